@@ -1,0 +1,154 @@
+#pragma once
+// The page engine as the logic sees it: one instance per page view. Document work is asynchronous
+// because the engine runs pages in other processes; navigation decisions are synchronous.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace velvane {
+
+// Commands of the engine's ExecWB equivalent, numbered as the page tools know them.
+enum class EngineCommand : int {
+    SaveAs = 4,
+    Cut = 11,
+    Copy = 12,
+    Paste = 13,
+    SelectAll = 17,
+    Zoom = 19,
+};
+
+// Document command-target commands (print and friends).
+enum class DocumentCommand : int {
+    Print = 6,
+    PrintPreview = 7,
+    PageSetup = 8,
+    Properties = 10,
+};
+
+// Refresh levels: 0 normal, 1 if expired, 3 completely (bypassing the cache).
+enum class RefreshLevel : int { Normal = 0, IfExpired = 1, Completely = 3 };
+
+// Download-control flags kept per page view (the platform's DLCTL bit values).
+namespace DownloadControl {
+inline constexpr std::uint32_t Images = 0x10;
+inline constexpr std::uint32_t Videos = 0x20;
+inline constexpr std::uint32_t BgSounds = 0x40;
+inline constexpr std::uint32_t NoScripts = 0x80;
+inline constexpr std::uint32_t NoJava = 0x100;
+inline constexpr std::uint32_t NoRunActiveX = 0x200;
+inline constexpr std::uint32_t NoDownloadActiveX = 0x400;
+}  // namespace DownloadControl
+
+struct NavigateRequest {
+    std::string url;
+    int flags = 0;
+    std::string targetFrame;
+    std::string headers;                // "Name: value\r\n" lines
+    std::vector<std::uint8_t> postData;  // non-empty: a POST
+};
+
+// What BeforeNavigate2 tells about a navigation; the handler sets cancel.
+struct NavigationInfo {
+    std::string url;
+    std::string targetFrame;
+    std::size_t postDataSize = 0;
+    bool topLevel = true;
+    bool userGesture = false;
+    bool cancel = false;
+};
+
+// What NewWindow2 tells; the handler either cancels or hands back an engine to adopt the window.
+struct NewWindowInfo {
+    std::string url;
+    bool userGesture = false;
+    bool cancel = false;
+    class IPageEngine* adopt = nullptr;
+};
+
+// One entry of the back/forward history.
+struct HistoryEntry {
+    std::string url;
+    std::string title;
+};
+
+// Events of one engine, delivered on the user-interface thread. Every handler is guarded by the
+// caller: an exception thrown here ends the handler quietly.
+class IPageEngineEvents {
+public:
+    virtual ~IPageEngineEvents() = default;
+    virtual void onBeforeNavigate2(NavigationInfo& info) = 0;
+    virtual void onNewWindow2(NewWindowInfo& info) = 0;
+    virtual void onNavigateComplete2(const std::string& url, bool topLevel) = 0;
+    virtual void onDocumentComplete(const std::string& url, bool topLevel) = 0;
+    virtual void onTitleChange(const std::string& title) = 0;
+    virtual void onStatusTextChange(const std::string& text) = 0;
+    virtual void onProgressChange(long progress, long progressMax) = 0;
+    // command 1 = forward, 2 = back
+    virtual void onCommandStateChange(int command, bool enable) = 0;
+    // A load that failed; the engine shows no page of its own for it.
+    virtual void onLoadFailed(const std::string& url, const std::string& reason) = 0;
+    // The page asked its window to close (window.close()).
+    virtual void onCloseRequested() {}
+    // A user message from the web-process extension for this page.
+    virtual void onExtensionMessage(const std::string& name, const std::string& payload) {
+        (void)name;
+        (void)payload;
+    }
+};
+
+using ScriptCallback = std::function<void(bool ok, const std::string& resultJson)>;
+
+class IPageEngine {
+public:
+    virtual ~IPageEngine() = default;
+
+    virtual void setEvents(IPageEngineEvents* events) = 0;
+
+    virtual void navigate(const NavigateRequest& request) = 0;
+    // Repeated n times, stopping at the first failure; returns the steps taken.
+    virtual int goBack(int steps) = 0;
+    virtual int goForward(int steps) = 0;
+    virtual void goHome() = 0;
+    virtual void stop() = 0;
+    virtual void refresh(RefreshLevel level) = 0;
+
+    virtual std::string locationUrl() const = 0;
+    virtual std::string locationName() const = 0;
+    virtual bool busy() const = 0;
+    // True when the page came over TLS with a certificate the engine trusts.
+    virtual bool secure() const = 0;
+
+    virtual std::vector<HistoryEntry> backList(int limit) const = 0;
+    virtual std::vector<HistoryEntry> forwardList(int limit) const = 0;
+
+    // ExecWB equivalents. For SaveAs, path empty with prompt asks the user; returns false when the
+    // engine cannot do it now.
+    virtual bool execWB(EngineCommand command, bool prompt, const std::string& path = {}) = 0;
+    virtual double zoom() const = 0;
+    virtual void setZoom(double level) = 0;
+    virtual bool execDocument(DocumentCommand command) = 0;
+
+    // Runs script in the page's main frame; the result is the JSON of its value.
+    virtual void runScript(const std::string& code, ScriptCallback done) = 0;
+
+    virtual void setDownloadControl(std::uint32_t flags) = 0;
+    virtual std::uint32_t downloadControl() const = 0;
+
+    // Sends a named message to the web-process extension of this page.
+    virtual void sendExtensionMessage(const std::string& name, const std::string& payload) = 0;
+
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+};
+
+// Creates engines. A new window asked for by a page is created related to its source so that
+// the engine can hand the opened window to it.
+class IPageEngineFactory {
+public:
+    virtual ~IPageEngineFactory() = default;
+    virtual std::unique_ptr<IPageEngine> create(IPageEngine* relatedTo) = 0;
+};
+
+}  // namespace velvane
