@@ -18,8 +18,8 @@ struct AppPaths {
     std::string defaultDirSort;
     std::string imagePath;
 
-    // Fills every path below the program folder. dataFolder is where User/ lives: the program folder
-    // itself, or a per-user folder when the program folder cannot be written.
+    // Fills every path below the program folder. dataFolder is where User/ lives: the program
+    // folder itself, or a per-user folder when the program folder cannot be written.
     static AppPaths forProgramFolder(const std::string& programFolder,
                                      const std::string& dataFolder);
 

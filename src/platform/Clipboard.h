@@ -4,7 +4,7 @@
 namespace velvane {
 
 class IClipboard {
-public:
+  public:
     virtual ~IClipboard() = default;
     virtual std::string text() const = 0;
     virtual void setText(const std::string& text) = 0;

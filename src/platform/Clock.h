@@ -15,7 +15,7 @@ struct LocalTime {
 };
 
 class IClock {
-public:
+  public:
     virtual ~IClock() = default;
     // Monotonic high-resolution counter, in microseconds.
     virtual std::int64_t monotonicMicros() const = 0;

@@ -29,7 +29,7 @@ struct FileFilter {
 
 // Modal dialogs. Each call returns when the user has answered.
 class IDialogs {
-public:
+  public:
     virtual ~IDialogs() = default;
     // Returns one of the MessageBox::Id* answers.
     virtual int messageBox(const std::string& text, const std::string& caption, int style) = 0;

@@ -13,7 +13,7 @@ inline constexpr int Shift = 4;
 // A system-wide hot key. The key is a virtual-key code as stored in the settings (192 = the grave
 // accent key); the implementation maps it to the display's key.
 class IHotKey {
-public:
+  public:
     virtual ~IHotKey() = default;
     // False when the combination cannot be grabbed (another program holds it).
     virtual bool registerKey(int modifiers, int virtualKey, std::function<void()> pressed) = 0;

@@ -45,7 +45,7 @@ struct NavigateRequest {
     std::string url;
     int flags = 0;
     std::string targetFrame;
-    std::string headers;                // "Name: value\r\n" lines
+    std::string headers;                 // "Name: value\r\n" lines
     std::vector<std::uint8_t> postData;  // non-empty: a POST
 };
 
@@ -76,7 +76,7 @@ struct HistoryEntry {
 // Events of one engine, delivered on the user-interface thread. Every handler is guarded by the
 // caller: an exception thrown here ends the handler quietly.
 class IPageEngineEvents {
-public:
+  public:
     virtual ~IPageEngineEvents() = default;
     virtual void onBeforeNavigate2(NavigationInfo& info) = 0;
     virtual void onNewWindow2(NewWindowInfo& info) = 0;
@@ -101,7 +101,7 @@ public:
 using ScriptCallback = std::function<void(bool ok, const std::string& resultJson)>;
 
 class IPageEngine {
-public:
+  public:
     virtual ~IPageEngine() = default;
 
     virtual void setEvents(IPageEngineEvents* events) = 0;
@@ -146,7 +146,7 @@ public:
 // Creates engines. A new window asked for by a page is created related to its source so that
 // the engine can hand the opened window to it.
 class IPageEngineFactory {
-public:
+  public:
     virtual ~IPageEngineFactory() = default;
     virtual std::unique_ptr<IPageEngine> create(IPageEngine* relatedTo) = 0;
 };

@@ -6,10 +6,10 @@
 
 namespace velvane {
 
-// Values the system shares with the platform (typed addresses, start page, menu order and the like),
-// addressed by a key path and a value name as on the platform they come from.
+// Values the system shares with the platform (typed addresses, start page, menu order and the
+// like), addressed by a key path and a value name as on the platform they come from.
 class IPlatformValues {
-public:
+  public:
     virtual ~IPlatformValues() = default;
     virtual std::optional<std::string> getString(const std::string& keyPath,
                                                  const std::string& name) const = 0;

@@ -12,7 +12,7 @@ struct TimerKey {
 
 // Posted work and periodic timers on the user-interface thread.
 class IScheduler {
-public:
+  public:
     virtual ~IScheduler() = default;
     // Runs fn on a later pass of the main loop (posted message / idle processing).
     virtual void post(std::function<void()> fn) = 0;

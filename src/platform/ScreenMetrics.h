@@ -11,7 +11,7 @@ struct Rect {
 };
 
 class IScreenMetrics {
-public:
+  public:
     virtual ~IScreenMetrics() = default;
     virtual Rect screen() const = 0;
     // The screen less panels and docks.

@@ -4,7 +4,7 @@
 namespace velvane {
 
 class ISound {
-public:
+  public:
     virtual ~ISound() = default;
     // Plays a wave file without waiting for it; false when it cannot be played.
     virtual bool playFile(const std::string& path) = 0;

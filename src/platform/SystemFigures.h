@@ -17,7 +17,7 @@ struct MemoryStatus {
 
 // Figures of the whole system for the status bar and the monitor window.
 class ISystemFigures {
-public:
+  public:
     virtual ~ISystemFigures() = default;
     virtual std::optional<TrafficCounters> traffic() const = 0;
     virtual std::optional<MemoryStatus> memory() const = 0;

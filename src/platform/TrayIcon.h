@@ -6,7 +6,7 @@ namespace velvane {
 
 // The notification-area icon. Left press and right press are reported; the owner shows the menu.
 class ITrayIcon {
-public:
+  public:
     virtual ~ITrayIcon() = default;
     virtual void show(const std::string& tip) = 0;
     virtual void remove() = 0;
