@@ -1,0 +1,10 @@
+#include "fake/FakeClipboard.h"
+
+namespace velvane {
+
+void FakeClipboard::setText(const std::string& text) {
+    text_ = text;
+    writes_.push_back(text);
+}
+
+}  // namespace velvane

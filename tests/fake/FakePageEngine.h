@@ -1,0 +1,203 @@
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/PageEngine.h"
+
+namespace velvane {
+
+class FakePageEngineFactory;
+
+struct ExecCall {
+    EngineCommand command = EngineCommand::Copy;
+    bool prompt = false;
+    std::string path;
+};
+
+struct ScriptResult {
+    bool ok = true;
+    std::string json = "null";
+};
+
+// A scripted page engine. It records every operation and raises events only when a test asks,
+// in the order WebKit raises them. A test drives whole loads (simulateLoad), a load step by step
+// (beginLoad, commitLoad, finishLoad) or single events (raise...). Every event handler is guarded
+// as the real engine guards it, but an exception escaping a handler also fails the running test.
+class FakePageEngine : public IPageEngine {
+  public:
+    explicit FakePageEngine(FakePageEngineFactory* factory = nullptr,
+                            IPageEngine* relatedTo = nullptr);
+    ~FakePageEngine() override;
+    FakePageEngine(const FakePageEngine&) = delete;
+    FakePageEngine& operator=(const FakePageEngine&) = delete;
+
+    // ---- IPageEngine ----
+    void setEvents(IPageEngineEvents* events) override { events_ = events; }
+    void navigate(const NavigateRequest& request) override;
+    int goBack(int steps) override;
+    int goForward(int steps) override;
+    void goHome() override;
+    void stop() override;
+    void refresh(RefreshLevel level) override;
+    std::string locationUrl() const override { return locationUrl_; }
+    std::string locationName() const override { return locationName_; }
+    bool busy() const override { return busy_; }
+    bool secure() const override { return secure_; }
+    // Nearest entry first.
+    std::vector<HistoryEntry> backList(int limit) const override;
+    std::vector<HistoryEntry> forwardList(int limit) const override;
+    bool execWB(EngineCommand command, bool prompt, const std::string& path = {}) override;
+    double zoom() const override { return zoom_; }
+    void setZoom(double level) override;
+    bool execDocument(DocumentCommand command) override;
+    void runScript(const std::string& code, ScriptCallback done) override;
+    void setDownloadControl(std::uint32_t flags) override;
+    std::uint32_t downloadControl() const override { return downloadControl_; }
+    void sendExtensionMessage(const std::string& name, const std::string& payload) override;
+    int width() const override { return width_; }
+    int height() const override { return height_; }
+
+    // ---- whole page loads ----
+    // BeforeNavigate2 → (stops here when cancelled) → ProgressChange for each progress step →
+    // NavigateComplete2 → CommandStateChange (back, then forward) → TitleChange → DocumentComplete
+    // → ProgressChange(0, 0). An empty title reports the address, as the engine does for a page
+    // without one. False when the navigation was cancelled, or when a handler started another
+    // navigation or stopped this one (the rest of the load is then not raised).
+    bool simulateLoad(const std::string& url, const std::string& title = {});
+    // The page asks for a new window. The handler cancels, or hands back an engine created
+    // related to this one, which then loads the address (unless loadIt is false). Returns the
+    // adopted engine, or nullptr when no window was opened.
+    FakePageEngine* simulateNewWindow(const std::string& url, bool userGesture = false,
+                                      bool loadIt = true);
+    // A load that fails: BeforeNavigate2 → ProgressChange → LoadFailed → ProgressChange(0, 0).
+    // The location stays where it was.
+    bool simulateFailure(const std::string& url, const std::string& reason = "Could not connect");
+    // A frame inside the page loads: BeforeNavigate2, NavigateComplete2 and DocumentComplete
+    // with topLevel false.
+    bool simulateFrameLoad(const std::string& url);
+
+    // ---- a load step by step ----
+    // BeforeNavigate2 and the progress steps; false when cancelled. Fills the navigation details
+    // from info (its url is replaced by url).
+    bool beginLoad(const std::string& url, NavigationInfo info = {});
+    // NavigateComplete2, the command states and TitleChange of the load begun. False when a
+    // handler started another navigation or stopped this one.
+    bool commitLoad(const std::string& title = {});
+    // DocumentComplete and ProgressChange(0, 0); false as for commitLoad.
+    bool finishLoad();
+
+    // ---- single events ----
+    NavigationInfo raiseBeforeNavigate(NavigationInfo info);
+    NewWindowInfo raiseNewWindow(NewWindowInfo info);
+    void raiseNavigateComplete(const std::string& url, bool topLevel = true);
+    void raiseDocumentComplete(const std::string& url, bool topLevel = true);
+    void raiseTitleChange(const std::string& title);
+    void raiseStatusText(const std::string& text);
+    void raiseProgress(long progress, long progressMax);
+    void raiseCommandState(int command, bool enable);
+    void raiseLoadFailed(const std::string& url, const std::string& reason);
+    void raiseCloseRequested();
+    void raiseExtensionMessage(const std::string& name, const std::string& payload);
+
+    // ---- scripting the engine ----
+    // navigate(), goHome() and history moves run the whole load themselves (titles from
+    // setPageTitle); off by default. Without it, history moves only move the location and report
+    // the command states.
+    void setAutoLoad(bool on) { autoLoad_ = on; }
+    void setPageTitle(const std::string& url, const std::string& title) { titles_[url] = title; }
+    void setProgressSteps(std::vector<long> steps) { progressSteps_ = std::move(steps); }
+    void setHomeUrl(const std::string& url) { homeUrl_ = url; }
+    void setSecure(bool secure) { secure_ = secure; }
+    void setBusy(bool busy) { busy_ = busy; }
+    void setSize(int width, int height);
+    void setLocation(const std::string& url, const std::string& name);
+    void setExecResult(bool result) { execResult_ = result; }
+    void setExecDocumentResult(bool result) { execDocumentResult_ = result; }
+
+    // Script answers, looked for in this order: the next queued one-shot answer, the handler,
+    // the first rule whose text occurs in the code, else ok with "null".
+    void queueScriptResult(bool ok, const std::string& json);
+    void setScriptHandler(std::function<std::optional<ScriptResult>(const std::string&)> handler) {
+        scriptHandler_ = std::move(handler);
+    }
+    // Setting a rule for the same text again replaces it.
+    void setScriptResult(const std::string& codeContains, bool ok, const std::string& json);
+    // Deferred answers wait for deliverScriptResults(), as the real engine answers later.
+    void setDeferScripts(bool defer) { deferScripts_ = defer; }
+    int deliverScriptResults();
+    std::size_t pendingScripts() const { return pendingScripts_.size(); }
+
+    // ---- what the logic did ----
+    // One line per operation: "navigate <url>", "goBack <n>", "goForward <n>", "goHome", "stop",
+    // "refresh <level>", "execWB <command>", "setZoom <level>", "execDocument <command>",
+    // "runScript", "setDownloadControl <flags>", "sendExtensionMessage <name>".
+    const std::vector<std::string>& operations() const { return operations_; }
+    const std::vector<NavigateRequest>& navigations() const { return navigations_; }
+    const std::vector<std::string>& scripts() const { return scripts_; }
+    const std::vector<ExecCall>& execCalls() const { return execCalls_; }
+    const std::vector<DocumentCommand>& documentCommands() const { return documentCommands_; }
+    const std::vector<std::pair<std::string, std::string>>& sentMessages() const {
+        return sentMessages_;
+    }
+    void clearRecords();
+
+    IPageEngine* relatedTo() const { return relatedTo_; }
+    IPageEngineEvents* events() const { return events_; }
+
+  private:
+    friend class FakePageEngineFactory;
+
+    template <typename Fn>
+    void raise(const char* event, Fn&& fn);
+    std::string titleFor(const std::string& url) const;
+    bool runLoad(const std::string& url, const std::string& title, NavigationInfo info);
+    int travel(int steps);
+    ScriptResult answerFor(const std::string& code);
+
+    FakePageEngineFactory* factory_;
+    IPageEngine* relatedTo_;
+    IPageEngineEvents* events_ = nullptr;
+
+    std::string locationUrl_;
+    std::string locationName_;
+    bool busy_ = false;
+    bool secure_ = false;
+    double zoom_ = 1.0;
+    std::uint32_t downloadControl_ = 0;
+    int width_ = 800;
+    int height_ = 600;
+    std::string homeUrl_ = "about:blank";
+    bool autoLoad_ = false;
+    std::map<std::string, std::string> titles_;
+    std::vector<long> progressSteps_{10, 60, 100};
+    bool execResult_ = true;
+    bool execDocumentResult_ = true;
+
+    // The load under way: which one it is, where it goes, and whether it moves in the history.
+    std::uint64_t loadId_ = 0;
+    std::string pendingUrl_;
+    bool travelling_ = false;
+    std::vector<HistoryEntry> history_;
+    int current_ = -1;
+
+    std::deque<ScriptResult> queuedResults_;
+    std::function<std::optional<ScriptResult>(const std::string&)> scriptHandler_;
+    std::vector<std::pair<std::string, ScriptResult>> scriptRules_;
+    bool deferScripts_ = false;
+    std::vector<std::pair<ScriptCallback, ScriptResult>> pendingScripts_;
+
+    std::vector<std::string> operations_;
+    std::vector<NavigateRequest> navigations_;
+    std::vector<std::string> scripts_;
+    std::vector<ExecCall> execCalls_;
+    std::vector<DocumentCommand> documentCommands_;
+    std::vector<std::pair<std::string, std::string>> sentMessages_;
+};
+
+}  // namespace velvane

@@ -1,0 +1,40 @@
+#pragma once
+#include "fake/FakeClipboard.h"
+#include "fake/FakeClock.h"
+#include "fake/FakeDialogs.h"
+#include "fake/FakeHotKey.h"
+#include "fake/FakeModifierKeys.h"
+#include "fake/FakePageEngineFactory.h"
+#include "fake/FakePlatformValues.h"
+#include "fake/FakeScheduler.h"
+#include "fake/FakeScreenMetrics.h"
+#include "fake/FakeShell.h"
+#include "fake/FakeSound.h"
+#include "fake/FakeSystemFigures.h"
+#include "fake/FakeTrayIcon.h"
+
+namespace velvane {
+
+// One of each fake, for test fixtures. The scheduler moves the clock, so timer ticks read the
+// time they fire at.
+struct FakePlatform {
+    FakePlatform() { scheduler.attachClock(&clock); }
+    FakePlatform(const FakePlatform&) = delete;
+    FakePlatform& operator=(const FakePlatform&) = delete;
+
+    FakeClock clock;
+    FakeScheduler scheduler;
+    FakeShell shell;
+    FakeClipboard clipboard;
+    FakeModifierKeys modifierKeys;
+    FakeDialogs dialogs;
+    FakePlatformValues platformValues;
+    FakeSound sound;
+    FakeSystemFigures systemFigures;
+    FakeScreenMetrics screenMetrics;
+    FakeTrayIcon trayIcon;
+    FakeHotKey hotKey;
+    FakePageEngineFactory engines;
+};
+
+}  // namespace velvane
