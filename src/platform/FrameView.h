@@ -1,0 +1,52 @@
+#pragma once
+#include <string>
+
+#include "platform/ScreenMetrics.h"
+
+namespace velvane {
+
+class IPageEngine;
+
+// The main frame's window as the logic drives it: the toolkit window with its menu bar, address bar,
+// tab row, page area and status bar. The logic owns the state; the view shows it.
+class IFrameView {
+public:
+    enum class ShowState { Hidden, Normal, Maximized, Minimized, Restored };
+
+    virtual ~IFrameView() = default;
+
+    // Creates the (still hidden) window; false when it cannot be created.
+    virtual bool create() = 0;
+    virtual void show(ShowState state) = 0;
+    virtual bool visible() const = 0;
+    virtual bool minimized() const = 0;
+    virtual bool maximized() const = 0;
+    virtual void bringToForeground() = 0;
+    virtual void setRect(const Rect& rect) = 0;
+    // Position and size of the window when neither maximised nor minimised.
+    virtual Rect normalRect() const = 0;
+    virtual void setTitle(const std::string& title) = 0;
+    virtual void setOpacity(double opacity) { (void)opacity; }
+
+    // Status bar: the message pane and the progress (-1 hides it, 0..100 shows it).
+    virtual void setStatusText(const std::string& text) = 0;
+    virtual void setProgress(int percent) = 0;
+    virtual void setStatusBarVisible(bool visible) = 0;
+    virtual bool statusBarVisible() const = 0;
+
+    virtual void setAddressText(const std::string& text) = 0;
+
+    // Page area: one page window per engine; the active one is shown.
+    virtual void addPage(IPageEngine& engine) = 0;
+    virtual void showPage(IPageEngine& engine) = 0;
+    virtual void removePage(IPageEngine& engine) = 0;
+
+    // The tab row and the menus re-read their state from the main frame.
+    virtual void refreshTabs() = 0;
+    virtual void rebuildMenus() = 0;
+
+    // Destroys the window and ends the main loop.
+    virtual void destroy() = 0;
+};
+
+}  // namespace velvane
