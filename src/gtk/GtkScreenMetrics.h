@@ -1,0 +1,13 @@
+#pragma once
+#include "platform/ScreenMetrics.h"
+
+namespace velvane {
+
+// The primary monitor (the first one when none is marked primary), in desktop coordinates.
+class GtkScreenMetrics : public IScreenMetrics {
+  public:
+    Rect screen() const override;
+    Rect workArea() const override;
+};
+
+}  // namespace velvane
