@@ -1,0 +1,208 @@
+#pragma once
+// Ids of the built-in strings. Language files replace a text by writing its id in decimal in the
+// [StringTable] section, so an id never changes once a language file may use it.
+//   103-790      program messages, file-dialog filters and saved-item prefixes
+//   32768-33300  status-bar prompt "\n" tooltip of each command (src/ui/CommandStrings.h)
+//   61184-61377  further messages and labels
+namespace velvane::ids {
+
+// ---- start-up, instance hand-off, hot key, exit --------------------------------------------
+constexpr int ShareMemoryFailed = 103;     // running instance could not read the hand-off
+constexpr int MapViewFailed = 104;         // running instance could not map the hand-off
+constexpr int AppShareMemoryFailed = 105;  // second process could not create the hand-off
+constexpr int AppMapViewFailed = 106;      // second process could not map the hand-off
+constexpr int PasswordIncorrect = 108;
+constexpr int HotKeyRegistered = 109;
+constexpr int HotKeyTaken = 110;
+constexpr int AskClearHotKey = 111;
+constexpr int AskExit = 112;
+constexpr int AskExitWhileEngineDownloads = 113;
+constexpr int AskExitWhilePagesLoad = 116;
+
+// ---- file-dialog filters ("Name|patterns|...||") -------------------------------------------
+constexpr int OpenFileFilter = 114;    // Open dialog's Browse
+constexpr int TextFileFilter = 115;    // saved text, collectors, proxy import and export
+constexpr int HtmlFileFilter = 158;    // Save Whole Content
+constexpr int PluginFileFilter = 161;  // external tools
+constexpr int IconFileFilter = 162;    // search engine icons
+
+// ---- side bar captions (compared with `ExpBar`) ---------------------------------------------
+constexpr int SideBarHistory = 142;
+constexpr int SideBarFavorites = 143;
+constexpr int SideBarFolder = 144;
+constexpr int SideBarResource = 145;
+
+// ---- page windows, tabs, page manager, groups -----------------------------------------------
+constexpr int AskCloseLocked = 117;
+constexpr int AskCloseAll = 118;
+constexpr int InputUrlPrompt = 119;
+constexpr int InputTitlePrompt = 120;
+constexpr int ProtectedWindowsBlockArrange = 121;
+constexpr int TabProtected = 122;
+constexpr int GroupPathMissing = 123;
+constexpr int GroupNameForbidden = 124;
+constexpr int AskDeleteGroup = 125;
+constexpr int PageListLastVisiting = 61184;
+constexpr int PageListLastClosed = 61185;
+constexpr int PageListCurrentVisiting = 61186;
+constexpr int PageListCurrentClosed = 61187;
+constexpr int ColumnTitle = 61188;
+constexpr int EmptyMenuItem = 61189;  // the disabled item of an empty "Add To Group" submenu
+constexpr int NewGroupName = 61190;
+
+// ---- addresses and navigation ---------------------------------------------------------------
+constexpr int ColumnAlias = 777;
+constexpr int ColumnUrl = 61296;
+constexpr int InvalidUrl = 61334;
+constexpr int OpenFtpFailed = 61355;
+constexpr int SpoofingWarning = 61349;  // follows the address and a blank line
+constexpr int AskBrowseAnyway = 61350;
+
+// ---- page tools, host interface ---------------------------------------------------------------
+constexpr int EnterInteger = 126;
+constexpr int EnterIntegerBetween = 127;  // %1 and %2 are the bounds
+constexpr int ScriptErrorStatus = 128;
+constexpr int ActiveXDenied = 129;
+constexpr int ProxyAdded = 168;
+constexpr int AskDoYouWantTo = 61372;  // + command text + " ?"
+
+// ---- ad filters ------------------------------------------------------------------------------
+constexpr int AutoPopupFiltered = 61272;
+constexpr int ContentFiltered = 61273;
+constexpr int UserListFiltered = 61274;
+constexpr int DialogFiltered = 61370;
+constexpr int FileNotFound = 61369;  // + path
+constexpr int AddToContentFilterPrompt = 61353;
+constexpr int EnableFilter = 61373;
+
+// ---- mouse gestures and drags ------------------------------------------------------------------
+constexpr int MouseDragPage = 61206;
+constexpr int MouseGesture = 61207;
+constexpr int Gesture = 61226;
+constexpr int ColumnCommand = 61228;
+constexpr int StrokeUp = 61239;
+constexpr int StrokeDown = 61240;
+constexpr int StrokeLeft = 61241;
+constexpr int StrokeRight = 61242;
+constexpr int LeftClick = 61243;
+constexpr int LeftDoubleClick = 61244;
+constexpr int MiddleClick = 61245;
+constexpr int RightClick = 61246;
+constexpr int LeftRightClick = 61251;
+constexpr int RightLeftClick = 61254;
+constexpr int ColumnName = 61295;
+constexpr int NoDroppedImage = 107;
+constexpr int UrlPrompt = 61351;
+constexpr int TextPrompt = 61354;
+constexpr int None = 61348;
+
+// ---- favorites ---------------------------------------------------------------------------------
+constexpr int FavoritesPathUnknown = 130;
+constexpr int UnsetStartupFolder = 156;
+constexpr int OpenAllUrl = 766;
+constexpr int AddUrlHere = 787;
+
+// ---- search ------------------------------------------------------------------------------------
+constexpr int SearchPathNeedsKeyword = 175;
+constexpr int NameExists = 61220;
+constexpr int SearchTooltip = 61212;
+constexpr int NoSearchEngine = 61304;
+constexpr int InputKeywordFirst = 61306;
+constexpr int HighlightCount = 61307;
+constexpr int FindPosition = 61315;
+constexpr int ColumnSearchEngine = 61191;
+constexpr int ColumnIcon = 61192;
+
+// ---- proxies -----------------------------------------------------------------------------------
+constexpr int SelectProxyServerFirst = 138;
+constexpr int SetProxyFailed = 139;
+constexpr int PlatformProxyEmpty = 140;
+constexpr int SelectWebProxyFirst = 157;
+constexpr int AskDeleteCategory = 171;
+constexpr int CannotMoveProxy = 172;
+constexpr int SpeedInvalid = 769;  // speeds 0 to 5 are 769 to 774
+constexpr int SpeedSlower = 770;
+constexpr int SpeedSlow = 771;
+constexpr int SpeedNormal = 772;
+constexpr int SpeedFast = 773;
+constexpr int SpeedFaster = 774;
+constexpr int ProxyServerCategory = 61311;
+constexpr int TranslationProxyCategory = 61312;
+constexpr int WebProxyCategory = 61313;
+constexpr int PlatformProxyName = 61317;
+constexpr int ProxyNameRequired = 61323;
+constexpr int ProxyUrlRequired = 61324;
+constexpr int ColumnSpeed = 61193;
+
+// ---- form data ---------------------------------------------------------------------------------
+constexpr int FormDataSavedCount = 176;
+constexpr int FormDataFilledCount = 131;
+constexpr int AskDeleteAllFormData = 132;
+constexpr int InputFormItemDataPrompt = 133;
+constexpr int FormUrlPrompt = 134;
+constexpr int ColumnData = 61194;
+
+// ---- collectors and the page script runner -----------------------------------------------------
+constexpr int TextCollectorFull = 136;
+constexpr int OutputCollectorFull = 137;
+constexpr int AskCleanCollector = 141;
+constexpr int SelectScriptFirst = 146;
+constexpr int SelectTextFirst = 147;
+constexpr int NotValidUrl = 148;
+constexpr int RunScriptError = 149;
+constexpr int ScriptContentError = 61328;
+constexpr int CollectorOpenCursorLine = 61208;  // collector tool bar tooltips
+constexpr int CollectorClean = 61209;
+constexpr int CollectorTransparent = 61210;
+constexpr int CollectorRunScript = 61213;
+constexpr int CollectorSave = 61216;
+constexpr int CollectorOpenSelected = 61217;
+constexpr int CollectorText = 61268;
+constexpr int CollectorOutput = 61269;
+constexpr int CollectorScript = 61270;
+
+// ---- page saving and mail ----------------------------------------------------------------------
+constexpr int PageSaved = 789;
+constexpr int TextSaved = 790;
+constexpr int ImageSaved = 150;
+constexpr int ImageExisted = 151;
+constexpr int CannotSaveImage = 152;
+constexpr int MailInterfaceMissing = 153;
+constexpr int MailClientNotFound = 154;
+constexpr int NewDirectoryPrompt = 155;
+constexpr int MailClientFailed = 135;
+
+// ---- link list ---------------------------------------------------------------------------------
+constexpr int LinkListCaption = 159;  // + shown "/" total
+constexpr int LinkListAll = 61282;    // link list tool bar, 61282 to 61292
+constexpr int LinkListNone = 61283;
+constexpr int LinkListPrevious = 61284;
+constexpr int LinkListNext = 61285;
+constexpr int LinkListOdd = 61286;
+constexpr int LinkListEven = 61287;
+constexpr int LinkListOpen = 61288;
+constexpr int LinkListCut = 61289;
+constexpr int LinkListCopyUrl = 61290;
+constexpr int LinkListEdit = 61291;
+constexpr int LinkListRefresh = 61292;
+
+// ---- external tools, default browser -----------------------------------------------------------
+constexpr int ExternalToolFailed = 160;
+constexpr int AskDefaultBrowser = 760;
+
+// ---- status bar and tool bar -------------------------------------------------------------------
+constexpr int Sunday = 61195;  // weekday names, Sunday to Saturday, 61195 to 61201
+constexpr int Monday = 61196;
+constexpr int Tuesday = 61197;
+constexpr int Wednesday = 61198;
+constexpr int Thursday = 61199;
+constexpr int Friday = 61200;
+constexpr int Saturday = 61201;
+constexpr int ToolbarSeparator = 778;
+
+// ---- language selection ------------------------------------------------------------------------
+constexpr int DefaultEnglish = 61364;
+constexpr int ColumnFileName = 61365;
+constexpr int ColumnLanguage = 61366;
+
+}  // namespace velvane::ids

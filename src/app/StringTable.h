@@ -1,0 +1,34 @@
+#pragma once
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "app/BuiltinString.h"
+
+namespace velvane {
+
+// The program's own messages and labels (ids 103-790 and 61184-61377), sorted by id.
+std::span<const BuiltinString> messageStrings();
+
+// The built-in English texts by id: the messages above merged with the command strings, looked
+// up by binary search.
+class StringTable {
+  public:
+    // Merges the parts into one table sorted by id. An id given twice keeps the entry of the
+    // first part that has it.
+    explicit StringTable(std::initializer_list<std::span<const BuiltinString>> parts);
+
+    // The process-wide table: the program's messages and the command strings.
+    static const StringTable& builtin();
+
+    // The text of the id, or nullptr when the table has none.
+    const char* find(int id) const;
+    // The text of the id, or "" when the table has none.
+    std::string_view text(int id) const;
+    std::span<const BuiltinString> entries() const { return entries_; }
+
+  private:
+    std::vector<BuiltinString> entries_;
+};
+
+}  // namespace velvane
