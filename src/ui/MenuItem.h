@@ -9,7 +9,9 @@ namespace velvane {
 struct MenuItem {
     enum class Kind { Command, Submenu, Separator };
     Kind kind = Kind::Command;
-    int id = 0;  // command id of a command item
+    // Command id of a command item. A submenu that its owner fills at run time carries a
+    // placeholder marker (a negative number, see MenuLayouts.h); other submenus carry 0.
+    int id = 0;
     std::string caption;
     std::vector<MenuItem> children;  // items of a submenu
 
@@ -20,6 +22,10 @@ struct MenuItem {
         return MenuItem{Kind::Submenu, 0, std::move(caption), std::move(children)};
     }
     static MenuItem separator() { return MenuItem{Kind::Separator, 0, {}, {}}; }
+    // A submenu whose owner appends its run-time items after the fixed ones.
+    static MenuItem placeholder(int marker, std::string caption, std::vector<MenuItem> fixed = {}) {
+        return MenuItem{Kind::Submenu, marker, std::move(caption), std::move(fixed)};
+    }
 };
 
 }  // namespace velvane
