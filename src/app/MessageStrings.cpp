@@ -75,6 +75,7 @@ constexpr BuiltinString kMessages[] = {
      "Script Plug In Files (*.ini); Exe Files (*.exe)|*.exe;*.ini|Exe Files (*.exe)|*.exe|"
      "Script Plug In Files (*.ini)|*.ini|All Files (*.*)|*.*||"},
     {ids::IconFileFilter, "Icon Files (*.ico)|*.ico|All Files (*.*)|*.*||"},
+    {ids::OpenCaption, "Open"},
     {ids::ProxyAdded, "The proxy is added successfully."},
     {ids::AskDeleteCategory, "Do you really want to delete this category?"},
     {ids::CannotMoveProxy, "Can't move this proxy."},
@@ -114,6 +115,10 @@ constexpr BuiltinString kMessages[] = {
     {ids::Thursday, "Thursday"},
     {ids::Friday, "Friday"},
     {ids::Saturday, "Saturday"},
+    {ids::AppTitle, "VelvaneBrowser"},
+    {ids::AddressLabel, "A&ddress"},
+    {ids::GoButton, "Go"},
+    {ids::BlankTabTitle, "about:blank"},
     {ids::MouseDragPage, "Mouse Drag Page"},
     {ids::MouseGesture, "Mouse Gesture"},
     {ids::CollectorOpenCursorLine, "Open Cursor Line URL (Double Click Cursor Line)"},

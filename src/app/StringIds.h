@@ -200,6 +200,13 @@ constexpr int Friday = 61200;
 constexpr int Saturday = 61201;
 constexpr int ToolbarSeparator = 778;
 
+// ---- main window chrome -----------------------------------------------------------------------
+constexpr int AppTitle = 61202;       // the main frame's title and the tray tip
+constexpr int AddressLabel = 61203;   // label before the address field
+constexpr int GoButton = 61204;       // button after the address field
+constexpr int BlankTabTitle = 61205;  // tab text of a page without title or address
+constexpr int OpenCaption = 163;      // title of the Open file chooser
+
 // ---- language selection ------------------------------------------------------------------------
 constexpr int DefaultEnglish = 61364;
 constexpr int ColumnFileName = 61365;

@@ -1,0 +1,404 @@
+#include "app/CVelvaneApp.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <system_error>
+
+#include "app/BarLayout.h"
+#include "app/IniFile.h"
+#include "app/Language.h"
+#include "app/SelectLanguageModel.h"
+#include "app/StringIds.h"
+#include "ui/CommandIds.h"
+#include "windows/CChildFrame.h"
+#include "windows/CMainFrame.h"
+
+namespace velvane {
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const Section = "Settings";
+
+bool endsWithUrlSuffix(const std::string& text) {
+    if (text.size() < 4) return false;
+    std::string tail = text.substr(text.size() - 4);
+    for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return tail == ".url";
+}
+
+bool folderWritable(const std::string& folder) {
+    return ::access(folder.c_str(), W_OK) == 0;
+}
+
+std::string userDataFolder() {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    if (data && *data) return std::string(data) + "/velvane/";
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : "/tmp") + "/.local/share/velvane/";
+}
+
+}  // namespace
+
+CVelvaneApp::CVelvaneApp(PlatformServices& platform, UiHooks ui)
+    : platform_(platform), ui_(std::move(ui)) {}
+
+CVelvaneApp::~CVelvaneApp() {
+    if (writer_) writer_->waitIdle();
+}
+
+std::string CVelvaneApp::locateProgramFolder(const char* argv0) {
+    if (const char* forced = std::getenv("VELVANE_PROGRAM_FOLDER"); forced && *forced)
+        return withTrailingSlash(forced);
+    std::error_code error;
+    fs::path exe = fs::read_symlink("/proc/self/exe", error);
+    if (error && argv0) exe = fs::absolute(argv0, error);
+    return withTrailingSlash(exe.parent_path().string());
+}
+
+AppPaths CVelvaneApp::pathsFor(const std::string& programFolder) {
+    // A program folder we may not write to (an installed copy) keeps the user's data elsewhere.
+    const std::string dataFolder = folderWritable(programFolder) ? programFolder : userDataFolder();
+    return AppPaths::forProgramFolder(programFolder, dataFolder);
+}
+
+void CVelvaneApp::fixPaths(const std::string& programFolder) {
+    paths_ = pathsFor(programFolder);
+    std::error_code error;
+    fs::create_directories(paths_.userFolder, error);
+    store_ = std::make_unique<SettingsStore>(paths_.settingsFile);
+    writer_ = std::make_unique<GeneralSettingsWriter>(paths_.settingsFile);
+}
+
+void CVelvaneApp::copyDefaultFiles(std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+        const std::string target = paths_.userFolder + name;
+        if (std::ifstream(target).good()) continue;
+        std::error_code error;
+        // A failed copy leaves the file missing; its reader falls back to built-in defaults.
+        fs::copy_file(paths_.resourceFolder + name + ".default", target, error);
+    }
+}
+
+void CVelvaneApp::readLanguage() {
+    auto writeSetting = [this](const std::string& key, const std::string& value) {
+        store_->writeString(Section, key, value);
+    };
+    const bool ask =
+        SelectLanguageModel::applyAtStartup(settings_.useLngFile, settings_.lngFile,
+                                            paths_.languageFolder, currentLanguage(), writeSetting);
+    if (ask) {
+        settings_.useLngFile = 0;
+        if (ui_.selectLanguage) ui_.selectLanguage();
+        settings_.useLngFile = store_->readInt(Section, "UseLngFile", 0);
+        settings_.lngFile = store_->readString(Section, "LngFile");
+    }
+    paths_.languageFile = currentLanguage().path();
+}
+
+CVelvaneApp::StartResult CVelvaneApp::start(const CommandLine& line,
+                                            const std::string& programFolder,
+                                            const std::string& instanceFolder) {
+    // 1. Switches that end start-up at once.
+    if (line.endsAtOnce()) return StartResult::EndSuccess;
+    exitAfterLoad_ = line.exitAfterLoad;
+
+    // 2. The instance marker.
+    channel_ = std::make_unique<InstanceChannel>(instanceFolder);
+    firstInstance_ = channel_->acquire();
+
+    // 3-5. Paths, the User folder and the start-up default files.
+    fixPaths(programFolder);
+    copyDefaultFiles({"VelvaneBrowser.ini", "SearchEngine.ini", "Filter.ini"});
+
+    // 6. Early settings and the language.
+    readSettings(*store_, settings_, ReadPoint::Early);
+    paths_.groupsFolder = AppPaths::resolveFolderSetting(settings_.groupPath, paths_.programFolder,
+                                                         paths_.groupsFolder);
+
+    // 7. Hand the argument over, or bring the running instance forward.
+    if (handOff(line, *channel_)) return StartResult::EndHandedOff;
+    readLanguage();
+
+    // 10. Tray icon id and the skin folder.
+    std::mt19937 generator(static_cast<unsigned>(platform_.clock.epochSeconds()));
+    trayIconId_ = static_cast<int>(generator() % 32768 / 16) + 128;
+    paths_.skinFolder = AppPaths::resolveFolderSetting(settings_.skinPath, paths_.programFolder,
+                                                       paths_.programFolder + "skin/");
+
+    // 12. The main frame.
+    readSettings(*store_, settings_, ReadPoint::FrameCreation);
+    frame_ = std::make_unique<CMainFrame>(platform_, paths_, settings_);
+    hideShow_ = std::make_unique<HideShowToggle>(
+        platform_, [this] { return frame_ ? frame_->activePage() : nullptr; },
+        [this] { return features.monitorVisible && features.monitorVisible(); });
+    frame_->onHideShow = [this] { hideShow_->toggle(); };
+    frame_->onExit = [this] { exitSequence(false); };
+    frame_->onMinimizedHook = [this] {
+        if (settings_.minimizeToTray && hideShow_->hideAllowed()) hideShow_->hide();
+    };
+    frame_->onCloseBoxHook = [this] {
+        if (settings_.closeToTray && hideShow_->hideAllowed()) {
+            if (settings_.closeAllWhenCloseToTray) frame_->onCommand(cmd::CloseAll);
+            hideShow_->toggle();
+            return;
+        }
+        exitSequence(false);
+    };
+    if (ui_.frameCreated) ui_.frameCreated(*frame_);
+    if (!platform_.frame.create()) return StartResult::EndHandedOff;
+    registerHotKey();
+
+    // 13. The general reader, which also places the still hidden frame.
+    readSettings(*store_, settings_, ReadPoint::General);
+    if (const auto rect = storedFrameRectangle(settings_)) platform_.frame.setRect(*rect);
+
+    // 14. Show the frame.
+    platform_.frame.setStatusBarVisible(BarLayout::readStatusVisible(*store_) != 0);
+    platform_.frame.show(settings_.zoomed ? IFrameView::ShowState::Maximized
+                                          : IFrameView::ShowState::Normal);
+
+    // 15. Start-up values; a second instance never sees the crash marker.
+    if (!firstInstance_) settings_.running = 0;
+    if (settings_.keepOnePage && settings_.startupMode != 0 && settings_.startupMode != 6 &&
+        line.fileArgument.empty())
+        frame_->postCommand(cmd::BlankPage);
+
+    // 16. The start-up action.
+    runStartupAction(line);
+
+    // 17. Delayed initialisation and the crash marker.
+    instanceSocket_ = channel_->listen();
+    platform_.scheduler.post([this] { delayedInitialisation(); });
+    store_->writeInt(Section, "Running", 1);
+    return StartResult::Run;
+}
+
+bool CVelvaneApp::handOff(const CommandLine& line, InstanceChannel& channel) {
+    if (!line.fileArgument.empty()) {
+        if (firstInstance_) return false;
+        // Whether or not the running instance answered, this process ends here.
+        channel.send(InstanceChannel::openRequest(line.fileArgument));
+        return true;
+    }
+    if (!settings_.forbidMult || firstInstance_) return false;
+    // Not found: start as an independent instance.
+    return channel.send(InstanceChannel::forwardRequest()).has_value();
+}
+
+void CVelvaneApp::handleInstanceRequest() {
+    auto incoming = channel_ ? channel_->accept() : std::nullopt;
+    if (!incoming) return;
+    const auto request = InstanceChannel::parse(incoming->request);
+    // Answer first: the second process only waits to learn it was heard.
+    InstanceChannel::reply(*incoming, "ok\n");
+    if (!frame_) return;
+    IFrameView& view = platform_.frame;
+    const bool dialogUp = platform_.dialogs.modalDialogOpen();
+    if (request.kind == InstanceChannel::Request::Kind::Forward || dialogUp) {
+        // A modal dialog drops the argument: the running instance is only brought forward.
+        if (view.visible() && !view.minimized()) {
+            view.bringToForeground();
+        } else if (!dialogUp) {
+            hideShow_->toggle();
+        } else {
+            view.bringToForeground();
+        }
+        return;
+    }
+    if (request.kind != InstanceChannel::Request::Kind::Open) return;
+    if (view.visible()) {
+        view.bringToForeground();
+    } else {
+        hideShow_->toggle();
+    }
+    openArgument(request.argument, true);
+}
+
+void CVelvaneApp::openArgument(const std::string& argument, bool activate) {
+    std::string address = argument;
+    if (endsWithUrlSuffix(address))
+        address = IniFile(address).readString("InternetShortcut", "URL", "", 2047);
+    if (!frame_) return;
+    frame_->open(1, 2, address, nullptr, activate);
+}
+
+void CVelvaneApp::runStartupAction(const CommandLine& line) {
+    if (!line.fileArgument.empty()) {
+        openArgument(line.fileArgument, false);
+        return;
+    }
+    if (firstInstance_ && settings_.running == 1) {
+        recoverFromCrash();
+        return;
+    }
+    switch (settings_.startupMode) {
+        case 0:
+            frame_->postCommand(cmd::BlankPage);
+            break;
+        case 1:
+            frame_->postCommand(cmd::HomePage);
+            break;
+        case 2:
+            if (features.lastVisitPageCount && features.lastVisitPageCount() > 0 &&
+                features.showPageManagerLastVisit)
+                features.showPageManagerLastVisit();
+            break;
+        case 3:
+            if (features.reopenLastVisit) features.reopenLastVisit();
+            break;
+        case 4:
+            if (features.openStartFolder) features.openStartFolder(settings_.startFolder);
+            break;
+        case 5:
+            if (features.openGroup)
+                features.openGroup(paths_.groupsFolder + settings_.startGroup + ".cgp");
+            break;
+        default:
+            break;
+    }
+}
+
+void CVelvaneApp::recoverFromCrash() {
+    // The pages open at the crash become the last visit list, offered in the Page Manager.
+    const std::string lastVisit = paths_.userFolder + "LastVisit.ini";
+    const std::string visiting = paths_.userFolder + "Visiting.ini";
+    std::error_code error;
+    fs::remove(lastVisit, error);
+    fs::rename(visiting, lastVisit, error);
+    if (features.lastVisitPageCount && features.lastVisitPageCount() > 0 &&
+        features.showPageManagerLastVisit)
+        features.showPageManagerLastVisit();
+}
+
+void CVelvaneApp::delayedInitialisation() {
+    if (!frame_) return;
+    copyDefaultFiles({"DownManager.ini", "CollectorScript.txt", "Proxy.ini"});
+    if (features.loadProxies) features.loadProxies();
+    if (features.loadFilters) features.loadFilters();
+    if (features.loadAliases) features.loadAliases();
+    frame_->startTimers();
+    readSettings(*store_, settings_, ReadPoint::Delayed);
+    if (features.delayedSettings) features.delayedSettings();
+    if (settings_.showTrayIcon) showTrayIcon();
+    platform_.frame.bringToForeground();
+    if (exitAfterLoad_) frame_->exitAfterFirstLoad();
+}
+
+void CVelvaneApp::registerHotKey() {
+    if (settings_.showHideKey == 0) return;
+    platform_.hotKey.registerKey(settings_.showHideModifiers, settings_.showHideKey,
+                                 [this] { hideShow_->toggle(); });
+}
+
+void CVelvaneApp::updateHotKey(int modifiers, int virtualKey) {
+    IDialogs& dialogs = platform_.dialogs;
+    if (virtualKey == 0) {
+        if (dialogs.messageBox(str(ids::AskClearHotKey), str(ids::AppTitle),
+                               MessageBox::YesNo | MessageBox::IconQuestion) != MessageBox::IdYes)
+            return;
+        settings_.showHideModifiers = 0;
+        settings_.showHideKey = 0;
+        store_->writeInt(Section, "ShowHideModifiers", 0);
+        store_->writeInt(Section, "ShowHideKey", 0);
+        platform_.hotKey.unregisterKey();
+        return;
+    }
+    platform_.hotKey.unregisterKey();
+    auto pressed = [this] { hideShow_->toggle(); };
+    if (platform_.hotKey.registerKey(modifiers, virtualKey, pressed)) {
+        settings_.showHideModifiers = modifiers;
+        settings_.showHideKey = virtualKey;
+        store_->writeInt(Section, "ShowHideModifiers", modifiers);
+        store_->writeInt(Section, "ShowHideKey", virtualKey);
+        dialogs.messageBox(str(ids::HotKeyRegistered), str(ids::AppTitle),
+                           MessageBox::Ok | MessageBox::IconInformation);
+        return;
+    }
+    dialogs.messageBox(str(ids::HotKeyTaken), str(ids::AppTitle),
+                       MessageBox::Ok | MessageBox::IconWarning);
+    if (settings_.showHideKey != 0)
+        platform_.hotKey.registerKey(settings_.showHideModifiers, settings_.showHideKey, pressed);
+}
+
+void CVelvaneApp::showTrayIcon() {
+    platform_.tray.setHandlers([this] { hideShow_->toggle(); },
+                               [this] {
+                                   if (frame_) frame_->popupTrayMenu();
+                               });
+    platform_.tray.show(str(ids::AppTitle));
+}
+
+void CVelvaneApp::onIdle() {
+    if (writer_) writer_->runIfRequested(settings_);
+}
+
+bool CVelvaneApp::exitSequence(bool sessionEnding) {
+    if (exited_ || !frame_) return true;
+    IDialogs& dialogs = platform_.dialogs;
+    const int yesNo = MessageBox::YesNo | MessageBox::IconQuestion;
+
+    // 1-3. The questions, unless the session is ending.
+    if (!sessionEnding) {
+        if (settings_.confirmExit &&
+            dialogs.messageBox(str(ids::AskExit), str(ids::AppTitle), yesNo) != MessageBox::IdYes)
+            return false;
+        const int downloads =
+            features.engineDownloadsInProgress ? features.engineDownloadsInProgress() : 0;
+        for (int i = 0; i < downloads; ++i) {
+            if (dialogs.messageBox(str(ids::AskExitWhileEngineDownloads), str(ids::AppTitle),
+                                   yesNo) != MessageBox::IdYes)
+                return false;
+        }
+        if (settings_.confirmExitDowning && frame_->anyPageBusy() &&
+            dialogs.messageBox(str(ids::AskExitWhilePagesLoad), str(ids::AppTitle), yesNo) !=
+                MessageBox::IdYes)
+            return false;
+    }
+    exited_ = true;
+
+    // 4. Window positions, modes, the crash marker and the bar layout.
+    if (features.saveToolWindowPositions) features.saveToolWindowPositions();
+    frame_->stopTimers();
+    IFrameView& view = platform_.frame;
+    store_->writeInt(Section, "AutoHide", settings_.autoHide);
+    store_->writeInt(Section, "FullScreen", settings_.fullScreen);
+    settings_.zoomed = view.maximized() ? 1 : 0;
+    store_->writeInt(Section, "Zoomed", settings_.zoomed);
+    if (!view.maximized() && !view.minimized()) {
+        const Rect rect = view.normalRect();
+        store_->writeInt(Section, "top", rect.top);
+        store_->writeInt(Section, "left", rect.left);
+        store_->writeInt(Section, "width", rect.width);
+        store_->writeInt(Section, "height", rect.height);
+    }
+    settings_.running = 0;
+    store_->writeInt(Section, "Running", 0);
+    store_->writeInt(Section, "EnableProxy", settings_.enableProxy);
+    // The tab row is the one band this window has; the status bar's state is written only while
+    // the frame is visible.
+    BarLayout bars = BarLayout::read(*store_, 1);
+    bars.statusVisible = view.statusBarVisible() ? 1 : 0;
+    bars.write(*store_, view.visible());
+    view.show(IFrameView::ShowState::Hidden);
+    platform_.hotKey.unregisterKey();
+    platform_.tray.remove();
+
+    // 5-7. Visit lists, cleaning, and the settings of the general writer.
+    if (features.writeVisitLists) features.writeVisitLists();
+    if (features.cleanOnClose) features.cleanOnClose();
+    writer_->writeNow(settings_);
+    if (features.writeFeatureState) features.writeFeatureState();
+    writer_->waitIdle();
+
+    // 8. Close the frame.
+    frame_->closeAllNow();
+    view.destroy();
+    return true;
+}
+
+}  // namespace velvane

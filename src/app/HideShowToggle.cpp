@@ -1,0 +1,73 @@
+#include "app/HideShowToggle.h"
+
+#include "app/DialogTranslator.h"
+#include "app/Language.h"
+#include "app/StringIds.h"
+#include "windows/CChildFrame.h"
+
+namespace velvane {
+
+HideShowToggle::HideShowToggle(PlatformServices& platform, std::function<CChildFrame*()> activePage,
+                               std::function<bool()> monitorVisible)
+    : platform_(platform),
+      activePage_(std::move(activePage)),
+      monitorVisible_(std::move(monitorVisible)) {}
+
+bool HideShowToggle::hideAllowed() const {
+    return platform_.hotKey.registered() || platform_.tray.shown() ||
+           (monitorVisible_ && monitorVisible_());
+}
+
+bool HideShowToggle::passwordGiven() {
+    CChildFrame* page = activePage_ ? activePage_() : nullptr;
+    if (!page || !page->isProtected) return true;
+    TranslatableDialog texts = standard_dialogs::passwordDialog();
+    if (currentLanguage().enabled()) DialogTranslator(currentLanguage()).translate(texts);
+    std::string prompt;
+    for (const DialogControl& control : texts.controls)
+        if (control.id == standard_dialogs::kPasswordPromptId) prompt = control.text;
+    const auto entered = platform_.dialogs.password(texts.caption, prompt);
+    if (entered && *entered == page->protectPassword) return true;
+    if (entered)
+        platform_.dialogs.messageBox(str(ids::PasswordIncorrect), str(ids::AppTitle),
+                                     MessageBox::Ok | MessageBox::IconWarning);
+    return false;
+}
+
+void HideShowToggle::toggle() {
+    IFrameView& frame = platform_.frame;
+    if (!frame.visible() || frame.minimized()) {
+        const bool wasHidden = !frame.visible();
+        if (wasHidden) frame.show(IFrameView::ShowState::Minimized);
+        if (passwordGiven()) {
+            frame.show(IFrameView::ShowState::Normal);
+            frame.bringToForeground();
+            return;
+        }
+        // A wrong password puts the frame back where it was. When it cannot be hidden (no way
+        // back), it stays minimised so the protected page is not shown.
+        if (hideAllowed()) {
+            frame.show(IFrameView::ShowState::Hidden);
+        } else {
+            frame.show(IFrameView::ShowState::Minimized);
+        }
+        return;
+    }
+    hide();
+}
+
+void HideShowToggle::hide() {
+    if (!hideAllowed()) return;
+    IFrameView& frame = platform_.frame;
+    frame.show(IFrameView::ShowState::Minimized);
+    frame.show(IFrameView::ShowState::Hidden);
+}
+
+bool HideShowToggle::restoreMinimized() {
+    if (!passwordGiven()) return false;
+    platform_.frame.show(IFrameView::ShowState::Normal);
+    platform_.frame.bringToForeground();
+    return true;
+}
+
+}  // namespace velvane

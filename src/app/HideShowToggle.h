@@ -1,0 +1,35 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "platform/PlatformServices.h"
+
+namespace velvane {
+
+class CChildFrame;
+
+// The main frame's hide/show toggle (hot key, tray icon, menu command, a second start), with the
+// protect password of the active page window guarding every way back to the screen.
+class HideShowToggle {
+  public:
+    HideShowToggle(PlatformServices& platform, std::function<CChildFrame*()> activePage,
+                   std::function<bool()> monitorVisible);
+
+    void toggle();
+    // Hiding is allowed only when there is a way back: a hot key, the tray icon or the monitor.
+    bool hideAllowed() const;
+    void hide();
+    // Restoring a minimised frame: asks the protect password first when the active page has one.
+    // False when the password was wrong or not given (the frame then stays minimised).
+    bool restoreMinimized();
+
+  private:
+    // True when no protected page is active or its password was given.
+    bool passwordGiven();
+
+    PlatformServices& platform_;
+    std::function<CChildFrame*()> activePage_;
+    std::function<bool()> monitorVisible_;
+};
+
+}  // namespace velvane

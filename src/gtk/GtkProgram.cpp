@@ -1,0 +1,91 @@
+#include "gtk/GtkProgram.h"
+
+#include <glib-unix.h>
+
+#include <csignal>
+
+#include "gtk/SelectLanguageDialog.h"
+#include "windows/CMainFrame.h"
+
+namespace velvane {
+namespace {
+
+WebKitContext::Options engineOptions(const AppPaths& paths, const GtkProgram::Options& options) {
+    WebKitContext::Options engine;
+    engine.dataFolder = paths.userFolder + "engine/data/";
+    engine.cacheFolder = paths.userFolder + "engine/cache/";
+    engine.ephemeral = options.ephemeralEngine;
+    engine.extensionFolder = options.extensionFolder;
+    engine.extensionUserData = paths.programFolder;
+    return engine;
+}
+
+gboolean onTerminate(gpointer data) {
+    // The session is ending: the exit sequence runs without its questions.
+    static_cast<CVelvaneApp*>(data)->exitSequence(true);
+    return G_SOURCE_CONTINUE;
+}
+
+}  // namespace
+
+GtkProgram::GtkProgram(const Options& options)
+    : paths_(CVelvaneApp::pathsFor(options.programFolder)),
+      engineContext_(engineOptions(paths_, options)),
+      engines_(engineContext_),
+      platformValues_(paths_.userFolder + "Platform.ini"),
+      instanceFolder_(options.instanceFolder.empty() ? InstanceChannel::defaultFolder()
+                                                     : options.instanceFolder) {
+    dialogs_.setParent(&window_.window());
+    platform_ = std::make_unique<PlatformServices>(
+        PlatformServices{scheduler_, clock_, shell_, clipboard_, keys_, dialogs_, platformValues_,
+                         sound_, systemFigures_, screen_, tray_, hotKey_, engines_, window_});
+
+    CVelvaneApp::UiHooks ui;
+    ui.selectLanguage = [this] {
+        return SelectLanguageDialog::run(frameUp_ ? &window_.window() : nullptr,
+                                         paths_.languageFolder, app_->store());
+    };
+    ui.frameCreated = [this, select = ui.selectLanguage](CMainFrame& frame) {
+        window_.attach(frame);
+        frameUp_ = true;
+        frame.popupTrayMenuHook = [this] { window_.popupTrayMenu(); };
+        frame.selectLanguageHook = select;
+    };
+    window_.onDestroyed = [this] { finished_ = true; };
+    app_ = std::make_unique<CVelvaneApp>(*platform_, ui);
+}
+
+GtkProgram::~GtkProgram() {
+    for (unsigned source : sources_) g_source_remove(source);
+}
+
+CVelvaneApp::StartResult GtkProgram::start(const CommandLine& line) {
+    const auto result = app_->start(line, paths_.programFolder, instanceFolder_);
+    if (result != CVelvaneApp::StartResult::Run) return result;
+
+    if (const int socket = app_->instanceSocket(); socket >= 0) {
+        auto connection = Glib::signal_io().connect(
+            [this](Glib::IOCondition) {
+                try {
+                    app_->handleInstanceRequest();
+                } catch (...) {
+                    // A broken request must not end the running instance.
+                }
+                return true;
+            },
+            socket, Glib::IO_IN);
+        (void)connection;
+    }
+    // The application's idle processing: a requested settings save runs on its next pass.
+    Glib::signal_timeout().connect(
+        [this] {
+            app_->onIdle();
+            return !finished_;
+        },
+        250);
+    sources_.push_back(g_unix_signal_add(SIGTERM, onTerminate, app_.get()));
+    sources_.push_back(g_unix_signal_add(SIGHUP, onTerminate, app_.get()));
+    return result;
+}
+
+}  // namespace velvane

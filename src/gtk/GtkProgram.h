@@ -1,0 +1,77 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/CVelvaneApp.h"
+#include "app/IniPlatformValues.h"
+#include "gtk/GtkClipboard.h"
+#include "gtk/GtkClock.h"
+#include "gtk/GtkDialogs.h"
+#include "gtk/GtkHotKey.h"
+#include "gtk/GtkModifierKeys.h"
+#include "gtk/GtkScheduler.h"
+#include "gtk/GtkScreenMetrics.h"
+#include "gtk/GtkShell.h"
+#include "gtk/GtkSound.h"
+#include "gtk/GtkTrayIcon.h"
+#include "gtk/MainWindow.h"
+#include "gtk/WebKitContext.h"
+#include "gtk/WebKitPageEngineFactory.h"
+#include "platform/ProcSystemFigures.h"
+
+namespace velvane {
+
+// The whole program on the toolkit: the platform services, the application object and the main
+// window, wired together. main() runs one; GUI tests run one inside the test process.
+class GtkProgram {
+  public:
+    struct Options {
+        std::string programFolder;
+        std::string instanceFolder;    // empty: the user's runtime folder
+        bool ephemeralEngine = false;  // keep no cookies or cache on disk
+        std::string extensionFolder;   // empty: lib/ beside the executable
+    };
+
+    explicit GtkProgram(const Options& options);
+    ~GtkProgram();
+    GtkProgram(const GtkProgram&) = delete;
+    GtkProgram& operator=(const GtkProgram&) = delete;
+
+    // Runs the start-up sequence and connects the main loop's watches. The caller runs the loop
+    // (Gtk::Main::run) when the result is Run.
+    CVelvaneApp::StartResult start(const CommandLine& line);
+
+    CVelvaneApp& app() { return *app_; }
+    MainWindow& window() { return window_; }
+    GtkDialogs& dialogs() { return dialogs_; }
+    // True once the exit sequence closed the frame.
+    bool finished() const { return finished_; }
+
+  private:
+    AppPaths paths_;
+    WebKitContext engineContext_;
+    WebKitPageEngineFactory engines_;
+    GtkScheduler scheduler_;
+    GtkClock clock_;
+    GtkShell shell_;
+    GtkClipboard clipboard_;
+    GtkModifierKeys keys_;
+    GtkDialogs dialogs_;
+    IniPlatformValues platformValues_;
+    GtkSound sound_;
+    ProcSystemFigures systemFigures_;
+    GtkScreenMetrics screen_;
+    GtkTrayIcon tray_;
+    GtkHotKey hotKey_;
+    MainWindow window_;
+    std::unique_ptr<PlatformServices> platform_;
+    std::unique_ptr<CVelvaneApp> app_;
+    std::string instanceFolder_;
+    std::vector<unsigned> sources_;
+    bool frameUp_ = false;
+    bool finished_ = false;
+};
+
+}  // namespace velvane

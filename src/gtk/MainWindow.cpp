@@ -1,0 +1,453 @@
+#include "gtk/MainWindow.h"
+
+#include "app/Language.h"
+#include "app/StringIds.h"
+#include "gtk/AcceleratorText.h"
+#include "gtk/WebKitPageEngine.h"
+#include "ui/CommandIds.h"
+#include "ui/CommandInfo.h"
+#include "windows/CChildFrame.h"
+#include "windows/CMainFrame.h"
+
+namespace velvane {
+namespace {
+
+const char* const PageKey = "velvane-page-engine";
+
+// "&File" becomes "_File"; a literal underscore is doubled so it is not taken as a mnemonic.
+Glib::ustring mnemonicLabel(const std::string& caption) {
+    std::string text = caption.substr(0, caption.find('\t'));
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '_') {
+            out += "__";
+        } else if (text[i] == '&') {
+            if (i + 1 < text.size() && text[i + 1] == '&') {
+                out += '&';
+                ++i;
+            } else {
+                out += '_';
+            }
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+std::string shortcutText(const std::string& caption) {
+    const auto tab = caption.find('\t');
+    return tab == std::string::npos ? std::string() : caption.substr(tab + 1);
+}
+
+}  // namespace
+
+MainWindow::MainWindow() {
+    accelerators_ = Gtk::AccelGroup::create();
+    window_.add_accel_group(accelerators_);
+    window_.set_default_size(normalRect_.width, normalRect_.height);
+    window_.set_icon_name("web-browser");
+
+    addressLabel_.set_text_with_mnemonic("A_ddress");
+    addressLabel_.set_mnemonic_widget(addressEntry_);
+    addressEntry_.set_hexpand(true);
+    addressEntry_.set_name("address-entry");
+    goButton_.set_label("Go");
+    goButton_.set_relief(Gtk::RELIEF_NONE);
+    addressRow_.set_border_width(2);
+    addressRow_.pack_start(addressLabel_, Gtk::PACK_SHRINK, 4);
+    addressRow_.pack_start(addressEntry_, Gtk::PACK_EXPAND_WIDGET);
+    addressRow_.pack_start(goButton_, Gtk::PACK_SHRINK);
+
+    tabScroller_.set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_NEVER);
+    tabScroller_.add(tabRow_);
+    tabRow_.set_name("tab-row");
+
+    pageArea_.set_hexpand(true);
+    pageArea_.set_vexpand(true);
+    pageArea_.set_transition_type(Gtk::STACK_TRANSITION_TYPE_NONE);
+
+    statusText_.set_xalign(0.0f);
+    statusText_.set_ellipsize(Pango::ELLIPSIZE_END);
+    statusText_.set_hexpand(true);
+    progress_.set_size_request(120, -1);
+    progress_.set_valign(Gtk::ALIGN_CENTER);
+    progress_.set_no_show_all(true);
+    statusBar_.set_border_width(2);
+    statusBar_.pack_start(statusText_, Gtk::PACK_EXPAND_WIDGET);
+    statusBar_.pack_end(progress_, Gtk::PACK_SHRINK);
+
+    layout_.pack_start(menuBar_, Gtk::PACK_SHRINK);
+    layout_.pack_start(addressRow_, Gtk::PACK_SHRINK);
+    layout_.pack_start(tabScroller_, Gtk::PACK_SHRINK);
+    layout_.pack_start(pageArea_, Gtk::PACK_EXPAND_WIDGET);
+    layout_.pack_start(statusBar_, Gtk::PACK_SHRINK);
+    window_.add(layout_);
+
+    addressEntry_.signal_activate().connect(sigc::mem_fun(*this, &MainWindow::onAddressActivate));
+    goButton_.signal_clicked().connect(sigc::mem_fun(*this, &MainWindow::onAddressActivate));
+    window_.signal_delete_event().connect(sigc::mem_fun(*this, &MainWindow::onDeleteEvent));
+    window_.signal_window_state_event().connect(
+        sigc::mem_fun(*this, &MainWindow::onWindowStateEvent));
+    window_.signal_configure_event().connect(sigc::mem_fun(*this, &MainWindow::onConfigureEvent),
+                                             false);
+
+    std::vector<Gtk::TargetEntry> targets{Gtk::TargetEntry("text/uri-list")};
+    window_.drag_dest_set(targets, Gtk::DEST_DEFAULT_ALL, Gdk::ACTION_COPY);
+    window_.signal_drag_data_received().connect(
+        sigc::mem_fun(*this, &MainWindow::onDragDataReceived));
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::attach(CMainFrame& frame) {
+    frame_ = &frame;
+}
+
+bool MainWindow::create() {
+    if (!frame_) return false;
+    window_.set_title("VelvaneBrowser");
+    addressLabel_.set_text_with_mnemonic(mnemonicLabel(str(ids::AddressLabel)));
+    goButton_.set_label(str(ids::GoButton));
+    buildMenuBar();
+    installAccelerators();
+    layout_.show_all();
+    progress_.hide();
+    return true;
+}
+
+void MainWindow::show(ShowState state) {
+    switch (state) {
+        case ShowState::Hidden:
+            window_.hide();
+            break;
+        case ShowState::Maximized:
+            window_.maximize();
+            window_.show();
+            break;
+        case ShowState::Minimized:
+            window_.show();
+            window_.iconify();
+            break;
+        case ShowState::Restored:
+            window_.show();
+            window_.deiconify();
+            window_.unmaximize();
+            break;
+        case ShowState::Normal:
+            window_.show();
+            window_.deiconify();
+            break;
+    }
+}
+
+bool MainWindow::visible() const {
+    return window_.get_visible();
+}
+
+bool MainWindow::minimized() const {
+    return (state_ & GDK_WINDOW_STATE_ICONIFIED) != 0;
+}
+
+bool MainWindow::maximized() const {
+    return (state_ & GDK_WINDOW_STATE_MAXIMIZED) != 0;
+}
+
+void MainWindow::bringToForeground() {
+    window_.deiconify();
+    window_.present();
+}
+
+void MainWindow::setRect(const Rect& rect) {
+    normalRect_ = rect;
+    window_.move(rect.left, rect.top);
+    window_.resize(std::max(rect.width, 100), std::max(rect.height, 100));
+}
+
+Rect MainWindow::normalRect() const {
+    return normalRect_;
+}
+
+void MainWindow::setTitle(const std::string& title) {
+    window_.set_title(title);
+}
+
+void MainWindow::setOpacity(double opacity) {
+    window_.set_opacity(opacity);
+}
+
+void MainWindow::setStatusText(const std::string& text) {
+    statusText_.set_text(text);
+}
+
+void MainWindow::setProgress(int percent) {
+    if (percent < 0) {
+        progress_.hide();
+        return;
+    }
+    progress_.set_fraction(std::min(percent, 100) / 100.0);
+    progress_.show();
+}
+
+void MainWindow::setStatusBarVisible(bool visible) {
+    statusBar_.set_visible(visible);
+}
+
+bool MainWindow::statusBarVisible() const {
+    return statusBar_.get_visible();
+}
+
+void MainWindow::setAddressText(const std::string& text) {
+    if (addressEntry_.get_text() != text) addressEntry_.set_text(text);
+}
+
+Gtk::Widget* MainWindow::pageWidget(IPageEngine& engine) {
+    auto* webkit = dynamic_cast<WebKitPageEngine*>(&engine);
+    if (!webkit) return nullptr;
+    return Glib::wrap(webkit->widget());
+}
+
+void MainWindow::addPage(IPageEngine& engine) {
+    Gtk::Widget* widget = pageWidget(engine);
+    if (!widget || widget->get_parent()) return;
+    widget->set_data(PageKey, &engine);
+    widget->show();
+    pageArea_.add(*widget);
+}
+
+void MainWindow::showPage(IPageEngine& engine) {
+    Gtk::Widget* widget = pageWidget(engine);
+    if (!widget) return;
+    if (!widget->get_parent()) addPage(engine);
+    pageArea_.set_visible_child(*widget);
+    widget->grab_focus();
+}
+
+void MainWindow::removePage(IPageEngine& engine) {
+    Gtk::Widget* widget = pageWidget(engine);
+    if (widget && widget->get_parent() == &pageArea_) pageArea_.remove(*widget);
+}
+
+void MainWindow::refreshTabs() {
+    if (!frame_) return;
+    updatingTabs_ = true;
+    for (Gtk::Widget* button : tabButtons_) {
+        tabRow_.remove(*button);
+        delete button;
+    }
+    tabButtons_.clear();
+    for (int i = 0; i < frame_->pageCount(); ++i) {
+        CChildFrame& page = frame_->page(i);
+        auto* button = new Gtk::ToggleButton();
+        std::string text = page.displayTitle();
+        if (text.empty()) text = str(ids::BlankTabTitle);
+        auto* label = Gtk::manage(new Gtk::Label(text));
+        label->set_ellipsize(Pango::ELLIPSIZE_END);
+        label->set_max_width_chars(22);
+        button->add(*label);
+        button->set_tooltip_text(text);
+        button->set_active(i == frame_->activeIndex());
+        button->set_relief(Gtk::RELIEF_NONE);
+        button->set_focus_on_click(false);
+        button->signal_toggled().connect([this, i, button] {
+            if (updatingTabs_) return;
+            if (!button->get_active()) {
+                // A click on the active tab keeps it selected.
+                if (i == frame_->activeIndex()) {
+                    updatingTabs_ = true;
+                    button->set_active(true);
+                    updatingTabs_ = false;
+                }
+                return;
+            }
+            frame_->onTabSelected(i);
+        });
+        button->signal_button_press_event().connect(
+            [this, i](GdkEventButton* event) {
+                if (event->type == GDK_BUTTON_PRESS && event->button == 2) {
+                    if (i < frame_->pageCount()) frame_->closePage(&frame_->page(i));
+                    return true;
+                }
+                return false;
+            },
+            false);
+        tabRow_.pack_start(*button, Gtk::PACK_SHRINK);
+        tabButtons_.push_back(button);
+    }
+    tabRow_.show_all();
+    updatingTabs_ = false;
+}
+
+void MainWindow::rebuildMenus() {
+    if (!frame_) return;
+    buildMenuBar();
+    trayMenu_.reset();
+    addressLabel_.set_text_with_mnemonic(mnemonicLabel(str(ids::AddressLabel)));
+    goButton_.set_label(str(ids::GoButton));
+    refreshTabs();
+}
+
+void MainWindow::destroy() {
+    window_.hide();
+    if (onDestroyed) onDestroyed();
+    // Leave the main loop when one runs (GUI tests drive the loop themselves).
+    if (Gtk::Main::level() > 0) Gtk::Main::quit();
+}
+
+void MainWindow::buildMenuBar() {
+    for (Gtk::Widget* child : menuBar_.get_children()) {
+        menuBar_.remove(*child);
+        delete child;
+    }
+    itemIds_.clear();
+    fillMenu(menuBar_, frame_->mainMenu());
+    menuBar_.show_all();
+}
+
+void MainWindow::fillMenu(Gtk::MenuShell& shell, const std::vector<MenuItem>& items) {
+    for (const MenuItem& item : items) {
+        if (item.kind == MenuItem::Kind::Separator) {
+            shell.append(*Gtk::manage(new Gtk::SeparatorMenuItem()));
+            continue;
+        }
+        Gtk::MenuItem* widget = makeItem(item);
+        if (item.kind == MenuItem::Kind::Submenu) {
+            auto* submenu = Gtk::manage(new Gtk::Menu());
+            submenu->set_accel_group(accelerators_);
+            fillMenu(*submenu, item.children);
+            if (item.children.empty()) widget->set_sensitive(false);
+            widget->set_submenu(*submenu);
+            // Enabled and checked states are asked for each time a menu opens.
+            submenu->signal_show().connect([this, submenu] { updateMenuStates(*submenu); });
+        }
+        shell.append(*widget);
+    }
+}
+
+Gtk::MenuItem* MainWindow::makeItem(const MenuItem& item) {
+    Gtk::MenuItem* widget = nullptr;
+    if (item.kind == MenuItem::Kind::Command && frame_->commands().hasCheckState(item.id)) {
+        widget = Gtk::manage(new Gtk::CheckMenuItem(mnemonicLabel(item.caption), true));
+    } else {
+        widget = Gtk::manage(new Gtk::MenuItem(mnemonicLabel(item.caption), true));
+    }
+    if (item.kind != MenuItem::Kind::Command) return widget;
+
+    itemIds_[widget] = item.id;
+    const std::string shortcut = shortcutText(item.caption);
+    if (!shortcut.empty()) {
+        if (auto* label = dynamic_cast<Gtk::AccelLabel*>(widget->get_child())) {
+            guint key = 0;
+            Gdk::ModifierType mods{};
+            if (parseAcceleratorText(shortcut, key, mods)) label->set_accel(key, mods);
+        }
+    }
+    const int id = item.id;
+    widget->signal_activate().connect([this, id] {
+        if (updatingMenus_) return;
+        frame_->onCommand(id);
+    });
+    return widget;
+}
+
+void MainWindow::updateMenuStates(Gtk::MenuShell& shell) {
+    updatingMenus_ = true;
+    for (Gtk::Widget* child : shell.get_children()) {
+        auto* item = dynamic_cast<Gtk::MenuItem*>(child);
+        if (!item) continue;
+        const auto found = itemIds_.find(item);
+        if (found == itemIds_.end()) continue;
+        item->set_sensitive(frame_->commands().isEnabled(found->second));
+        if (auto* check = dynamic_cast<Gtk::CheckMenuItem*>(item))
+            check->set_active(frame_->commands().isChecked(found->second));
+    }
+    updatingMenus_ = false;
+}
+
+namespace {
+
+struct AcceleratorTarget {
+    CMainFrame* frame;
+    int id;
+};
+
+gboolean runAccelerator(GtkAccelGroup*, GObject*, guint, GdkModifierType, gpointer data) {
+    const auto* target = static_cast<AcceleratorTarget*>(data);
+    if (!target->frame->commands().isEnabled(target->id)) return FALSE;
+    target->frame->onCommand(target->id);
+    return TRUE;
+}
+
+void freeAcceleratorTarget(gpointer data, GClosure*) {
+    delete static_cast<AcceleratorTarget*>(data);
+}
+
+}  // namespace
+
+void MainWindow::installAccelerators() {
+    for (const AcceleratorBinding& binding : acceleratorTable()) {
+        guint key = 0;
+        Gdk::ModifierType mods{};
+        if (!toGdkAccelerator(binding.key, key, mods)) continue;
+        GClosure* closure =
+            g_cclosure_new(G_CALLBACK(runAccelerator), new AcceleratorTarget{frame_, binding.id},
+                           freeAcceleratorTarget);
+        gtk_accel_group_connect(accelerators_->gobj(), key, static_cast<GdkModifierType>(mods),
+                                GTK_ACCEL_VISIBLE, closure);
+    }
+}
+
+void MainWindow::popupTrayMenu() {
+    if (!frame_) return;
+    if (!trayMenu_) {
+        trayMenu_ = std::make_unique<Gtk::Menu>();
+        fillMenu(*trayMenu_, frame_->trayMenu());
+        trayMenu_->show_all();
+    }
+    updateMenuStates(*trayMenu_);
+    trayMenu_->popup_at_pointer(nullptr);
+}
+
+void MainWindow::onAddressActivate() {
+    if (frame_) frame_->onAddressGo(addressEntry_.get_text());
+}
+
+bool MainWindow::onDeleteEvent(GdkEventAny*) {
+    // The main frame decides: close to tray, ask, or run the exit sequence.
+    if (frame_) frame_->onCloseBox();
+    return true;
+}
+
+bool MainWindow::onWindowStateEvent(GdkEventWindowState* event) {
+    const bool wasMinimized = minimized();
+    state_ = event->new_window_state;
+    if (frame_ && !wasMinimized && minimized()) frame_->onMinimized();
+    return false;
+}
+
+bool MainWindow::onConfigureEvent(GdkEventConfigure*) {
+    if (!maximized() && !minimized() && window_.get_visible()) {
+        int x = 0, y = 0, w = 0, h = 0;
+        window_.get_position(x, y);
+        window_.get_size(w, h);
+        normalRect_ = Rect{x, y, w, h};
+    }
+    return false;
+}
+
+void MainWindow::onDragDataReceived(const Glib::RefPtr<Gdk::DragContext>& context, int, int,
+                                    const Gtk::SelectionData& data, guint, guint time) {
+    std::vector<std::string> files;
+    for (const Glib::ustring& uri : data.get_uris()) {
+        try {
+            std::string path = Glib::filename_from_uri(uri);
+            if (!path.empty()) files.push_back(path);
+        } catch (const Glib::Error&) {
+            // Not a local file: nothing to open from here.
+        }
+    }
+    if (frame_ && !files.empty()) frame_->onFilesDropped(files);
+    context->drag_finish(true, false, time);
+}
+
+}  // namespace velvane

@@ -1,0 +1,92 @@
+#pragma once
+#include <gtkmm.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/FrameView.h"
+#include "ui/MenuItem.h"
+
+namespace velvane {
+
+class CMainFrame;
+
+// The main frame's toolkit window: menu bar, address bar, tab row, page area and status bar. It
+// shows what the main frame holds and reports what the user does; it decides nothing itself.
+class MainWindow : public IFrameView {
+  public:
+    MainWindow();
+    ~MainWindow() override;
+
+    void attach(CMainFrame& frame);
+    // Called when the frame is destroyed by the exit sequence.
+    std::function<void()> onDestroyed;
+    Gtk::Window& window() { return window_; }
+
+    // The popup menu of the tray icon, built from the main frame's tray menu.
+    void popupTrayMenu();
+
+    // IFrameView
+    bool create() override;
+    void show(ShowState state) override;
+    bool visible() const override;
+    bool minimized() const override;
+    bool maximized() const override;
+    void bringToForeground() override;
+    void setRect(const Rect& rect) override;
+    Rect normalRect() const override;
+    void setTitle(const std::string& title) override;
+    void setOpacity(double opacity) override;
+    void setStatusText(const std::string& text) override;
+    void setProgress(int percent) override;
+    void setStatusBarVisible(bool visible) override;
+    bool statusBarVisible() const override;
+    void setAddressText(const std::string& text) override;
+    void addPage(IPageEngine& engine) override;
+    void showPage(IPageEngine& engine) override;
+    void removePage(IPageEngine& engine) override;
+    void refreshTabs() override;
+    void rebuildMenus() override;
+    void destroy() override;
+
+  private:
+    Gtk::Widget* pageWidget(IPageEngine& engine);
+    void buildMenuBar();
+    void fillMenu(Gtk::MenuShell& shell, const std::vector<MenuItem>& items);
+    Gtk::MenuItem* makeItem(const MenuItem& item);
+    void updateMenuStates(Gtk::MenuShell& shell);
+    void installAccelerators();
+    void onAddressActivate();
+    bool onDeleteEvent(GdkEventAny* event);
+    bool onWindowStateEvent(GdkEventWindowState* event);
+    bool onConfigureEvent(GdkEventConfigure* event);
+    void onDragDataReceived(const Glib::RefPtr<Gdk::DragContext>& context, int x, int y,
+                            const Gtk::SelectionData& data, guint info, guint time);
+
+    CMainFrame* frame_ = nullptr;
+    Gtk::Window window_;
+    Gtk::Box layout_{Gtk::ORIENTATION_VERTICAL};
+    Gtk::MenuBar menuBar_;
+    Gtk::Box addressRow_{Gtk::ORIENTATION_HORIZONTAL, 4};
+    Gtk::Label addressLabel_;
+    Gtk::Entry addressEntry_;
+    Gtk::Button goButton_;
+    Gtk::ScrolledWindow tabScroller_;
+    Gtk::Box tabRow_{Gtk::ORIENTATION_HORIZONTAL, 2};
+    Gtk::Stack pageArea_;
+    Gtk::Box statusBar_{Gtk::ORIENTATION_HORIZONTAL, 6};
+    Gtk::Label statusText_;
+    Gtk::ProgressBar progress_;
+    Glib::RefPtr<Gtk::AccelGroup> accelerators_;
+    std::unique_ptr<Gtk::Menu> trayMenu_;
+    std::map<Gtk::MenuItem*, int> itemIds_;
+    std::vector<Gtk::Widget*> tabButtons_;
+    bool updatingMenus_ = false;
+    bool updatingTabs_ = false;
+    GdkWindowState state_ = GdkWindowState(0);
+    Rect normalRect_{50, 50, 700, 500};
+};
+
+}  // namespace velvane

@@ -1,0 +1,86 @@
+#include "windows/CFixedHtmlView.h"
+
+#include "windows/CChildFrame.h"
+#include "windows/CMainFrame.h"
+
+namespace velvane {
+
+CFixedHtmlView::CFixedHtmlView(CMainFrame& frame, CChildFrame& window,
+                               std::unique_ptr<IPageEngine> engine)
+    : frame_(frame), window_(window), engine_(std::move(engine)) {
+    engine_->setEvents(this);
+}
+
+CFixedHtmlView::~CFixedHtmlView() {
+    // No event may reach a view that is gone.
+    engine_->setEvents(nullptr);
+}
+
+void CFixedHtmlView::navigate(const std::string& address) {
+    url = address;
+    progress = 0;
+    NavigateRequest request;
+    request.url = address;
+    engine_->navigate(request);
+}
+
+void CFixedHtmlView::onBeforeNavigate2(NavigationInfo&) {}
+
+void CFixedHtmlView::onNewWindow2(NewWindowInfo& info) {
+    CChildFrame* opened = frame_.openForEngine(*this);
+    if (!opened) {
+        info.cancel = true;
+        return;
+    }
+    info.adopt = &opened->view().engine();
+}
+
+void CFixedHtmlView::onNavigateComplete2(const std::string& address, bool topLevel) {
+    if (!topLevel) return;
+    url = address;
+    frame_.onPageAddressChanged(window_);
+}
+
+void CFixedHtmlView::onDocumentComplete(const std::string& address, bool topLevel) {
+    if (!topLevel) return;
+    url = address;
+    progress = -1;
+    frame_.onPageProgress(window_);
+    frame_.onDocumentComplete(window_);
+}
+
+void CFixedHtmlView::onTitleChange(const std::string& title) {
+    window_.title = title;
+    frame_.onPageTitleChanged(window_);
+}
+
+void CFixedHtmlView::onStatusTextChange(const std::string& text) {
+    statusText = text;
+    frame_.onPageStatusText(window_, text);
+}
+
+void CFixedHtmlView::onProgressChange(long value, long maximum) {
+    if (maximum <= 0 || value < 0) {
+        progress = -1;
+    } else {
+        progress = static_cast<int>(std::min<long>(100, value * 100 / maximum));
+    }
+    frame_.onPageProgress(window_);
+}
+
+void CFixedHtmlView::onCommandStateChange(int command, bool enable) {
+    if (command == 1) canGoForward = enable;
+    if (command == 2) canGoBack = enable;
+}
+
+void CFixedHtmlView::onLoadFailed(const std::string& address, const std::string& reason) {
+    progress = -1;
+    frame_.onPageProgress(window_);
+    frame_.onPageStatusText(window_, reason + " " + address);
+}
+
+void CFixedHtmlView::onCloseRequested() {
+    frame_.closePage(&window_);
+}
+
+}  // namespace velvane

@@ -1,0 +1,143 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/AppPaths.h"
+#include "platform/PlatformServices.h"
+#include "ui/CommandTable.h"
+#include "ui/MenuItem.h"
+
+namespace velvane {
+
+class CChildFrame;
+class CFixedHtmlView;
+struct AppSettings;
+
+// Private messages of the main frame, as its peers and timers name them.
+namespace FrameMessage {
+inline constexpr int OpenRequest = 0x1400;
+inline constexpr int RelayoutTabs = 0x1402;
+inline constexpr int RefreshTabTips = 0x1403;
+inline constexpr int DeferredActivate = 0x1405;
+inline constexpr int DelayedInit = 0x1406;
+inline constexpr int ActivateSelectedTab = 0x1407;
+inline constexpr int TrayNotify = 0x0403;
+}  // namespace FrameMessage
+
+// Timers of the main frame.
+namespace FrameTimer {
+inline constexpr int Status = 1530;  // every 750 ms
+inline constexpr int StatusPeriodMs = 750;
+inline constexpr int Gesture = 99;  // every 250 ms
+inline constexpr int GesturePeriodMs = 250;
+inline constexpr int OpenQueue = 1000;
+}  // namespace FrameTimer
+
+// The main frame: owns the page windows in tab order and everything long-lived, and receives every
+// command by its id.
+class CMainFrame {
+  public:
+    CMainFrame(PlatformServices& platform, AppPaths& paths, AppSettings& settings);
+    ~CMainFrame();
+    CMainFrame(const CMainFrame&) = delete;
+    CMainFrame& operator=(const CMainFrame&) = delete;
+
+    PlatformServices& platform() { return platform_; }
+    AppSettings& settings() { return settings_; }
+    const AppPaths& paths() const { return paths_; }
+    IFrameView& view() { return platform_.frame; }
+
+    // ---- commands and menus
+    CommandTable& commands() { return commands_; }
+    bool onCommand(int id);
+    // Posts a command to run on a later pass of the main loop.
+    void postCommand(int id);
+    const std::vector<MenuItem>& mainMenu() const { return mainMenu_; }
+    const std::vector<MenuItem>& trayMenu() const { return trayMenu_; }
+    const std::vector<MenuItem>& tabMenu() const { return tabMenu_; }
+    // Rebuilds the menus from the built-in layouts and translates them again.
+    void rebuildMenus();
+
+    // ---- page windows
+    // The open-page operation. mode 0 create (reusing an idle blank window) without navigating,
+    // 1 open (reusing) and navigate, 2 always create and navigate. navigationType 1 home page, 2
+    // the URL, otherwise about:blank.
+    CChildFrame* open(int mode, int navigationType, const std::string& url,
+                      CFixedHtmlView* sourceView, bool activate);
+    int pageCount() const { return static_cast<int>(pages_.size()); }
+    CChildFrame& page(int index) { return *pages_.at(static_cast<std::size_t>(index)); }
+    int indexOf(const CChildFrame* window) const;  // -2 when absent
+    int activeIndex() const { return active_; }
+    CChildFrame* activePage();
+    void activate(int index);
+    // Posts a close request unless one was already posted.
+    void closePage(CChildFrame* window);
+    bool anyPageBusy() const;
+
+    // ---- what the view reports
+    void onAddressGo(const std::string& text);
+    void onTabSelected(int index);
+    void onPageTitleChanged(CChildFrame& window);
+    void onPageStatusText(CChildFrame& window, const std::string& text);
+    void onPageProgress(CChildFrame& window);
+    void onPageAddressChanged(CChildFrame& window);
+    void onFilesDropped(const std::vector<std::string>& files);
+
+    void onDocumentComplete(CChildFrame& window);
+    // The window was minimised by the user, or its close box was pressed.
+    void onMinimized();
+    void onCloseBox();
+
+    // Engine windows for pages that ask for one (window.open and target links).
+    CChildFrame* openForEngine(CFixedHtmlView& source);
+
+    void startTimers();
+    void stopTimers();
+    // Destroys every page window at once; used by the exit sequence only.
+    void closeAllNow();
+    // Ends the program once the first page has been shown (start-up measurement).
+    void exitAfterFirstLoad() { exitAfterFirstLoad_ = true; }
+    void popupTrayMenu() {
+        if (popupTrayMenuHook) popupTrayMenuHook();
+    }
+
+    // What the application object and the toolkit fill in.
+    std::function<void()> onHideShow;
+    std::function<void()> onExit;
+    std::function<void()> onMinimizedHook;
+    std::function<void()> onCloseBoxHook;
+    std::function<void()> popupTrayMenuHook;
+    std::function<bool()> selectLanguageHook;
+
+    // Home page address used by the Home Page command.
+    std::string homePage() const;
+
+    // Hooks that later features fill: each is called at its place in the flows.
+    struct Hooks {
+        std::function<void()> statusTick;   // timer 1530
+        std::function<void()> gestureTick;  // timer 99
+        std::function<void(CChildFrame&)> beforeClose;
+    } hooks;
+
+  private:
+    void registerCommands();
+    void closeNow(CChildFrame* window);
+    void updateFrameForActive();
+
+    PlatformServices& platform_;
+    AppPaths& paths_;
+    AppSettings& settings_;
+    CommandTable commands_;
+    std::vector<MenuItem> mainMenu_;
+    std::vector<MenuItem> trayMenu_;
+    std::vector<MenuItem> tabMenu_;
+    std::vector<std::unique_ptr<CChildFrame>> pages_;
+    int active_ = -1;
+    bool exitAfterFirstLoad_ = false;
+    // Set during destruction so that late engine events find no frame to report to.
+    bool destroying_ = false;
+};
+
+}  // namespace velvane
