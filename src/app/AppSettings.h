@@ -1,0 +1,173 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ScreenMetrics.h"
+
+namespace velvane {
+
+class SettingsStore;
+struct SettingDescriptor;
+
+// The moments of start-up at which settings are read from the main settings file.
+enum class ReadPoint {
+    Early,          // application start, before the main frame exists
+    FrameCreation,  // while the main frame is created
+    General,        // the general reader, right after the main frame exists
+    Delayed,        // the delayed initialisation
+};
+
+// The application's in-memory settings. The member initialisers are the built-in defaults; the
+// descriptor table (SettingDescriptor.h) ties each member to its section and key.
+struct AppSettings {
+    // Start-up, instances, tray, exit.
+    int forbidMult = 0;
+    std::string groupPath;
+    std::string skinPath;
+    int startupMode = 2;
+    int running = 0;
+    int showHideModifiers = 2;  // Control
+    int showHideKey = 192;      // the grave-accent key
+    int showTrayIcon = 0;
+    int minimizeToTray = 0;
+    int closeToTray = 0;
+    int closeAllWhenCloseToTray = 0;
+    int confirmExit = 0;
+    int confirmExitDowning = 1;
+    int useLngFile = 2;  // 2: not chosen yet (first start)
+    std::string lngFile;
+
+    // Main frame.
+    int top = 50;
+    int left = 50;
+    int width = 700;
+    int height = 500;
+    int zoomed = 1;
+    int autoHide = 0;
+    int fullScreen = 0;
+    int fullScreenShow = 588;
+    int autoHideShow = 588;
+
+    // Bars, skin, menus, side bar.
+    std::string skinName = "default";
+    int disableBackground = 0;
+    int lockToolbar = 0;
+    int smallToolbar = 0;
+    int textLabel = 0;
+    int colorIcon = 1;
+    int showToolbarLabel = 1;
+    int showAddressBarButton = 1;
+    int showSearchBarButton = 1;
+    int comboShowIcon = 1;
+    int animateIcon = 1;
+    int menuStyle = 1;
+    std::string expBar;
+    int expWidth = 200;
+    int lockHomepage = 0;
+    std::string fileTypes = "*.htm;*.html;*.shtm;*.shtml;*.mht;*.txt;";
+    int winButtonPrevious = 1;
+    int winButtonNext = 1;
+    int winButtonCloseAll = 1;
+    int winButtonMinimize = 1;
+    int winButtonRestore = 1;
+    int winButtonClose = 1;
+    int linkListTop = 130;
+    int linkListLeft = 90;
+    int linkListWidth = 628;
+    int linkListHeight = 380;
+
+    // Filters.
+    int killPop = 1;
+    int killAutoWin = 1;
+    int killDupWin = 1;
+    int killListWin = 1;
+    int useUrlFilter = 1;
+    int useFlyingFilter = 1;
+    int useDialogFilter = 1;
+    int enableFilter = 15;
+    int disDownActivex = 1;
+
+    // Tabs and page windows.
+    int tabSize = 20;
+    int multiLineTab = 1;
+    int autoTab = 1;
+    int maxTabWidth = 100;
+    int minTabWidth = 50;
+    int activeNew = 0;
+    int linkInNewWindow = 0;
+    int newSequence = 1;
+    int maxWins = 100;
+    int pageMax = 1;
+    int keepOnePage = 0;
+
+    // Proxy.
+    int enableProxy = 0;
+    std::string defaultWebProxy;
+    std::string currentProxy;
+    std::string currentProxyName;
+    std::string proxyByPass = "<local>";
+
+    // Addresses, favorites, groups.
+    int useSC = 0;
+    int useAlias = 1;
+    int directOpenFile = 1;
+    int openInNew = 1;
+    std::string startFolder;
+    std::string startGroup;
+    int groupMenuShowMember = 1;
+    int closeAllBeforeNewGroup = 0;
+
+    // Page tools and display.
+    int defFontSize = 2;
+    int defaultCharSet = 0;
+    int disScrollText = 0;
+    int autoScrollAfterDL = 0;
+    int useAutoScroll = 0;
+    int srSpeed = 1;
+    int autoScrollPage = 0;
+    int mouseCtrlSpeed = 0;
+    std::string bgColor = "#FFFFFF";
+    int autoSetBG = 0;
+    int autoRefresh = 60;
+    int autoRefreshActive = 1;
+
+    // Search (section Search), mouse (section Mouse), tools, page saving.
+    int searchMatchCase = 0;
+    int searchMatchWhole = 0;
+    int notSaveKeyword = 0;
+    int rMouseDrag = 0;
+    int rMouseGesture = 1;
+    int autoRunExternal = 0;
+    std::string sortSaveFolder;
+    int showSortSaveDlg = 1;
+
+    bool operator==(const AppSettings&) const = default;
+};
+
+// Reads the keys of one reading point into settings; missing keys take the built-in defaults.
+void readSettings(const SettingsStore& store, AppSettings& settings, ReadPoint point);
+// Every reading point in order.
+void readAllSettings(const SettingsStore& store, AppSettings& settings);
+
+// Writes the given settings' keys in one file update. False when the file could not be written.
+bool writeSettings(const SettingsStore& store, const AppSettings& settings,
+                   const std::vector<const SettingDescriptor*>& keys);
+
+// The options dialog's OK: every value of edited that differs from current is stored in current
+// and written; unchanged values are not written. Returns the changed settings, so the caller
+// can apply their effects.
+std::vector<const SettingDescriptor*> applyChangedSettings(AppSettings& current,
+                                                           const AppSettings& edited,
+                                                           const SettingsStore& store);
+
+// True when key (in section) is among the changed settings.
+bool settingChanged(const std::vector<const SettingDescriptor*>& changed, std::string_view key,
+                    std::string_view section = "Settings");
+
+// The stored main frame rectangle, used only when width is not 0 and -20 <= top < 2000;
+// otherwise the system places the window.
+std::optional<Rect> storedFrameRectangle(const AppSettings& settings);
+
+}  // namespace velvane

@@ -1,0 +1,148 @@
+#include "app/IniPlatformValues.h"
+
+#include <algorithm>
+
+namespace velvane {
+namespace {
+
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+std::string lowerAscii(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+bool mustEscape(const std::string& name, std::size_t i) {
+    const char c = name[i];
+    if (c == '%' || c == '=' || c == '[' || c == ']' || c == ';' || c == '"' || c == '\r' ||
+        c == '\n' || c == '\0')
+        return true;
+    const bool outer = i == 0 || i + 1 == name.size();
+    return outer && (c == ' ' || c == '\t' || (i == 0 && c == '@'));
+}
+
+}  // namespace
+
+std::string IniPlatformValues::encodeName(const std::string& name) {
+    if (name.empty()) return "@";  // the key's unnamed value
+    std::string stored;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (mustEscape(name, i)) {
+            const auto byte = static_cast<unsigned char>(name[i]);
+            stored += '%';
+            stored += kHexDigits[byte >> 4];
+            stored += kHexDigits[byte & 15];
+        } else {
+            stored += name[i];
+        }
+    }
+    return stored;
+}
+
+std::string IniPlatformValues::decodeName(const std::string& stored) {
+    if (stored == "@") return {};
+    std::string name;
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        if (stored[i] == '%' && i + 2 < stored.size() && hexValue(stored[i + 1]) >= 0 &&
+            hexValue(stored[i + 2]) >= 0) {
+            name += static_cast<char>(hexValue(stored[i + 1]) * 16 + hexValue(stored[i + 2]));
+            i += 2;
+        } else {
+            name += stored[i];
+        }
+    }
+    return name;
+}
+
+std::optional<std::string> IniPlatformValues::getString(const std::string& keyPath,
+                                                        const std::string& name) const {
+    try {
+        return file_.find(encodeName(keyPath), encodeName(name));
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+bool IniPlatformValues::setString(const std::string& keyPath, const std::string& name,
+                                  const std::string& value) {
+    try {
+        return file_.writeString(encodeName(keyPath), encodeName(name), value);
+    } catch (...) {
+        return false;
+    }
+}
+
+std::optional<std::vector<std::uint8_t>> IniPlatformValues::getBinary(
+    const std::string& keyPath, const std::string& name) const {
+    const std::optional<std::string> text = getString(keyPath, name);
+    if (!text || text->size() % 2 != 0) return std::nullopt;
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(text->size() / 2);
+    for (std::size_t i = 0; i < text->size(); i += 2) {
+        const int high = hexValue((*text)[i]);
+        const int low = hexValue((*text)[i + 1]);
+        if (high < 0 || low < 0) return std::nullopt;
+        bytes.push_back(static_cast<std::uint8_t>(high * 16 + low));
+    }
+    return bytes;
+}
+
+bool IniPlatformValues::setBinary(const std::string& keyPath, const std::string& name,
+                                  const std::vector<std::uint8_t>& value) {
+    std::string text;
+    text.reserve(value.size() * 2);
+    for (std::uint8_t byte : value) {
+        text += kHexDigits[byte >> 4];
+        text += kHexDigits[byte & 15];
+    }
+    return setString(keyPath, name, text);
+}
+
+bool IniPlatformValues::deleteValue(const std::string& keyPath, const std::string& name) {
+    try {
+        return file_.removeKey(encodeName(keyPath), encodeName(name));
+    } catch (...) {
+        return false;
+    }
+}
+
+bool IniPlatformValues::deleteKey(const std::string& keyPath) {
+    const std::string path = lowerAscii(keyPath);
+    const std::string below = path + "\\";
+    try {
+        return file_.edit([&](IniDocument& document) {
+            for (const std::string& section : document.sectionNames()) {
+                const std::string name = lowerAscii(decodeName(section));
+                if (name == path || name.starts_with(below)) document.removeSection(section);
+            }
+        });
+    } catch (...) {
+        return false;
+    }
+}
+
+std::vector<std::string> IniPlatformValues::valueNames(const std::string& keyPath) const {
+    std::vector<std::string> names;
+    try {
+        for (const IniEntry& entry : file_.readSection(encodeName(keyPath))) {
+            std::string name = decodeName(entry.key);
+            const bool seen = std::any_of(names.begin(), names.end(), [&name](const auto& other) {
+                return lowerAscii(other) == lowerAscii(name);
+            });
+            if (!seen) names.push_back(std::move(name));
+        }
+    } catch (...) {
+        names.clear();
+    }
+    return names;
+}
+
+}  // namespace velvane

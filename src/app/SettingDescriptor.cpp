@@ -1,0 +1,177 @@
+#include "app/SettingDescriptor.h"
+
+#include <strings.h>
+#include <array>
+
+#include "app/IniDocument.h"
+#include "app/SettingsStore.h"
+
+namespace velvane {
+namespace {
+
+using S = AppSettings;
+constexpr std::string_view kSettings = "Settings";
+constexpr ReadPoint kEarly = ReadPoint::Early;
+constexpr ReadPoint kFrame = ReadPoint::FrameCreation;
+constexpr ReadPoint kGeneral = ReadPoint::General;
+constexpr ReadPoint kDelayed = ReadPoint::Delayed;
+
+const std::array kDescriptors = std::to_array<SettingDescriptor>({
+    // Application start, before the main frame exists.
+    {kSettings, "ForbidMult", &S::forbidMult, kEarly},
+    {kSettings, "GroupPath", &S::groupPath, kEarly},
+    {kSettings, "UseLngFile", &S::useLngFile, kEarly},
+    {kSettings, "LngFile", &S::lngFile, kEarly},
+    {kSettings, "SkinPath", &S::skinPath, kEarly},
+
+    // Main frame creation: skin, bars, menus, favorites paths, hot key, system bar.
+    {kSettings, "SkinName", &S::skinName, kFrame},
+    {kSettings, "DisableBackground", &S::disableBackground, kFrame},
+    {kSettings, "LockToolbar", &S::lockToolbar, kFrame},
+    {kSettings, "SmallToolbar", &S::smallToolbar, kFrame},
+    {kSettings, "TextLabel", &S::textLabel, kFrame},
+    {kSettings, "ColorIcon", &S::colorIcon, kFrame},
+    {kSettings, "ShowToolbarLabel", &S::showToolbarLabel, kFrame},
+    {kSettings, "ShowAddressBarButton", &S::showAddressBarButton, kFrame},
+    {kSettings, "ShowSearchBarButton", &S::showSearchBarButton, kFrame},
+    {kSettings, "ComboShowIcon", &S::comboShowIcon, kFrame},
+    {kSettings, "MenuStyle", &S::menuStyle, kFrame},
+    {kSettings, "FullScreenShow", &S::fullScreenShow, kFrame},
+    {kSettings, "AutoHideShow", &S::autoHideShow, kFrame},
+    {kSettings, "StartFolder", &S::startFolder, kFrame},
+    {kSettings, "ShowHideModifiers", &S::showHideModifiers, kFrame},
+    {kSettings, "ShowHideKey", &S::showHideKey, kFrame},
+    {"WinButtons", "0", &S::winButtonPrevious, kFrame},
+    {"WinButtons", "1", &S::winButtonNext, kFrame},
+    {"WinButtons", "2", &S::winButtonCloseAll, kFrame},
+    {"WinButtons", "3", &S::winButtonMinimize, kFrame},
+    {"WinButtons", "4", &S::winButtonRestore, kFrame},
+    {"WinButtons", "5", &S::winButtonClose, kFrame},
+
+    // The general reader: filters, frame rectangle, tabs, proxy, new windows, side bar, page
+    // tools, download control; then the start-up values.
+    {kSettings, "KillPop", &S::killPop, kGeneral},
+    {kSettings, "KillAutoWin", &S::killAutoWin, kGeneral},
+    {kSettings, "KillDupWin", &S::killDupWin, kGeneral},
+    {kSettings, "KillListWin", &S::killListWin, kGeneral},
+    {kSettings, "UseUrlFilter", &S::useUrlFilter, kGeneral},
+    {kSettings, "UseFlyingFilter", &S::useFlyingFilter, kGeneral},
+    {kSettings, "UseDialogFilter", &S::useDialogFilter, kGeneral},
+    {kSettings, "EnableFilter", &S::enableFilter, kGeneral},
+    {kSettings, "top", &S::top, kGeneral},
+    {kSettings, "left", &S::left, kGeneral},
+    {kSettings, "width", &S::width, kGeneral},
+    {kSettings, "height", &S::height, kGeneral},
+    {kSettings, "Zoomed", &S::zoomed, kGeneral},
+    {kSettings, "TabSize", &S::tabSize, kGeneral},
+    {kSettings, "MultiLineTab", &S::multiLineTab, kGeneral},
+    {kSettings, "AutoTab", &S::autoTab, kGeneral},
+    {kSettings, "MaxTabWidth", &S::maxTabWidth, kGeneral},
+    {kSettings, "MinTabWidth", &S::minTabWidth, kGeneral},
+    {kSettings, "EnableProxy", &S::enableProxy, kGeneral},
+    {kSettings, "DefaultWebProxy", &S::defaultWebProxy, kGeneral},
+    {kSettings, "CurrentProxy", &S::currentProxy, kGeneral},
+    {kSettings, "CurrentProxyName", &S::currentProxyName, kGeneral},
+    {kSettings, "ProxyByPass", &S::proxyByPass, kGeneral},
+    {kSettings, "ActiveNew", &S::activeNew, kGeneral},
+    {kSettings, "NewSequence", &S::newSequence, kGeneral},
+    {kSettings, "LinkInNewWindow", &S::linkInNewWindow, kGeneral},
+    {kSettings, "ExpBar", &S::expBar, kGeneral},
+    {kSettings, "ExpWidth", &S::expWidth, kGeneral},
+    {kSettings, "AutoScrollAfterDL", &S::autoScrollAfterDL, kGeneral},
+    {kSettings, "UseAutoScroll", &S::useAutoScroll, kGeneral},
+    {kSettings, "SrSpeed", &S::srSpeed, kGeneral},
+    {kSettings, "AutoScrollPage", &S::autoScrollPage, kGeneral},
+    {kSettings, "MouseCtrlSpeed", &S::mouseCtrlSpeed, kGeneral},
+    {kSettings, "BGColor", &S::bgColor, kGeneral},
+    {kSettings, "AutoSetBG", &S::autoSetBG, kGeneral},
+    {kSettings, "AutoRefresh", &S::autoRefresh, kGeneral},
+    {kSettings, "AutoRefreshActive", &S::autoRefreshActive, kGeneral},
+    {kSettings, "AnimateIcon", &S::animateIcon, kGeneral},
+    {kSettings, "DisDownActivex", &S::disDownActivex, kGeneral},
+    {kSettings, "DefFontSize", &S::defFontSize, kGeneral},
+    {kSettings, "DefaultCharSet", &S::defaultCharSet, kGeneral},
+    {kSettings, "StartupMode", &S::startupMode, kGeneral},
+    {kSettings, "MaxWins", &S::maxWins, kGeneral},
+    {kSettings, "Running", &S::running, kGeneral},
+    {kSettings, "PageMax", &S::pageMax, kGeneral},
+    {kSettings, "KeepOnePage", &S::keepOnePage, kGeneral},
+    {kSettings, "StartGroup", &S::startGroup, kGeneral},
+    {kSettings, "AutoRunExternal", &S::autoRunExternal, kGeneral},
+    {kSettings, "AutoHide", &S::autoHide, kGeneral},
+    {kSettings, "FullScreen", &S::fullScreen, kGeneral},
+
+    // The delayed initialisation: everything else.
+    {kSettings, "ShowTrayIcon", &S::showTrayIcon, kDelayed},
+    {kSettings, "MinimizeToTray", &S::minimizeToTray, kDelayed},
+    {kSettings, "CloseToTray", &S::closeToTray, kDelayed},
+    {kSettings, "CloseAllWhenCloseToTray", &S::closeAllWhenCloseToTray, kDelayed},
+    {kSettings, "ConfirmExit", &S::confirmExit, kDelayed},
+    {kSettings, "ConfirmExitDowning", &S::confirmExitDowning, kDelayed},
+    {kSettings, "UseSC", &S::useSC, kDelayed},
+    {kSettings, "UseAlias", &S::useAlias, kDelayed},
+    {kSettings, "DirectOpenFile", &S::directOpenFile, kDelayed},
+    {kSettings, "OpenInNew", &S::openInNew, kDelayed},
+    {kSettings, "GroupMenuShowMember", &S::groupMenuShowMember, kDelayed},
+    {kSettings, "CloseAllBeforeNewGroup", &S::closeAllBeforeNewGroup, kDelayed},
+    {kSettings, "DisScrollText", &S::disScrollText, kDelayed},
+    {kSettings, "LockHomepage", &S::lockHomepage, kDelayed},
+    {kSettings, "FileTypes", &S::fileTypes, kDelayed},
+    {kSettings, "SortSaveFolder", &S::sortSaveFolder, kDelayed},
+    {kSettings, "ShowSortSaveDlg", &S::showSortSaveDlg, kDelayed},
+    {"Search", "SearchMatchCase", &S::searchMatchCase, kDelayed},
+    {"Search", "SearchMatchWhole", &S::searchMatchWhole, kDelayed},
+    {"Search", "NotSaveKeyword", &S::notSaveKeyword, kDelayed},
+    {"Mouse", "RMouseDrag", &S::rMouseDrag, kDelayed},
+    {"Mouse", "RMouseGesture", &S::rMouseGesture, kDelayed},
+    {"LinkList", "top", &S::linkListTop, kDelayed},
+    {"LinkList", "left", &S::linkListLeft, kDelayed},
+    {"LinkList", "width", &S::linkListWidth, kDelayed},
+    {"LinkList", "height", &S::linkListHeight, kDelayed},
+});
+
+const AppSettings& builtInDefaults() {
+    static const AppSettings defaults;
+    return defaults;
+}
+
+bool sameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && ::strncasecmp(a.data(), b.data(), a.size()) == 0;
+}
+
+}  // namespace
+
+void SettingDescriptor::read(const SettingsStore& store, AppSettings& settings) const {
+    if (const auto* number = std::get_if<IntMember>(&member))
+        settings.*(*number) = store.readInt(section, key, builtInDefaults().*(*number));
+    else if (const auto* text = std::get_if<TextMember>(&member))
+        settings.*(*text) = store.readString(section, key, builtInDefaults().*(*text));
+}
+
+bool SettingDescriptor::write(IniDocument& document, const AppSettings& settings) const {
+    if (const auto* number = std::get_if<IntMember>(&member))
+        return document.set(section, key, std::to_string(settings.*(*number)));
+    const auto text = std::get<TextMember>(member);
+    return document.set(section, key, settings.*text);
+}
+
+bool SettingDescriptor::sameValue(const AppSettings& a, const AppSettings& b) const {
+    return std::visit([&](auto field) { return a.*field == b.*field; }, member);
+}
+
+void SettingDescriptor::copyValue(AppSettings& to, const AppSettings& from) const {
+    std::visit([&](auto field) { to.*field = from.*field; }, member);
+}
+
+std::span<const SettingDescriptor> settingDescriptors() {
+    return kDescriptors;
+}
+
+const SettingDescriptor* findSetting(std::string_view key, std::string_view section) {
+    for (const SettingDescriptor& descriptor : kDescriptors)
+        if (sameName(descriptor.key, key) && sameName(descriptor.section, section))
+            return &descriptor;
+    return nullptr;
+}
+
+}  // namespace velvane
