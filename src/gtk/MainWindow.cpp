@@ -291,7 +291,7 @@ void MainWindow::destroy() {
     window_.hide();
     if (onDestroyed) onDestroyed();
     // Leave the main loop when one runs (GUI tests drive the loop themselves).
-    if (Gtk::Main::level() > 0) Gtk::Main::quit();
+    if (gtk_main_level() > 0) gtk_main_quit();
 }
 
 void MainWindow::buildMenuBar() {

@@ -1,0 +1,100 @@
+// The whole program inside the test process: real main window, real engine, pages on loopback.
+#include <gtest/gtest.h>
+
+#include "GuiTestSupport.h"
+#include "LoopbackServer.h"
+#include "ProgramFolder.h"
+#include "gtk/GtkProgram.h"
+#include "ui/CommandIds.h"
+#include "windows/CChildFrame.h"
+#include "windows/CMainFrame.h"
+
+namespace velvane::gui {
+namespace {
+
+class ProgramGuiTest : public ::testing::Test {
+  protected:
+    std::unique_ptr<GtkProgram> startProgram(const std::string& argument = {}) {
+        GtkProgram::Options options;
+        options.programFolder = folder_.path();
+        options.instanceFolder = folder_.runtimeFolder();
+        options.ephemeralEngine = true;
+        options.extensionFolder = std::string(VELVANE_BINARY_DIR) + "/lib";
+        auto program = std::make_unique<GtkProgram>(options);
+        CommandLine line;
+        line.fileArgument = argument;
+        EXPECT_EQ(program->start(line), CVelvaneApp::StartResult::Run);
+        return program;
+    }
+
+    ProgramFolder folder_;
+    LoopbackServer server_;
+};
+
+TEST_F(ProgramGuiTest, PageFromTheCommandLineLoadsAndNamesTheWindow) {
+    server_.serveHtml("/first", "First Page", "<p>hello</p>");
+    auto program = startProgram(server_.url("/first"));
+    CMainFrame& frame = *program->app().frame();
+    ASSERT_TRUE(waitUntil([&] {
+        return frame.activePage() && frame.activePage()->title == "First Page";
+    })) << "no title";
+    EXPECT_EQ(program->window().window().get_title(), "First Page - VelvaneBrowser");
+    EXPECT_EQ(frame.activePage()->view().url, server_.url("/first"));
+    EXPECT_EQ(folder_.setting("Running"), 1);
+    program->app().exitSequence(true);
+}
+
+TEST_F(ProgramGuiTest, TwoPagesLiveInTwoPageWindows) {
+    server_.serveHtml("/one", "One", "<p>1</p>");
+    server_.serveHtml("/two", "Two", "<p>2</p>");
+    auto program = startProgram(server_.url("/one"));
+    CMainFrame& frame = *program->app().frame();
+    ASSERT_TRUE(waitUntil([&] { return frame.pageCount() == 1 && frame.page(0).title == "One"; }));
+
+    frame.open(2, 2, server_.url("/two"), nullptr, true);
+    ASSERT_TRUE(waitUntil([&] { return frame.pageCount() == 2 && frame.page(1).title == "Two"; }));
+    EXPECT_EQ(frame.activeIndex(), 1);
+    EXPECT_EQ(frame.page(0).title, "One");
+    EXPECT_NE(&frame.page(0).view().engine(), &frame.page(1).view().engine());
+
+    // Back to the first tab: its page is still there, not reloaded.
+    const auto loadsOfOne = server_.requestsFor("/one").size();
+    frame.onTabSelected(0);
+    ASSERT_TRUE(waitUntil([&] { return frame.activeIndex() == 0; }));
+    EXPECT_EQ(program->window().window().get_title(), "One - VelvaneBrowser");
+    EXPECT_EQ(server_.requestsFor("/one").size(), loadsOfOne);
+
+    // Close closes the active one and leaves the other.
+    frame.onCommand(cmd::Close);
+    ASSERT_TRUE(waitUntil([&] { return frame.pageCount() == 1; }));
+    EXPECT_EQ(frame.page(0).title, "Two");
+    program->app().exitSequence(true);
+}
+
+TEST_F(ProgramGuiTest, TypedAddressNavigatesTheActivePage) {
+    server_.serveHtml("/typed", "Typed", "<p>typed</p>");
+    auto program = startProgram();
+    CMainFrame& frame = *program->app().frame();
+    frame.onAddressGo("  " + server_.url("/typed") + " ");
+    ASSERT_TRUE(
+        waitUntil([&] { return frame.activePage() && frame.activePage()->title == "Typed"; }));
+    program->app().exitSequence(true);
+}
+
+TEST_F(ProgramGuiTest, ExitWritesTheMarkerAndTheWindowRectangle) {
+    auto program = startProgram();
+    ASSERT_TRUE(waitUntil([&] { return program->window().visible(); }));
+    program->window().setRect(Rect{30, 40, 800, 600});
+    runMainLoopFor(300ms);
+    ASSERT_TRUE(program->app().exitSequence(false));
+    EXPECT_TRUE(program->finished());
+    EXPECT_EQ(folder_.setting("Running"), 0);
+    EXPECT_EQ(folder_.setting("Zoomed"), 0);
+    EXPECT_EQ(folder_.setting("width"), 800);
+    EXPECT_EQ(folder_.setting("height"), 600);
+    EXPECT_NE(folder_.setting("top"), -99);
+    EXPECT_NE(folder_.setting("left"), -99);
+}
+
+}  // namespace
+}  // namespace velvane::gui
