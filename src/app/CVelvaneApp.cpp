@@ -138,6 +138,12 @@ CVelvaneApp::StartResult CVelvaneApp::start(const CommandLine& line,
         [this] { return features.monitorVisible && features.monitorVisible(); });
     frame_->onHideShow = [this] { hideShow_->toggle(); };
     frame_->onExit = [this] { exitSequence(false); };
+    frame_->onRestoredHook = [this] {
+        // The window system restored the frame: a protected page asks its password first.
+        if (!hideShow_->restoreMinimized()) platform_.frame.show(IFrameView::ShowState::Minimized);
+    };
+    frame_->onExitAfterLoadHook = [this] { exitSequence(true); };
+    if (exitAfterLoad_) frame_->exitAfterFirstLoad();
     frame_->onMinimizedHook = [this] {
         if (settings_.minimizeToTray && hideShow_->hideAllowed()) hideShow_->hide();
     };
@@ -286,7 +292,6 @@ void CVelvaneApp::delayedInitialisation() {
     if (features.delayedSettings) features.delayedSettings();
     if (settings_.showTrayIcon) showTrayIcon();
     platform_.frame.bringToForeground();
-    if (exitAfterLoad_) frame_->exitAfterFirstLoad();
 }
 
 void CVelvaneApp::registerHotKey() {

@@ -40,8 +40,7 @@ void HideShowToggle::toggle() {
         const bool wasHidden = !frame.visible();
         if (wasHidden) frame.show(IFrameView::ShowState::Minimized);
         if (passwordGiven()) {
-            frame.show(IFrameView::ShowState::Normal);
-            frame.bringToForeground();
+            showChecked();
             return;
         }
         // A wrong password puts the frame back where it was. When it cannot be hidden (no way
@@ -63,10 +62,19 @@ void HideShowToggle::hide() {
     frame.show(IFrameView::ShowState::Hidden);
 }
 
-bool HideShowToggle::restoreMinimized() {
-    if (!passwordGiven()) return false;
+void HideShowToggle::showChecked() {
+    checkedUntilMicros_ = platform_.clock.monotonicMicros() + 2'000'000;
     platform_.frame.show(IFrameView::ShowState::Normal);
     platform_.frame.bringToForeground();
+}
+
+bool HideShowToggle::restoreMinimized() {
+    if (platform_.clock.monotonicMicros() < checkedUntilMicros_) {
+        checkedUntilMicros_ = 0;
+        return true;
+    }
+    if (!passwordGiven()) return false;
+    showChecked();
     return true;
 }
 

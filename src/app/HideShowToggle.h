@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -26,10 +27,14 @@ class HideShowToggle {
   private:
     // True when no protected page is active or its password was given.
     bool passwordGiven();
+    // Shows the frame after the password check; the window system's restore event that follows
+    // is not asked again.
+    void showChecked();
 
     PlatformServices& platform_;
     std::function<CChildFrame*()> activePage_;
     std::function<bool()> monitorVisible_;
+    std::int64_t checkedUntilMicros_ = 0;
 };
 
 }  // namespace velvane

@@ -357,7 +357,10 @@ void MainWindow::updateMenuStates(Gtk::MenuShell& shell) {
         if (!item) continue;
         const auto found = itemIds_.find(item);
         if (found == itemIds_.end()) continue;
-        item->set_sensitive(frame_->commands().isEnabled(found->second));
+        // Commands whose feature is not there yet stay greyed rather than doing nothing.
+        const CommandTable& commands = frame_->commands();
+        item->set_sensitive(commands.isRegistered(found->second) &&
+                            commands.isEnabled(found->second));
         if (auto* check = dynamic_cast<Gtk::CheckMenuItem*>(item))
             check->set_active(frame_->commands().isChecked(found->second));
     }
@@ -373,7 +376,8 @@ struct AcceleratorTarget {
 
 gboolean runAccelerator(GtkAccelGroup*, GObject*, guint, GdkModifierType, gpointer data) {
     const auto* target = static_cast<AcceleratorTarget*>(data);
-    if (!target->frame->commands().isEnabled(target->id)) return FALSE;
+    const CommandTable& commands = target->frame->commands();
+    if (!commands.isRegistered(target->id) || !commands.isEnabled(target->id)) return FALSE;
     target->frame->onCommand(target->id);
     return TRUE;
 }
@@ -422,6 +426,7 @@ bool MainWindow::onWindowStateEvent(GdkEventWindowState* event) {
     const bool wasMinimized = minimized();
     state_ = event->new_window_state;
     if (frame_ && !wasMinimized && minimized()) frame_->onMinimized();
+    if (frame_ && wasMinimized && !minimized() && window_.get_visible()) frame_->onRestored();
     return false;
 }
 

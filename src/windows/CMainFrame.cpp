@@ -293,7 +293,7 @@ void CMainFrame::onDocumentComplete(CChildFrame&) {
     // Let the page paint once before leaving.
     platform_.scheduler.setTimer({this, 1}, 50, [this] {
         platform_.scheduler.killTimer({this, 1});
-        if (onExit) onExit();
+        if (onExitAfterLoadHook) onExitAfterLoadHook();
     });
 }
 
@@ -303,6 +303,10 @@ void CMainFrame::onFilesDropped(const std::vector<std::string>& files) {
 
 void CMainFrame::onMinimized() {
     if (onMinimizedHook) onMinimizedHook();
+}
+
+void CMainFrame::onRestored() {
+    if (onRestoredHook) onRestoredHook();
 }
 
 void CMainFrame::onCloseBox() {

@@ -88,6 +88,7 @@ class CMainFrame {
     void onDocumentComplete(CChildFrame& window);
     // The window was minimised by the user, or its close box was pressed.
     void onMinimized();
+    void onRestored();
     void onCloseBox();
 
     // Engine windows for pages that ask for one (window.open and target links).
@@ -107,6 +108,8 @@ class CMainFrame {
     std::function<void()> onHideShow;
     std::function<void()> onExit;
     std::function<void()> onMinimizedHook;
+    std::function<void()> onRestoredHook;
+    std::function<void()> onExitAfterLoadHook;
     std::function<void()> onCloseBoxHook;
     std::function<void()> popupTrayMenuHook;
     std::function<bool()> selectLanguageHook;

@@ -252,3 +252,29 @@ TEST_F(StartupTest, ProtectedPageKeepsTheFrameHiddenAfterAWrongPassword) {
 
 }  // namespace
 }  // namespace velvane
+
+namespace velvane {
+namespace {
+
+TEST_F(StartupTest, RestoringAMinimizedFrameAsksTheProtectPassword) {
+    set("StartupMode", 0);
+    CVelvaneApp& app = start();
+    fake_.scheduler.runPosted();
+    ASSERT_NE(app.frame()->activePage(), nullptr);
+    app.frame()->activePage()->isProtected = true;
+    app.frame()->activePage()->protectPassword = "secret";
+    frame_.show(IFrameView::ShowState::Minimized);
+
+    fake_.dialogs.answerPassword(std::string("wrong"));
+    fake_.dialogs.answerMessageBox(MessageBox::IdOk, str(ids::PasswordIncorrect));
+    EXPECT_FALSE(app.hideShow().restoreMinimized());
+
+    fake_.dialogs.answerPassword(std::string("secret"));
+    EXPECT_TRUE(app.hideShow().restoreMinimized());
+    // The window system's restore event after our own show is not asked again.
+    EXPECT_TRUE(app.hideShow().restoreMinimized());
+    EXPECT_EQ(fake_.dialogs.unexpectedCount(), 0u);
+}
+
+}  // namespace
+}  // namespace velvane
