@@ -345,9 +345,32 @@ Gtk::MenuItem* MainWindow::makeItem(const MenuItem& item) {
     const int id = item.id;
     widget->signal_activate().connect([this, id] {
         if (updatingMenus_) return;
+        if (editFocusedEntry(id)) return;
         frame_->onCommand(id);
     });
     return widget;
+}
+
+bool MainWindow::editFocusedEntry(int id) {
+    // Edit commands act on the text field that has the focus, not on the page.
+    auto* entry = dynamic_cast<Gtk::Entry*>(window_.get_focus());
+    if (!entry) return false;
+    switch (id) {
+        case cmd::Cut:
+            entry->cut_clipboard();
+            return true;
+        case cmd::Copy:
+            entry->copy_clipboard();
+            return true;
+        case cmd::Paste:
+            entry->paste_clipboard();
+            return true;
+        case cmd::SelectAll:
+            entry->select_region(0, -1);
+            return true;
+        default:
+            return false;
+    }
 }
 
 void MainWindow::updateMenuStates(Gtk::MenuShell& shell) {

@@ -57,6 +57,7 @@ class MainWindow : public IFrameView {
     void fillMenu(Gtk::MenuShell& shell, const std::vector<MenuItem>& items);
     Gtk::MenuItem* makeItem(const MenuItem& item);
     void updateMenuStates(Gtk::MenuShell& shell);
+    bool editFocusedEntry(int id);
     void installAccelerators();
     void onAddressActivate();
     bool onDeleteEvent(GdkEventAny* event);

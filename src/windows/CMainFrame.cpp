@@ -86,6 +86,20 @@ void CMainFrame::registerCommands() {
     commands_.registerCommand(
         cmd::Refresh, [this] { activePage()->view().engine().refresh(RefreshLevel::Normal); },
         hasPage);
+    auto engineCommand = [this, hasPage](int id, EngineCommand command) {
+        commands_.registerCommand(
+            id, [this, command] { activePage()->view().engine().execWB(command, false); }, hasPage);
+    };
+    engineCommand(cmd::Cut, EngineCommand::Cut);
+    engineCommand(cmd::Copy, EngineCommand::Copy);
+    engineCommand(cmd::Paste, EngineCommand::Paste);
+    engineCommand(cmd::SelectAll, EngineCommand::SelectAll);
+    commands_.registerCommand(
+        cmd::Print, [this] { activePage()->view().engine().execDocument(DocumentCommand::Print); },
+        hasPage);
+    commands_.registerCommand(
+        cmd::StatusBar, [this] { view().setStatusBarVisible(!view().statusBarVisible()); }, {},
+        [this] { return view().statusBarVisible(); });
     commands_.registerCommand(cmd::HideShow, [this] {
         if (onHideShow) onHideShow();
     });
