@@ -91,6 +91,13 @@ class IPageEngineEvents {
     virtual void onLoadFailed(const std::string& url, const std::string& reason) = 0;
     // The page asked its window to close (window.close()).
     virtual void onCloseRequested() {}
+    // A Save As started by execWB ended (the engine saves in the background): the file written,
+    // or why nothing was.
+    virtual void onSaveAsComplete(const std::string& path, bool ok, const std::string& reason) {
+        (void)path;
+        (void)ok;
+        (void)reason;
+    }
     // A user message from the web-process extension for this page.
     virtual void onExtensionMessage(const std::string& name, const std::string& payload) {
         (void)name;

@@ -1,0 +1,347 @@
+#!/usr/bin/env bash
+# Start-up time and memory of Velvane against WebKitGTK's MiniBrowser, both on the same engine,
+# measured alternately in one run under one Xvfb.
+#
+#   (a) cold start to the first painted page of a local file:
+#       velvane --exit-after-load <file>   against   MiniBrowser --exit-after-load <file>
+#       -> median of the wall times, ratio velvane / MiniBrowser (target <= 1.15)
+#   (b) memory with 1 and with N local pages loaded: PSS from /proc/<pid>/smaps_rollup summed over
+#       the browser process and its engine children (web, network and GPU processes)
+#       -> memory per extra page, ratio velvane / MiniBrowser (target <= 1.1)
+#
+# Velvane gets its further pages by second starts (the instance hand-off), as a user would open
+# them; pass --velvane-multi-args to give it all pages in one command line instead.
+#
+# Usage: bench/startup-and-memory.sh [--runs N] [--pages N] [--velvane PATH]
+#                                    [--minibrowser PATH] [--velvane-multi-args] [--drop-caches]
+# Without a velvane executable only the MiniBrowser columns are measured.
+set -euo pipefail
+
+here="$(cd "$(dirname "$0")/.." && pwd)"
+build="${VELVANE_BUILD_DIR:-$here/build}"
+
+exec python3 - "$build" "$@" <<'PY'
+import argparse
+import os
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+build_dir = sys.argv[1]
+parser = argparse.ArgumentParser(prog="startup-and-memory.sh")
+parser.add_argument("--runs", type=int, default=10, help="start-up runs per browser")
+parser.add_argument("--pages", type=int, default=20, help="pages for the many-pages memory figure")
+parser.add_argument("--velvane", default=os.path.join(build_dir, "velvane"))
+parser.add_argument("--minibrowser",
+                    default="/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser")
+parser.add_argument("--velvane-multi-args", action="store_true",
+                    help="give velvane every page on one command line")
+parser.add_argument("--drop-caches", action="store_true",
+                    help="drop the kernel's file caches before each start (root only)")
+parser.add_argument("--timeout", type=float, default=60.0, help="seconds before a run counts as hung")
+args = parser.parse_args(sys.argv[2:])
+
+START_TARGET = 1.15
+MEMORY_TARGET = 1.10
+
+
+def fail(message):
+    print("startup-and-memory: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+if not os.access(args.minibrowser, os.X_OK):
+    fail("MiniBrowser not found at " + args.minibrowser)
+have_velvane = os.access(args.velvane, os.X_OK)
+if not shutil.which("Xvfb"):
+    fail("Xvfb is missing (apt-get install xvfb)")
+
+work = tempfile.mkdtemp(prefix="velvane-bench-")
+
+# ---- the pages ------------------------------------------------------------------------------
+def write_pages(count):
+    paragraph = ("<p>Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod "
+                 "tempor incididunt ut labore et dolore magna aliqua. <a href=\"#s{0}\">link "
+                 "{0}</a> <b>bold</b> <i>italic</i></p>\n")
+    pages = []
+    for i in range(count):
+        body = "".join(paragraph.format(j) for j in range(150))
+        rows = "".join("<tr><td>%d</td><td>row %d</td><td>%d</td></tr>" % (j, j, j * i)
+                       for j in range(60))
+        html = ("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Page %d</title>"
+                "<style>body{font-family:sans-serif;margin:2em} td{border:1px solid #ccc}"
+                "</style></head><body><h1 id=\"top\">Page %d</h1>%s<table>%s</table>"
+                "<script>document.body.dataset.ready='1';</script></body></html>"
+                % (i + 1, i + 1, body, rows))
+        path = os.path.join(work, "page%02d.html" % (i + 1))
+        with open(path, "w") as f:
+            f.write(html)
+        pages.append(path)
+    return pages
+
+
+pages = write_pages(max(args.pages, 1))
+
+# ---- one X server for everything --------------------------------------------------------------
+def display_ready(number, server):
+    """True once the server on :number takes connections; False when it gave up."""
+    import socket
+    deadline = time.time() + 5
+    while time.time() < deadline and server.poll() is None:
+        probe = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        try:
+            probe.connect("/tmp/.X11-unix/X%d" % number)
+            return True
+        except OSError:
+            time.sleep(0.05)
+        finally:
+            probe.close()
+    return False
+
+
+def start_xvfb():
+    """An X server on a display of its own (other test runs may hold the low numbers)."""
+    import random
+    for _ in range(20):
+        number = random.randint(200, 899)
+        if os.path.exists("/tmp/.X11-unix/X%d" % number) or os.path.exists("/tmp/.X%d-lock" % number):
+            continue
+        server = subprocess.Popen(["Xvfb", ":%d" % number, "-screen", "0", "1280x1024x24",
+                                   "-nolisten", "tcp"], stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.DEVNULL)
+        if display_ready(number, server):
+            return server, ":%d" % number
+        if server.poll() is None:
+            server.terminate()
+        server.wait()
+    fail("Xvfb did not start")
+
+
+xvfb, display = start_xvfb()
+
+
+def session_env():
+    """A fresh home for one browser session: no profile, cache or instance left from before."""
+    root = tempfile.mkdtemp(dir=work, prefix="session-")
+    env = dict(os.environ)
+    env.update({
+        "DISPLAY": display,
+        "HOME": root,
+        "XDG_DATA_HOME": os.path.join(root, "data"),
+        "XDG_CACHE_HOME": os.path.join(root, "cache"),
+        "XDG_CONFIG_HOME": os.path.join(root, "config"),
+        "XDG_RUNTIME_DIR": os.path.join(root, "run"),
+    })
+    for key in ("XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"):
+        os.makedirs(env[key], mode=0o700, exist_ok=True)
+    return env
+
+
+def drop_caches():
+    if not args.drop_caches:
+        return
+    subprocess.run(["sync"], check=False)
+    try:
+        with open("/proc/sys/vm/drop_caches", "w") as f:
+            f.write("3\n")
+    except OSError as error:
+        fail("cannot drop caches: %s" % error)
+
+
+# ---- processes --------------------------------------------------------------------------------
+def children_of(pid):
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open("/proc/%s/stat" % entry) as f:
+                stat = f.read()
+            ppid = int(stat[stat.rindex(")") + 2:].split()[1])
+        except (OSError, ValueError):
+            continue
+        if ppid == pid:
+            found.append(int(entry))
+    return found
+
+
+def process_tree(pid):
+    tree, todo = [], [pid]
+    while todo:
+        current = todo.pop()
+        tree.append(current)
+        todo.extend(children_of(current))
+    return tree
+
+
+def name_of(pid):
+    try:
+        with open("/proc/%d/comm" % pid) as f:
+            return f.read().strip()
+    except OSError:
+        return ""
+
+
+def pss_kib(pid):
+    try:
+        with open("/proc/%d/smaps_rollup" % pid) as f:
+            for line in f:
+                if line.startswith("Pss:"):
+                    return int(line.split()[1])
+    except OSError:
+        pass
+    return 0
+
+
+def browser_pss(pid):
+    """PSS of the browser process and its engine children (WebKitWebProcess and friends)."""
+    total = pss_kib(pid)
+    for child in process_tree(pid)[1:]:
+        if name_of(child).startswith("WebKit"):
+            total += pss_kib(child)
+    return total
+
+
+def end_session(process):
+    """Ends a browser we started and the engine processes it started, by their ids."""
+    tree = process_tree(process.pid)
+    if process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+    deadline = time.time() + 5
+    for pid in tree[1:]:
+        while time.time() < deadline and os.path.exists("/proc/%d" % pid) and \
+                name_of(pid).startswith("WebKit"):
+            time.sleep(0.05)
+        if os.path.exists("/proc/%d" % pid) and name_of(pid).startswith("WebKit"):
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except OSError:
+                pass
+
+
+# ---- (a) start-up -----------------------------------------------------------------------------
+def timed_start(program):
+    drop_caches()
+    env = session_env()
+    begin = time.perf_counter()
+    process = subprocess.Popen([program, "--exit-after-load", pages[0]], env=env,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        code = process.wait(timeout=args.timeout)
+    except subprocess.TimeoutExpired:
+        end_session(process)
+        fail("%s did not exit after the load within %.0f s" % (program, args.timeout))
+    elapsed = time.perf_counter() - begin
+    end_session(process)
+    if code != 0:
+        fail("%s --exit-after-load ended with %d" % (program, code))
+    return elapsed
+
+
+browsers = [("MiniBrowser", args.minibrowser)]
+if have_velvane:
+    browsers.insert(0, ("velvane", args.velvane))
+starts = {name: [] for name, _ in browsers}
+timed_start(args.minibrowser)  # one unmeasured start: fonts, shaders and the like
+for run in range(args.runs):
+    # Alternate which browser goes first so that neither always profits from the other.
+    order = browsers if run % 2 == 0 else list(reversed(browsers))
+    for name, program in order:
+        starts[name].append(timed_start(program))
+
+
+# ---- (b) memory -------------------------------------------------------------------------------
+def settle(process, expected_web_processes):
+    """Waits until the browser's memory stops moving; returns its PSS in KiB."""
+    samples, deadline = [], time.time() + args.timeout
+    time.sleep(1.0)
+    while time.time() < deadline:
+        if process.poll() is not None:
+            fail("the browser ended while its pages were loading")
+        web = [p for p in process_tree(process.pid)[1:] if name_of(p).startswith("WebKitWebProc")]
+        samples.append(browser_pss(process.pid))
+        recent = samples[-4:]
+        if (len(web) >= expected_web_processes and len(recent) == 4 and
+                max(recent) - min(recent) <= 0.02 * max(recent)):
+            return recent[-1]
+        time.sleep(0.5)
+    return samples[-1] if samples else 0
+
+
+def memory_with(name, program, count):
+    env = session_env()
+    chosen = pages[:count]
+    if name == "velvane" and not args.velvane_multi_args:
+        process = subprocess.Popen([program, chosen[0]], env=env, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+        settle(process, 1)
+        for page in chosen[1:]:
+            subprocess.run([program, page], env=env, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL, timeout=args.timeout, check=False)
+    else:
+        process = subprocess.Popen([program] + chosen, env=env, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+    try:
+        return settle(process, 1)
+    finally:
+        end_session(process)
+
+
+memory = {name: {} for name, _ in browsers}
+for count in (1, args.pages):
+    order = browsers if count == 1 else list(reversed(browsers))
+    for name, program in order:
+        memory[name][count] = memory_with(name, program, count)
+
+xvfb.terminate()
+xvfb.wait()
+shutil.rmtree(work, ignore_errors=True)
+
+
+# ---- report -----------------------------------------------------------------------------------
+def per_page(name):
+    figures = memory[name]
+    if args.pages <= 1:
+        return float(figures[1])
+    return (figures[args.pages] - figures[1]) / (args.pages - 1)
+
+
+rows = [
+    ("start-up, median (s)", lambda n: statistics.median(starts[n]), "%.3f", START_TARGET),
+    ("start-up, fastest (s)", lambda n: min(starts[n]), "%.3f", None),
+    ("PSS, 1 page (MiB)", lambda n: memory[n][1] / 1024.0, "%.1f", None),
+    ("PSS, %d pages (MiB)" % args.pages, lambda n: memory[n][args.pages] / 1024.0, "%.1f", None),
+    ("PSS per further page (MiB)", lambda n: per_page(n) / 1024.0, "%.1f", MEMORY_TARGET),
+]
+print()
+print("%-28s %12s %12s %8s %8s" % ("figure", "velvane", "MiniBrowser", "ratio", "target"))
+print("-" * 72)
+verdicts = []
+for label, value, fmt, target in rows:
+    mini = value("MiniBrowser")
+    ours = value("velvane") if have_velvane else None
+    ratio = ours / mini if ours is not None and mini else None
+    line = "%-28s %12s %12s %8s %8s" % (
+        label, fmt % ours if ours is not None else "n/a", fmt % mini,
+        "%.2f" % ratio if ratio is not None else "n/a",
+        "<= %.2f" % target if target else "")
+    print(line)
+    if target and ratio is not None:
+        verdicts.append((label, ratio <= target, ratio, target))
+print()
+print("runs: %d start-ups per browser; %d pages; display %s" % (args.runs, args.pages, display))
+if not have_velvane:
+    print("velvane not found at %s: only MiniBrowser measured" % args.velvane)
+for label, ok, ratio, target in verdicts:
+    print("%s: %s (ratio %.2f, target %.2f)" % (label, "met" if ok else "MISSED", ratio, target))
+sys.exit(0 if all(ok for _, ok, _, _ in verdicts) else 2)
+PY

@@ -1,0 +1,82 @@
+#include "gtk/WebKitContext.h"
+
+#include <unistd.h>
+
+#include <climits>
+
+namespace velvane {
+
+namespace {
+
+std::string withSlash(std::string folder) {
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    return folder;
+}
+
+std::string chooseExtensionFolder(const std::string& requested) {
+    if (!requested.empty()) return withSlash(requested);
+    std::string besideProgram = WebKitContext::executableFolder() + "lib/";
+#ifdef VELVANE_WEBEXT_DIR
+    // Programs run from elsewhere than the build folder (test runners, benchmarks) still find
+    // the extension the build produced.
+    if (access((besideProgram + "velvane_webext.so").c_str(), R_OK) != 0)
+        return withSlash(VELVANE_WEBEXT_DIR);
+#endif
+    return besideProgram;
+}
+
+}  // namespace
+
+std::string WebKitContext::executableFolder() {
+    char path[PATH_MAX];
+    ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
+    if (length <= 0) return {};
+    std::string executable(path, static_cast<std::size_t>(length));
+    std::size_t slash = executable.rfind('/');
+    return slash == std::string::npos ? std::string() : executable.substr(0, slash + 1);
+}
+
+WebKitContext::WebKitContext(const Options& options)
+    : extensionFolder_(chooseExtensionFolder(options.extensionFolder)),
+      extensionUserData_(options.extensionUserData) {
+    if (options.ephemeral || options.dataFolder.empty()) {
+        dataManager_ = webkit_website_data_manager_new_ephemeral();
+    } else {
+        std::string cache = options.cacheFolder.empty() ? withSlash(options.dataFolder) + "Cache"
+                                                        : options.cacheFolder;
+        g_mkdir_with_parents(options.dataFolder.c_str(), 0700);
+        g_mkdir_with_parents(cache.c_str(), 0700);
+        dataManager_ =
+            webkit_website_data_manager_new("base-data-directory", options.dataFolder.c_str(),
+                                            "base-cache-directory", cache.c_str(), nullptr);
+        // Cookies only outlive the session when told where to go.
+        std::string cookies = withSlash(options.dataFolder) + "cookies.sqlite";
+        webkit_cookie_manager_set_persistent_storage(
+            webkit_website_data_manager_get_cookie_manager(dataManager_), cookies.c_str(),
+            WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
+    }
+    context_ = webkit_web_context_new_with_website_data_manager(dataManager_);
+    g_signal_connect(context_, "initialize-web-extensions",
+                     G_CALLBACK(&WebKitContext::onInitializeWebExtensions), this);
+}
+
+WebKitContext::~WebKitContext() {
+    g_signal_handlers_disconnect_by_data(context_, this);
+    g_object_unref(context_);
+    g_object_unref(dataManager_);
+}
+
+void WebKitContext::onInitializeWebExtensions(WebKitWebContext* context, gpointer self) {
+    try {
+        auto* owner = static_cast<WebKitContext*>(self);
+        webkit_web_context_set_web_extensions_directory(context, owner->extensionFolder_.c_str());
+        const std::string& data = owner->extensionUserData_;
+        gchar* valid = g_utf8_make_valid(data.data(), static_cast<gssize>(data.size()));
+        webkit_web_context_set_web_extensions_initialization_user_data(context,
+                                                                       g_variant_new_string(valid));
+        g_free(valid);
+    } catch (...) {
+    }
+}
+
+}  // namespace velvane

@@ -1,0 +1,782 @@
+#include "gtk/WebKitPageEngine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "engine/HeaderLines.h"
+#include "engine/PostFormPage.h"
+#include "engine/UrlFixup.h"
+#include "gtk/WebKitViewSettings.h"
+
+namespace velvane {
+
+namespace {
+
+constexpr std::uint32_t kDefaultDownloadControl =
+    DownloadControl::Images | DownloadControl::Videos | DownloadControl::BgSounds;
+
+std::string text(const char* value) {
+    return value ? std::string(value) : std::string();
+}
+
+// Message parameters must be UTF-8; anything else is repaired rather than dropped.
+GVariant* utf8Variant(const std::string& value) {
+    if (g_utf8_validate(value.data(), static_cast<gssize>(value.size()), nullptr))
+        return g_variant_new_string(value.c_str());
+    gchar* valid = g_utf8_make_valid(value.data(), static_cast<gssize>(value.size()));
+    GVariant* variant = g_variant_new_string(valid);
+    g_free(valid);
+    return variant;
+}
+
+struct PostedWork {
+    std::weak_ptr<int> life;
+    std::function<void()> work;
+};
+
+gboolean runPostedWork(gpointer data) {
+    auto* posted = static_cast<PostedWork*>(data);
+    try {
+        if (!posted->life.expired()) posted->work();
+    } catch (...) {
+    }
+    return G_SOURCE_REMOVE;
+}
+
+void deletePostedWork(gpointer data) {
+    delete static_cast<PostedWork*>(data);
+}
+
+struct PendingScript {
+    std::weak_ptr<int> life;
+    ScriptCallback done;
+};
+
+void scriptFinished(GObject* source, GAsyncResult* result, gpointer data) {
+    std::unique_ptr<PendingScript> pending(static_cast<PendingScript*>(data));
+    GError* error = nullptr;
+    JSCValue* value =
+        webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
+    bool ok = value != nullptr;
+    std::string answer;
+    if (value) {
+        gchar* json = jsc_value_to_json(value, 0);
+        // undefined, functions and the like have no JSON form.
+        answer = json ? json : "null";
+        g_free(json);
+        g_object_unref(value);
+    } else {
+        answer = error ? error->message : "script failed";
+    }
+    if (error) g_error_free(error);
+    try {
+        if (!pending->life.expired() && pending->done) pending->done(ok, answer);
+    } catch (...) {
+    }
+}
+
+// Our own cancellations (a new load replacing one, a cancelled navigation, a response turned
+// into something else) come back as load failures; they are not failures of the page.
+bool isOwnCancellation(GError* error) {
+    return g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
+           g_error_matches(error, WEBKIT_POLICY_ERROR,
+                           WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE) ||
+           g_error_matches(error, WEBKIT_PLUGIN_ERROR, WEBKIT_PLUGIN_ERROR_WILL_HANDLE_LOAD);
+}
+
+std::vector<HistoryEntry> historyEntries(WebKitWebView* view, int direction, int limit) {
+    std::vector<HistoryEntry> entries;
+    WebKitBackForwardList* list = webkit_web_view_get_back_forward_list(view);
+    for (int i = 1; i <= limit; ++i) {
+        WebKitBackForwardListItem* item =
+            webkit_back_forward_list_get_nth_item(list, direction * i);
+        if (!item) break;
+        entries.push_back({text(webkit_back_forward_list_item_get_uri(item)),
+                           text(webkit_back_forward_list_item_get_title(item))});
+    }
+    return entries;
+}
+
+struct TitleProbe {
+    std::weak_ptr<int> life;
+    std::function<void(const std::string&)> done;
+};
+
+void titleProbed(GObject* source, GAsyncResult* result, gpointer data) {
+    std::unique_ptr<TitleProbe> probe(static_cast<TitleProbe*>(data));
+    JSCValue* value =
+        webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
+    if (!value) return;  // no answer: the title notification or the time limit ends the wait
+    std::string title;
+    if (jsc_value_is_string(value)) {
+        gchar* raw = jsc_value_to_string(value);
+        title = text(raw);
+        g_free(raw);
+    }
+    g_object_unref(value);
+    try {
+        if (!probe->life.expired()) probe->done(title);
+    } catch (...) {
+    }
+}
+
+// How long a finished load waits for its title when the page cannot be asked (a page whose
+// process is busy, for instance).
+constexpr guint kTitleWaitMs = 400;
+
+}  // namespace
+
+WebKitPageEngine::WebKitPageEngine(WebKitWebContext* context, WebKitWebView* relatedView)
+    : relatedView_(relatedView), downloadControl_(kDefaultDownloadControl) {
+    WebKitSettings* settings = WebKitViewSettings::create(relatedView);
+    WebKitViewSettings::applyDownloadControl(settings, downloadControl_);
+    if (relatedView) {
+        view_ = WEBKIT_WEB_VIEW(webkit_web_view_new_with_related_view(relatedView));
+        webkit_web_view_set_settings(view_, settings);
+    } else {
+        view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
+                                             "settings", settings, nullptr));
+    }
+    g_object_unref(settings);
+    g_object_ref_sink(view_);
+    cancellable_ = g_cancellable_new();
+
+    g_signal_connect(view_, "decide-policy", G_CALLBACK(&WebKitPageEngine::onDecidePolicy), this);
+    g_signal_connect(view_, "create", G_CALLBACK(&WebKitPageEngine::onCreate), this);
+    g_signal_connect(view_, "close", G_CALLBACK(&WebKitPageEngine::onClose), this);
+    g_signal_connect(view_, "load-changed", G_CALLBACK(&WebKitPageEngine::onLoadChanged), this);
+    g_signal_connect(view_, "load-failed", G_CALLBACK(&WebKitPageEngine::onLoadFailed), this);
+    g_signal_connect(view_, "notify::estimated-load-progress",
+                     G_CALLBACK(&WebKitPageEngine::onProgressNotify), this);
+    g_signal_connect(view_, "notify::title", G_CALLBACK(&WebKitPageEngine::onTitleNotify), this);
+    g_signal_connect(view_, "notify::uri", G_CALLBACK(&WebKitPageEngine::onUriNotify), this);
+    g_signal_connect(view_, "mouse-target-changed",
+                     G_CALLBACK(&WebKitPageEngine::onMouseTargetChanged), this);
+    g_signal_connect(view_, "user-message-received", G_CALLBACK(&WebKitPageEngine::onUserMessage),
+                     this);
+    g_signal_connect(view_, "web-process-terminated",
+                     G_CALLBACK(&WebKitPageEngine::onWebProcessTerminated), this);
+    g_signal_connect(webkit_web_view_get_back_forward_list(view_), "changed",
+                     G_CALLBACK(&WebKitPageEngine::onBackForwardChanged), this);
+}
+
+WebKitPageEngine::~WebKitPageEngine() {
+    life_.reset();
+    g_cancellable_cancel(cancellable_);
+    g_signal_handlers_disconnect_by_data(webkit_web_view_get_back_forward_list(view_), this);
+    g_signal_handlers_disconnect_by_data(view_, this);
+    gtk_widget_destroy(GTK_WIDGET(view_));
+    g_object_unref(view_);
+    g_object_unref(cancellable_);
+}
+
+void WebKitPageEngine::post(std::function<void()> work) {
+    g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, &runPostedWork, new PostedWork{life_, std::move(work)},
+                    &deletePostedWork);
+}
+
+// ---- signals -----------------------------------------------------------------------------------
+
+gboolean WebKitPageEngine::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                          WebKitPolicyDecisionType type, gpointer self) {
+    auto* engine = static_cast<WebKitPageEngine*>(self);
+    bool use = true;
+    try {
+        switch (type) {
+            case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION:
+            case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION:
+                use =
+                    engine->decideNavigation(WEBKIT_NAVIGATION_POLICY_DECISION(decision),
+                                             type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION);
+                break;
+            case WEBKIT_POLICY_DECISION_TYPE_RESPONSE:
+                engine->decideResponse(WEBKIT_RESPONSE_POLICY_DECISION(decision));
+                return TRUE;
+        }
+    } catch (...) {
+    }
+    if (use)
+        webkit_policy_decision_use(decision);
+    else
+        webkit_policy_decision_ignore(decision);
+    return TRUE;
+}
+
+bool WebKitPageEngine::decideNavigation(WebKitNavigationPolicyDecision* decision, bool newWindow) {
+    WebKitNavigationAction* action =
+        webkit_navigation_policy_decision_get_navigation_action(decision);
+    WebKitURIRequest* request = webkit_navigation_action_get_request(action);
+    bool formSubmission = webkit_navigation_action_get_navigation_type(action) ==
+                          WEBKIT_NAVIGATION_TYPE_FORM_SUBMITTED;
+
+    NavigationInfo info;
+    info.url = text(webkit_uri_request_get_uri(request));
+    info.targetFrame = text(webkit_navigation_action_get_frame_name(action));
+    info.userGesture = webkit_navigation_action_is_user_gesture(action) != FALSE;
+    // The engine names the navigation's target, not the frame being navigated: a named target
+    // is a frame of the page (or, for a new window, the window's name). A frame's own load
+    // (an iframe's src) has no target and cannot be told from the page's here.
+    info.topLevel = newWindow || info.targetFrame.empty();
+    // The engine does not show request bodies; a POST counts as one of at least one byte.
+    if (g_strcmp0(webkit_uri_request_get_http_method(request), "POST") == 0) info.postDataSize = 1;
+
+    if (!newWindow && info.topLevel) apiLoadPending_ = false;
+
+    if (!newWindow && postStage_ == PostStage::FormPage) {
+        if (formSubmission) {
+            // The form page submits what navigate() was given: already decided below.
+            postStage_ = PostStage::Submitted;
+            if (scriptsLentForPost_) {
+                scriptsLentForPost_ = false;
+                WebKitViewSettings::applyDownloadControl(webkit_web_view_get_settings(view_),
+                                                         downloadControl_);
+            }
+            return true;
+        }
+        // The form page itself: this is where the POST navigation is decided.
+        info.postDataSize = postSize_;
+        info.userGesture = false;
+    }
+
+    if (events_) {
+        try {
+            events_->onBeforeNavigate2(info);
+        } catch (...) {
+        }
+    }
+    if (!info.cancel) return true;
+
+    if (postStage_ != PostStage::None && !newWindow) endPostForm();
+    // A page whose first navigation is cancelled shows nothing; it reports the cancelled-page
+    // address so that its window, still hidden, can be closed.
+    if (!newWindow && info.topLevel && !everCommitted_) {
+        post([this] {
+            // Unless the program has sent the page somewhere else meanwhile.
+            if (everCommitted_ || loading_ || apiLoadPending_ || postStage_ != PostStage::None)
+                return;
+            navigationCanceled_ = true;
+            if (!events_) return;
+            events_->onNavigateComplete2(kNavigationCanceled, true);
+            events_->onDocumentComplete(kNavigationCanceled, true);
+        });
+    }
+    return false;
+}
+
+void WebKitPageEngine::decideResponse(WebKitResponsePolicyDecision* decision) {
+    webkit_policy_decision_use(WEBKIT_POLICY_DECISION(decision));
+}
+
+GtkWidget* WebKitPageEngine::onCreate(WebKitWebView*, WebKitNavigationAction* action,
+                                      gpointer self) {
+    try {
+        return static_cast<WebKitPageEngine*>(self)->createWindow(action);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+GtkWidget* WebKitPageEngine::createWindow(WebKitNavigationAction* action) {
+    if (!events_) return nullptr;
+    WebKitURIRequest* request = webkit_navigation_action_get_request(action);
+    NewWindowInfo info;
+    info.url = request ? text(webkit_uri_request_get_uri(request)) : std::string();
+    info.userGesture = webkit_navigation_action_is_user_gesture(action) != FALSE;
+    try {
+        events_->onNewWindow2(info);
+    } catch (...) {
+        return nullptr;
+    }
+    if (info.cancel || !info.adopt) return nullptr;
+    auto* adopted = dynamic_cast<WebKitPageEngine*>(info.adopt);
+    if (!adopted) return nullptr;
+    if (adopted->relatedView_ != view_) {
+        // The engine only accepts a view made related to this one. The page does not get its
+        // window object, but the user still gets the page.
+        if (!info.url.empty()) {
+            std::string url = info.url;
+            adopted->post([adopted, url] {
+                NavigateRequest request;
+                request.url = url;
+                adopted->navigate(request);
+            });
+        }
+        return nullptr;
+    }
+    return GTK_WIDGET(adopted->view_);
+}
+
+void WebKitPageEngine::onClose(WebKitWebView*, gpointer self) {
+    try {
+        auto* engine = static_cast<WebKitPageEngine*>(self);
+        if (engine->events_) engine->events_->onCloseRequested();
+    } catch (...) {
+    }
+}
+
+void WebKitPageEngine::onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+    try {
+        static_cast<WebKitPageEngine*>(self)->loadChanged(event);
+    } catch (...) {
+    }
+}
+
+void WebKitPageEngine::loadChanged(WebKitLoadEvent event) {
+    if (postStage_ != PostStage::None) {
+        // The form page's load is not the user's; the submitted page's own start ends the
+        // quiet time.
+        if (!(event == WEBKIT_LOAD_STARTED && postStage_ == PostStage::Submitted)) return;
+        postStage_ = PostStage::None;
+    }
+    std::string uri = text(webkit_web_view_get_uri(view_));
+    switch (event) {
+        case WEBKIT_LOAD_STARTED:
+            // The page before is complete for the program even if its title never came.
+            if (completionPending_) completeLoad({});
+            apiLoadPending_ = false;
+            loading_ = true;
+            committedThisLoad_ = failedThisLoad_ = titleSentThisLoad_ = false;
+            lastProgress_ = -1;
+            break;
+        case WEBKIT_LOAD_REDIRECTED:
+            break;
+        case WEBKIT_LOAD_COMMITTED:
+            committedThisLoad_ = everCommitted_ = true;
+            navigationCanceled_ = false;
+            committedUri_ = uri;
+            lastTitle_.clear();
+            if (events_) events_->onNavigateComplete2(uri, true);
+            updateCommandState();
+            break;
+        case WEBKIT_LOAD_FINISHED:
+            loading_ = false;
+            if (committedThisLoad_ && !failedThisLoad_) {
+                awaitTitleThenComplete(uri);
+            } else {
+                reportProgress(0, 0);
+                updateCommandState();
+            }
+            break;
+    }
+}
+
+void WebKitPageEngine::awaitTitleThenComplete(const std::string& uri) {
+    completionPending_ = true;
+    completionUri_ = uri;
+    unsigned serial = ++completionSerial_;
+    if (!text(webkit_web_view_get_title(view_)).empty() || titleSentThisLoad_) {
+        completeLoad({});
+        return;
+    }
+    // Read in a world of our own, which works whatever the page's own scripts do.
+    webkit_web_view_evaluate_javascript(
+        view_, "document.title", -1, "velvane", nullptr, cancellable_, &titleProbed,
+        new TitleProbe{life_, [this, serial](const std::string& title) {
+                           if (completionPending_ && serial == completionSerial_)
+                               completeLoad(title);
+                       }});
+    g_timeout_add_full(G_PRIORITY_DEFAULT, kTitleWaitMs, &runPostedWork,
+                       new PostedWork{life_,
+                                      [this, serial] {
+                                          if (completionPending_ && serial == completionSerial_)
+                                              completeLoad({});
+                                      }},
+                       &deletePostedWork);
+}
+
+void WebKitPageEngine::completeLoad(const std::string& probedTitle) {
+    completionPending_ = false;
+    std::string title = probedTitle;
+    if (title.empty()) title = text(webkit_web_view_get_title(view_));
+    if (!title.empty())
+        sendTitle(title);
+    else if (!titleSentThisLoad_)
+        sendTitle(completionUri_);  // a page without a title is known by its address
+    if (events_) events_->onDocumentComplete(completionUri_, true);
+    reportProgress(0, 0);
+    updateCommandState();
+}
+
+void WebKitPageEngine::sendTitle(const std::string& title) {
+    titleSentThisLoad_ = true;
+    if (title == lastTitle_) return;
+    lastTitle_ = title;
+    if (events_) events_->onTitleChange(title);
+}
+
+gboolean WebKitPageEngine::onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error,
+                                        gpointer self) {
+    try {
+        static_cast<WebKitPageEngine*>(self)->loadFailed(text(uri), error);
+    } catch (...) {
+    }
+    // Never the engine's own error page: the program shows its own.
+    return TRUE;
+}
+
+bool WebKitPageEngine::loadFailed(const std::string& uri, GError* error) {
+    apiLoadPending_ = false;
+    if (!error || isOwnCancellation(error)) return false;
+    if (postStage_ != PostStage::None) endPostForm();
+    failedThisLoad_ = true;
+    if (events_) events_->onLoadFailed(uri, text(error->message));
+    return true;
+}
+
+void WebKitPageEngine::onProgressNotify(GObject*, GParamSpec*, gpointer self) {
+    try {
+        auto* engine = static_cast<WebKitPageEngine*>(self);
+        if (!engine->loading_ || engine->postStage_ != PostStage::None) return;
+        double fraction = webkit_web_view_get_estimated_load_progress(engine->view_);
+        engine->reportProgress(std::lround(std::clamp(fraction, 0.0, 1.0) * 100.0), 100);
+    } catch (...) {
+    }
+}
+
+void WebKitPageEngine::reportProgress(long progress, long progressMax) {
+    long key = progressMax == 0 ? -1000 : progress;
+    if (key == lastProgress_) return;
+    lastProgress_ = key;
+    if (events_) events_->onProgressChange(progress, progressMax);
+}
+
+void WebKitPageEngine::onTitleNotify(GObject*, GParamSpec*, gpointer self) {
+    try {
+        auto* engine = static_cast<WebKitPageEngine*>(self);
+        if (engine->postStage_ != PostStage::None) return;
+        std::string title = text(webkit_web_view_get_title(engine->view_));
+        // The engine clears the title when a new page commits; that is no title of the page.
+        if (title.empty()) return;
+        if (engine->completionPending_)
+            engine->completeLoad(title);
+        else
+            engine->sendTitle(title);
+    } catch (...) {
+    }
+}
+
+void WebKitPageEngine::onUriNotify(GObject*, GParamSpec*, gpointer self) {
+    try {
+        static_cast<WebKitPageEngine*>(self)->uriChanged();
+    } catch (...) {
+    }
+}
+
+void WebKitPageEngine::uriChanged() {
+    // Only moves inside the shown document (anchors, history.pushState) change the address
+    // outside a load; they count as a completed navigation of their own.
+    if (loading_ || webkit_web_view_is_loading(view_) || apiLoadPending_ || !everCommitted_ ||
+        postStage_ != PostStage::None)
+        return;
+    std::string uri = text(webkit_web_view_get_uri(view_));
+    if (uri.empty() || uri == committedUri_) return;
+    committedUri_ = uri;
+    if (events_) {
+        events_->onNavigateComplete2(uri, true);
+        events_->onDocumentComplete(uri, true);
+    }
+    updateCommandState();
+}
+
+void WebKitPageEngine::onMouseTargetChanged(WebKitWebView*, WebKitHitTestResult* hit, guint,
+                                            gpointer self) {
+    try {
+        auto* engine = static_cast<WebKitPageEngine*>(self);
+        std::string status;
+        if (webkit_hit_test_result_context_is_link(hit))
+            status = text(webkit_hit_test_result_get_link_uri(hit));
+        if (status == engine->statusText_) return;
+        engine->statusText_ = status;
+        if (engine->events_) engine->events_->onStatusTextChange(status);
+    } catch (...) {
+    }
+}
+
+void WebKitPageEngine::onBackForwardChanged(WebKitBackForwardList*, WebKitBackForwardListItem*,
+                                            gpointer, gpointer self) {
+    try {
+        static_cast<WebKitPageEngine*>(self)->updateCommandState();
+    } catch (...) {
+    }
+}
+
+void WebKitPageEngine::updateCommandState() {
+    bool forward = webkit_web_view_can_go_forward(view_) != FALSE;
+    bool back = webkit_web_view_can_go_back(view_) != FALSE;
+    if (forward != canGoForward_) {
+        canGoForward_ = forward;
+        if (events_) events_->onCommandStateChange(1, forward);
+    }
+    if (back != canGoBack_) {
+        canGoBack_ = back;
+        if (events_) events_->onCommandStateChange(2, back);
+    }
+}
+
+gboolean WebKitPageEngine::onUserMessage(WebKitWebView*, WebKitUserMessage* message,
+                                         gpointer self) {
+    try {
+        auto* engine = static_cast<WebKitPageEngine*>(self);
+        GVariant* parameters = webkit_user_message_get_parameters(message);
+        if (!parameters || !g_variant_is_of_type(parameters, G_VARIANT_TYPE_STRING)) return FALSE;
+        if (engine->events_) {
+            engine->events_->onExtensionMessage(text(webkit_user_message_get_name(message)),
+                                                text(g_variant_get_string(parameters, nullptr)));
+        }
+        return TRUE;
+    } catch (...) {
+        return FALSE;
+    }
+}
+
+void WebKitPageEngine::onWebProcessTerminated(WebKitWebView*,
+                                              WebKitWebProcessTerminationReason reason,
+                                              gpointer self) {
+    try {
+        auto* engine = static_cast<WebKitPageEngine*>(self);
+        if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
+        engine->loading_ = false;
+        engine->endPostForm();
+        std::string why = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT
+                              ? "The page used too much memory and was stopped."
+                              : "The page's process ended unexpectedly.";
+        if (engine->events_)
+            engine->events_->onLoadFailed(text(webkit_web_view_get_uri(engine->view_)), why);
+    } catch (...) {
+    }
+}
+
+// ---- operations --------------------------------------------------------------------------------
+
+void WebKitPageEngine::endPostForm() {
+    postStage_ = PostStage::None;
+    if (scriptsLentForPost_) {
+        scriptsLentForPost_ = false;
+        WebKitViewSettings::applyDownloadControl(webkit_web_view_get_settings(view_),
+                                                 downloadControl_);
+    }
+}
+
+void WebKitPageEngine::navigate(const NavigateRequest& request) {
+    try {
+        endPostForm();
+        std::string url = UrlFixup::apply(request.url);
+        if (url.empty()) url = "about:blank";
+        if (!request.postData.empty()) {
+            navigatePost(request, url);
+            return;
+        }
+        WebKitURIRequest* uriRequest = webkit_uri_request_new(url.c_str());
+        if (SoupMessageHeaders* headers = webkit_uri_request_get_http_headers(uriRequest)) {
+            for (const auto& [name, value] : HeaderLines::parse(request.headers))
+                soup_message_headers_append(headers, name.c_str(), value.c_str());
+        }
+        apiLoadPending_ = true;
+        webkit_web_view_load_request(view_, uriRequest);
+        g_object_unref(uriRequest);
+    } catch (...) {
+    }
+}
+
+void WebKitPageEngine::navigatePost(const NavigateRequest& request, const std::string& url) {
+    bool web = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+    std::optional<std::string> page =
+        web ? PostFormPage::build(url, request.postData, request.headers) : std::nullopt;
+    if (!page) {
+        post([this, url] {
+            if (events_)
+                events_->onLoadFailed(url, "This form data cannot be sent to this address.");
+        });
+        return;
+    }
+    postStage_ = PostStage::FormPage;
+    postSize_ = request.postData.size();
+    // The form page submits itself by script, even in a page whose scripts are off.
+    if (downloadControl_ & DownloadControl::NoScripts) {
+        scriptsLentForPost_ = true;
+        webkit_settings_set_enable_javascript(webkit_web_view_get_settings(view_), TRUE);
+    }
+    GBytes* bytes = g_bytes_new(page->data(), page->size());
+    webkit_web_view_load_bytes(view_, bytes, "text/html", PostFormPage::kEncoding, url.c_str());
+    g_bytes_unref(bytes);
+}
+
+int WebKitPageEngine::goBack(int steps) {
+    try {
+        WebKitBackForwardList* list = webkit_web_view_get_back_forward_list(view_);
+        WebKitBackForwardListItem* target = nullptr;
+        int taken = 0;
+        for (int i = 1; i <= steps; ++i) {
+            WebKitBackForwardListItem* item = webkit_back_forward_list_get_nth_item(list, -i);
+            if (!item) break;
+            target = item;
+            taken = i;
+        }
+        if (target) {
+            apiLoadPending_ = true;
+            webkit_web_view_go_to_back_forward_list_item(view_, target);
+        }
+        return taken;
+    } catch (...) {
+        return 0;
+    }
+}
+
+int WebKitPageEngine::goForward(int steps) {
+    try {
+        WebKitBackForwardList* list = webkit_web_view_get_back_forward_list(view_);
+        WebKitBackForwardListItem* target = nullptr;
+        int taken = 0;
+        for (int i = 1; i <= steps; ++i) {
+            WebKitBackForwardListItem* item = webkit_back_forward_list_get_nth_item(list, i);
+            if (!item) break;
+            target = item;
+            taken = i;
+        }
+        if (target) {
+            apiLoadPending_ = true;
+            webkit_web_view_go_to_back_forward_list_item(view_, target);
+        }
+        return taken;
+    } catch (...) {
+        return 0;
+    }
+}
+
+void WebKitPageEngine::goHome() {
+    NavigateRequest request;
+    request.url = homeUrl_.empty() ? std::string("about:blank") : homeUrl_;
+    navigate(request);
+}
+
+void WebKitPageEngine::stop() {
+    endPostForm();
+    webkit_web_view_stop_loading(view_);
+}
+
+void WebKitPageEngine::refresh(RefreshLevel level) {
+    if (level == RefreshLevel::Completely)
+        webkit_web_view_reload_bypass_cache(view_);
+    else
+        webkit_web_view_reload(view_);
+}
+
+std::string WebKitPageEngine::locationUrl() const {
+    std::string uri = text(webkit_web_view_get_uri(view_));
+    if (uri.empty() && navigationCanceled_) return kNavigationCanceled;
+    return uri;
+}
+
+std::string WebKitPageEngine::locationName() const {
+    std::string title = text(webkit_web_view_get_title(view_));
+    if (title.empty()) title = lastTitle_;
+    return title.empty() ? locationUrl() : title;
+}
+
+bool WebKitPageEngine::busy() const {
+    return webkit_web_view_is_loading(view_) || postStage_ != PostStage::None;
+}
+
+bool WebKitPageEngine::secure() const {
+    if (text(webkit_web_view_get_uri(view_)).rfind("https://", 0) != 0) return false;
+    GTlsCertificate* certificate = nullptr;
+    GTlsCertificateFlags errors = G_TLS_CERTIFICATE_NO_FLAGS;
+    if (!webkit_web_view_get_tls_info(view_, &certificate, &errors)) return false;
+    return certificate != nullptr && errors == G_TLS_CERTIFICATE_NO_FLAGS;
+}
+
+std::vector<HistoryEntry> WebKitPageEngine::backList(int limit) const {
+    return historyEntries(view_, -1, limit);
+}
+
+std::vector<HistoryEntry> WebKitPageEngine::forwardList(int limit) const {
+    return historyEntries(view_, 1, limit);
+}
+
+bool WebKitPageEngine::execWB(EngineCommand command, bool prompt, const std::string& path) {
+    try {
+        switch (command) {
+            case EngineCommand::SaveAs: {
+                std::weak_ptr<int> life = life_;
+                return documentCommands_.saveAs(
+                    view_, prompt, path, locationName(), cancellable_,
+                    [this, life](bool ok, const std::string& file, const std::string& reason) {
+                        if (!life.expired() && events_) events_->onSaveAsComplete(file, ok, reason);
+                    });
+            }
+            case EngineCommand::Cut:
+                webkit_web_view_execute_editing_command(view_, WEBKIT_EDITING_COMMAND_CUT);
+                return true;
+            case EngineCommand::Copy:
+                webkit_web_view_execute_editing_command(view_, WEBKIT_EDITING_COMMAND_COPY);
+                return true;
+            case EngineCommand::Paste:
+                webkit_web_view_execute_editing_command(view_, WEBKIT_EDITING_COMMAND_PASTE);
+                return true;
+            case EngineCommand::SelectAll:
+                webkit_web_view_execute_editing_command(view_, WEBKIT_EDITING_COMMAND_SELECT_ALL);
+                return true;
+            case EngineCommand::Zoom:
+                // The size travels as a zoom level: setZoom.
+                return false;
+        }
+    } catch (...) {
+    }
+    return false;
+}
+
+double WebKitPageEngine::zoom() const {
+    return webkit_web_view_get_zoom_level(view_);
+}
+
+void WebKitPageEngine::setZoom(double level) {
+    if (!std::isfinite(level) || level <= 0.0) return;
+    webkit_web_view_set_zoom_level(view_, std::clamp(level, 0.1, 10.0));
+}
+
+bool WebKitPageEngine::execDocument(DocumentCommand command) {
+    try {
+        switch (command) {
+            case DocumentCommand::Print:
+            case DocumentCommand::PrintPreview:
+                // The print dialog shows the preview too.
+                return documentCommands_.print(view_);
+            case DocumentCommand::PageSetup:
+                return documentCommands_.pageSetup(view_);
+            case DocumentCommand::Properties:
+                return false;
+        }
+    } catch (...) {
+    }
+    return false;
+}
+
+void WebKitPageEngine::runScript(const std::string& code, ScriptCallback done) {
+    webkit_web_view_evaluate_javascript(view_, code.c_str(), static_cast<gssize>(code.size()),
+                                        nullptr, nullptr, cancellable_, &scriptFinished,
+                                        new PendingScript{life_, std::move(done)});
+}
+
+void WebKitPageEngine::setDownloadControl(std::uint32_t flags) {
+    downloadControl_ = flags;
+    WebKitViewSettings::applyDownloadControl(webkit_web_view_get_settings(view_), flags);
+    // A form page on its way keeps its script until it has submitted.
+    if (scriptsLentForPost_)
+        webkit_settings_set_enable_javascript(webkit_web_view_get_settings(view_), TRUE);
+}
+
+void WebKitPageEngine::sendExtensionMessage(const std::string& name, const std::string& payload) {
+    WebKitUserMessage* message = webkit_user_message_new(name.c_str(), utf8Variant(payload));
+    webkit_web_view_send_message_to_page(view_, message, cancellable_, nullptr, nullptr);
+}
+
+int WebKitPageEngine::width() const {
+    return gtk_widget_get_allocated_width(GTK_WIDGET(view_));
+}
+
+int WebKitPageEngine::height() const {
+    return gtk_widget_get_allocated_height(GTK_WIDGET(view_));
+}
+
+}  // namespace velvane

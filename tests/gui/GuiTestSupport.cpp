@@ -1,0 +1,170 @@
+#include "GuiTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <gtkmm/main.h>
+
+#include <memory>
+#include <sstream>
+#include <thread>
+
+#include "gtk/WebKitContext.h"
+
+namespace velvane::gui {
+
+namespace {
+
+// GTK (and gtkmm's wrappers) come up once for the whole test program.
+class GtkEnvironment : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        if (!gtk_init_check(nullptr, nullptr)) {
+            FAIL() << "no display: run the GUI tests under xvfb-run -a";
+        }
+        Gtk::Main::init_gtkmm_internals();
+    }
+};
+
+[[maybe_unused]] ::testing::Environment* const gtkEnvironment =
+    ::testing::AddGlobalTestEnvironment(new GtkEnvironment);
+
+EngineEvent event(std::string kind, std::string text = {}, std::string detail = {}, long first = 0,
+                  long second = 0) {
+    EngineEvent recorded;
+    recorded.kind = std::move(kind);
+    recorded.text = std::move(text);
+    recorded.detail = std::move(detail);
+    recorded.first = first;
+    recorded.second = second;
+    return recorded;
+}
+
+}  // namespace
+
+bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline) return done();
+        if (!g_main_context_iteration(nullptr, FALSE))
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+void runMainLoopFor(std::chrono::milliseconds duration) {
+    waitUntil([] { return false; }, duration);
+}
+
+NavigateRequest navigation(const std::string& url, const std::string& headers) {
+    NavigateRequest request;
+    request.url = url;
+    request.headers = headers;
+    return request;
+}
+
+WebKitContext& testEngineContext() {
+    static std::unique_ptr<WebKitContext> context = [] {
+        WebKitContext::Options options;
+        options.ephemeral = true;
+        options.extensionUserData = WebKitContext::executableFolder();
+        return std::make_unique<WebKitContext>(options);
+    }();
+    return *context;
+}
+
+int RecordingEngineEvents::find(const std::string& kind, const std::string& text, int from) const {
+    for (int i = std::max(from, 0); i < static_cast<int>(events.size()); ++i) {
+        const EngineEvent& event = events[static_cast<std::size_t>(i)];
+        if (event.kind == kind && (text.empty() || event.text == text)) return i;
+    }
+    return -1;
+}
+
+int RecordingEngineEvents::count(const std::string& kind) const {
+    int n = 0;
+    for (const auto& event : events) n += event.kind == kind ? 1 : 0;
+    return n;
+}
+
+std::string RecordingEngineEvents::dump() const {
+    std::ostringstream out;
+    for (const auto& event : events) {
+        out << event.kind << " " << event.text;
+        if (!event.detail.empty()) out << " [" << event.detail << "]";
+        out << " (" << event.first << ", " << event.second << ")\n";
+    }
+    return out.str();
+}
+
+void RecordingEngineEvents::onBeforeNavigate2(NavigationInfo& info) {
+    if (onNavigate) onNavigate(info);
+    events.push_back(event("BeforeNavigate2", info.url, info.targetFrame,
+                           static_cast<long>(info.postDataSize), info.topLevel ? 1 : 0));
+}
+
+void RecordingEngineEvents::onNewWindow2(NewWindowInfo& info) {
+    if (onNewWindow) onNewWindow(info);
+    events.push_back(
+        event("NewWindow2", info.url, {}, info.userGesture ? 1 : 0, info.cancel ? 1 : 0));
+}
+
+void RecordingEngineEvents::onNavigateComplete2(const std::string& url, bool topLevel) {
+    events.push_back(event("NavigateComplete2", url, {}, 0, topLevel ? 1 : 0));
+}
+
+void RecordingEngineEvents::onDocumentComplete(const std::string& url, bool topLevel) {
+    events.push_back(event("DocumentComplete", url, {}, 0, topLevel ? 1 : 0));
+}
+
+void RecordingEngineEvents::onTitleChange(const std::string& title) {
+    events.push_back(event("TitleChange", title));
+}
+
+void RecordingEngineEvents::onStatusTextChange(const std::string& text) {
+    events.push_back(event("StatusTextChange", text));
+}
+
+void RecordingEngineEvents::onProgressChange(long progress, long progressMax) {
+    events.push_back(event("ProgressChange", {}, {}, progress, progressMax));
+}
+
+void RecordingEngineEvents::onCommandStateChange(int command, bool enable) {
+    events.push_back(event("CommandStateChange", {}, {}, command, enable ? 1 : 0));
+}
+
+void RecordingEngineEvents::onLoadFailed(const std::string& url, const std::string& reason) {
+    events.push_back(event("LoadFailed", url, reason));
+}
+
+void RecordingEngineEvents::onCloseRequested() {
+    events.push_back(event("CloseRequested"));
+}
+
+void RecordingEngineEvents::onSaveAsComplete(const std::string& path, bool ok,
+                                             const std::string& reason) {
+    events.push_back(event("SaveAsComplete", path, reason, ok ? 1 : 0));
+}
+
+void RecordingEngineEvents::onExtensionMessage(const std::string& name,
+                                               const std::string& payload) {
+    events.push_back(event("ExtensionMessage", name, payload));
+}
+
+OffscreenHost::OffscreenHost(GtkWidget* child, int width, int height) {
+    window_ = gtk_offscreen_window_new();
+    gtk_window_set_default_size(GTK_WINDOW(window_), width, height);
+    gtk_widget_set_size_request(child, width, height);
+    gtk_container_add(GTK_CONTAINER(window_), child);
+    gtk_widget_show_all(window_);
+}
+
+OffscreenHost::~OffscreenHost() {
+    // The child belongs to its engine: take it out before the window goes.
+    if (GtkWidget* child = gtk_bin_get_child(GTK_BIN(window_))) {
+        g_object_ref(child);
+        gtk_container_remove(GTK_CONTAINER(window_), child);
+        g_object_unref(child);
+    }
+    gtk_widget_destroy(window_);
+}
+
+}  // namespace velvane::gui

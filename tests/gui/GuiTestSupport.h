@@ -1,0 +1,85 @@
+#pragma once
+#include <gtk/gtk.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/PageEngine.h"
+
+namespace velvane {
+class WebKitContext;
+}
+
+namespace velvane::gui {
+
+using namespace std::chrono_literals;
+
+// Runs the main loop until done() holds or the time is up; returns done()'s last answer.
+bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = 15s);
+
+// Runs the main loop for a while: for checking that something does not happen.
+void runMainLoopFor(std::chrono::milliseconds duration);
+
+// A plain navigation to url.
+NavigateRequest navigation(const std::string& url, const std::string& headers = {});
+
+// An engine context for tests: nothing stored on disk, the extension from the build folder.
+WebKitContext& testEngineContext();
+
+// One engine event as recorded.
+struct EngineEvent {
+    std::string kind;    // the event's name without "on": "BeforeNavigate2", "TitleChange", ...
+    std::string text;    // its URL, title, text or message name
+    std::string detail;  // reason of a failure, payload of an extension message
+    long first = 0;      // progress, command, postDataSize
+    long second = 0;     // progress maximum, enable flag, topLevel
+};
+
+// Records every engine event in order. Tests decide navigations and new windows through the
+// two hooks.
+class RecordingEngineEvents : public IPageEngineEvents {
+  public:
+    std::function<void(NavigationInfo&)> onNavigate;
+    std::function<void(NewWindowInfo&)> onNewWindow;
+    std::vector<EngineEvent> events;
+
+    // Index of the first event of this kind (and text, when given) at or after from; -1 if none.
+    int find(const std::string& kind, const std::string& text = {}, int from = 0) const;
+    bool has(const std::string& kind, const std::string& text = {}) const {
+        return find(kind, text) >= 0;
+    }
+    int count(const std::string& kind) const;
+    // The events as "Kind text" lines, for failure messages.
+    std::string dump() const;
+
+    void onBeforeNavigate2(NavigationInfo& info) override;
+    void onNewWindow2(NewWindowInfo& info) override;
+    void onNavigateComplete2(const std::string& url, bool topLevel) override;
+    void onDocumentComplete(const std::string& url, bool topLevel) override;
+    void onTitleChange(const std::string& title) override;
+    void onStatusTextChange(const std::string& text) override;
+    void onProgressChange(long progress, long progressMax) override;
+    void onCommandStateChange(int command, bool enable) override;
+    void onLoadFailed(const std::string& url, const std::string& reason) override;
+    void onCloseRequested() override;
+    void onSaveAsComplete(const std::string& path, bool ok, const std::string& reason) override;
+    void onExtensionMessage(const std::string& name, const std::string& payload) override;
+};
+
+// A top-level window off the screen holding one widget at a fixed size, destroyed with the host.
+class OffscreenHost {
+  public:
+    explicit OffscreenHost(GtkWidget* child, int width = 800, int height = 600);
+    ~OffscreenHost();
+    OffscreenHost(const OffscreenHost&) = delete;
+    OffscreenHost& operator=(const OffscreenHost&) = delete;
+
+    GtkWidget* window() const { return window_; }
+
+  private:
+    GtkWidget* window_ = nullptr;
+};
+
+}  // namespace velvane::gui
