@@ -14,6 +14,7 @@
 #
 # Usage: bench/startup-and-memory.sh [--runs N] [--pages N] [--velvane PATH]
 #                                    [--minibrowser PATH] [--velvane-multi-args] [--drop-caches]
+#                                    [--only-minibrowser] [--timeout SECONDS]
 # Without a velvane executable only the MiniBrowser columns are measured.
 set -euo pipefail
 
@@ -22,6 +23,7 @@ build="${VELVANE_BUILD_DIR:-$here/build}"
 
 exec python3 - "$build" "$@" <<'PY'
 import argparse
+import atexit
 import os
 import shutil
 import signal
@@ -43,6 +45,8 @@ parser.add_argument("--velvane-multi-args", action="store_true",
 parser.add_argument("--drop-caches", action="store_true",
                     help="drop the kernel's file caches before each start (root only)")
 parser.add_argument("--timeout", type=float, default=60.0, help="seconds before a run counts as hung")
+parser.add_argument("--only-minibrowser", action="store_true",
+                    help="measure MiniBrowser alone (to try the script without velvane)")
 args = parser.parse_args(sys.argv[2:])
 
 START_TARGET = 1.15
@@ -56,11 +60,12 @@ def fail(message):
 
 if not os.access(args.minibrowser, os.X_OK):
     fail("MiniBrowser not found at " + args.minibrowser)
-have_velvane = os.access(args.velvane, os.X_OK)
+have_velvane = os.access(args.velvane, os.X_OK) and not args.only_minibrowser
 if not shutil.which("Xvfb"):
     fail("Xvfb is missing (apt-get install xvfb)")
 
 work = tempfile.mkdtemp(prefix="velvane-bench-")
+atexit.register(shutil.rmtree, work, True)
 
 # ---- the pages ------------------------------------------------------------------------------
 def write_pages(count):
@@ -122,6 +127,16 @@ def start_xvfb():
 
 
 xvfb, display = start_xvfb()
+
+
+def clean_up():
+    if xvfb.poll() is None:
+        xvfb.terminate()
+        xvfb.wait()
+    shutil.rmtree(work, ignore_errors=True)
+
+
+atexit.register(clean_up)
 
 
 def session_env():
@@ -239,7 +254,8 @@ def timed_start(program):
         code = process.wait(timeout=args.timeout)
     except subprocess.TimeoutExpired:
         end_session(process)
-        fail("%s did not exit after the load within %.0f s" % (program, args.timeout))
+        fail("%s did not exit within %.0f s of its start: does it support --exit-after-load?"
+             % (program, args.timeout))
     elapsed = time.perf_counter() - begin
     end_session(process)
     if code != 0:
@@ -302,9 +318,6 @@ for count in (1, args.pages):
     for name, program in order:
         memory[name][count] = memory_with(name, program, count)
 
-xvfb.terminate()
-xvfb.wait()
-shutil.rmtree(work, ignore_errors=True)
 
 
 # ---- report -----------------------------------------------------------------------------------
@@ -340,7 +353,8 @@ for label, value, fmt, target in rows:
 print()
 print("runs: %d start-ups per browser; %d pages; display %s" % (args.runs, args.pages, display))
 if not have_velvane:
-    print("velvane not found at %s: only MiniBrowser measured" % args.velvane)
+    print("velvane %s: only MiniBrowser measured" %
+          ("left out" if args.only_minibrowser else "not found at " + args.velvane))
 for label, ok, ratio, target in verdicts:
     print("%s: %s (ratio %.2f, target %.2f)" % (label, "met" if ok else "MISSED", ratio, target))
 sys.exit(0 if all(ok for _, ok, _, _ in verdicts) else 2)

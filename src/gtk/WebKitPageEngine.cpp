@@ -602,13 +602,16 @@ void WebKitPageEngine::navigatePost(const NavigateRequest& request, const std::s
     g_bytes_unref(bytes);
 }
 
-int WebKitPageEngine::goBack(int steps) {
+int WebKitPageEngine::travel(int direction, int steps) {
     try {
+        // One jump to the furthest entry there is, up to steps away: the engine only moves its
+        // current entry once a load commits, so single steps in a row would not add up.
         WebKitBackForwardList* list = webkit_web_view_get_back_forward_list(view_);
         WebKitBackForwardListItem* target = nullptr;
         int taken = 0;
         for (int i = 1; i <= steps; ++i) {
-            WebKitBackForwardListItem* item = webkit_back_forward_list_get_nth_item(list, -i);
+            WebKitBackForwardListItem* item =
+                webkit_back_forward_list_get_nth_item(list, direction * i);
             if (!item) break;
             target = item;
             taken = i;
@@ -623,25 +626,12 @@ int WebKitPageEngine::goBack(int steps) {
     }
 }
 
+int WebKitPageEngine::goBack(int steps) {
+    return travel(-1, steps);
+}
+
 int WebKitPageEngine::goForward(int steps) {
-    try {
-        WebKitBackForwardList* list = webkit_web_view_get_back_forward_list(view_);
-        WebKitBackForwardListItem* target = nullptr;
-        int taken = 0;
-        for (int i = 1; i <= steps; ++i) {
-            WebKitBackForwardListItem* item = webkit_back_forward_list_get_nth_item(list, i);
-            if (!item) break;
-            target = item;
-            taken = i;
-        }
-        if (target) {
-            apiLoadPending_ = true;
-            webkit_web_view_go_to_back_forward_list_item(view_, target);
-        }
-        return taken;
-    } catch (...) {
-        return 0;
-    }
+    return travel(1, steps);
 }
 
 void WebKitPageEngine::goHome() {

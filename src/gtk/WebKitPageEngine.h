@@ -106,6 +106,8 @@ class WebKitPageEngine : public IPageEngine {
     void reportProgress(long progress, long progressMax);
     void endPostForm();
     void navigatePost(const NavigateRequest& request, const std::string& url);
+    // Goes steps entries back (direction -1) or forward (1), as far as the history reaches.
+    int travel(int direction, int steps);
 
     // Runs work later on the main loop, unless this engine is gone by then.
     void post(std::function<void()> work);
