@@ -4,9 +4,9 @@
 namespace velvane {
 
 // Gives an address typed or stored without a scheme the one its user meant, before it reaches the
-// page engine (which, unlike the engine the program was first written for, loads nothing without
-// one): host names and host:port addresses get "http://", absolute local paths get "file://".
-// Addresses that already carry a scheme are returned unchanged.
+// page engine, which loads nothing without one: host names and host:port addresses get
+// "http://", absolute local paths get "file://". Addresses that already carry a scheme are
+// returned unchanged.
 class UrlFixup {
   public:
     static std::string apply(const std::string& address);
