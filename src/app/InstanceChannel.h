@@ -2,6 +2,8 @@
 #include <optional>
 #include <string>
 
+#include "app/Utf8Text.h"
+
 namespace velvane {
 
 // The instance marker and the hand-off between a second start and the running instance: a lock file
@@ -55,8 +57,5 @@ class InstanceChannel {
     int lockFd_ = -1;
     int listenFd_ = -1;
 };
-
-// Cuts text to at most maxBytes, never inside a UTF-8 sequence.
-std::string cutUtf8(const std::string& text, std::size_t maxBytes);
 
 }  // namespace velvane
