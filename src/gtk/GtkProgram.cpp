@@ -57,6 +57,8 @@ GtkProgram::GtkProgram(const Options& options)
 
 GtkProgram::~GtkProgram() {
     for (unsigned source : sources_) g_source_remove(source);
+    // Watches outliving the program would call into it after it is gone.
+    for (sigc::connection& connection : connections_) connection.disconnect();
 }
 
 CVelvaneApp::StartResult GtkProgram::start(const CommandLine& line) {
@@ -64,7 +66,7 @@ CVelvaneApp::StartResult GtkProgram::start(const CommandLine& line) {
     if (result != CVelvaneApp::StartResult::Run) return result;
 
     if (const int socket = app_->instanceSocket(); socket >= 0) {
-        auto connection = Glib::signal_io().connect(
+        connections_.push_back(Glib::signal_io().connect(
             [this](Glib::IOCondition) {
                 try {
                     app_->handleInstanceRequest();
@@ -73,16 +75,15 @@ CVelvaneApp::StartResult GtkProgram::start(const CommandLine& line) {
                 }
                 return true;
             },
-            socket, Glib::IO_IN);
-        (void)connection;
+            socket, Glib::IO_IN));
     }
     // The application's idle processing: a requested settings save runs on its next pass.
-    Glib::signal_timeout().connect(
+    connections_.push_back(Glib::signal_timeout().connect(
         [this] {
             app_->onIdle();
             return !finished_;
         },
-        250);
+        250));
     sources_.push_back(g_unix_signal_add(SIGTERM, onTerminate, app_.get()));
     sources_.push_back(g_unix_signal_add(SIGHUP, onTerminate, app_.get()));
     return result;

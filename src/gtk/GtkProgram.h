@@ -70,6 +70,7 @@ class GtkProgram {
     std::unique_ptr<CVelvaneApp> app_;
     std::string instanceFolder_;
     std::vector<unsigned> sources_;
+    std::vector<sigc::connection> connections_;
     bool frameUp_ = false;
     bool finished_ = false;
 };
