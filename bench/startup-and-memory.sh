@@ -153,6 +153,17 @@ def session_env():
     })
     for key in ("XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"):
         os.makedirs(env[key], mode=0o700, exist_ok=True)
+    # Velvane gets a program folder of its own with the first-start questions answered, so that
+    # it opens the page at once (MiniBrowser asks nothing either).
+    program = os.path.join(root, "program")
+    os.makedirs(os.path.join(program, "User"))
+    for folder in ("Resource", "Language", "skin"):
+        source = os.path.join(os.path.dirname(os.path.abspath(args.velvane)), folder)
+        if os.path.isdir(source):
+            os.symlink(source, os.path.join(program, folder))
+    with open(os.path.join(program, "User", "VelvaneBrowser.ini"), "w", newline="") as f:
+        f.write("[Settings]\r\nUseLngFile=0\r\nStartupMode=6\r\nConfirmExitDowning=0\r\n")
+    env["VELVANE_PROGRAM_FOLDER"] = program
     return env
 
 
