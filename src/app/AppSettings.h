@@ -118,6 +118,29 @@ struct AppSettings {
     std::string startGroup;
     int groupMenuShowMember = 1;
     int closeAllBeforeNewGroup = 0;
+    int addressInNewWindow = 0;
+    int activeNewAddress = 1;
+    int openFolderOut = 1;
+    int homeInNewWindow = 1;
+    int activeFileNew = 1;
+    // Completion on Ctrl+Enter, Shift+Enter and Ctrl+Shift+Enter (section Domains).
+    std::string ctrlEnterPrefix = "http://www.";
+    std::string ctrlEnterSuffix = ".com";
+    std::string shiftEnterPrefix = "http://www.";
+    std::string shiftEnterSuffix = ".net";
+    std::string ctrlShiftEnterPrefix = "http://www.";
+    std::string ctrlShiftEnterSuffix = ".com.cn";
+    // Quick keys F2..F12 (section Shortcuts).
+    std::string quickKeyF2, quickKeyF3, quickKeyF4, quickKeyF5, quickKeyF6, quickKeyF7;
+    std::string quickKeyF8, quickKeyF9, quickKeyF10, quickKeyF11, quickKeyF12;
+    int useIeKey = 0;
+    // FTP addresses (section FtpOpen): 0 in a page, 1 the other browser, 2 the FTP program.
+    int ftpOpenType = 1;
+    std::string ftpExePath;
+    // The character set of "%s" keywords; empty: the locale's.
+    std::string systemCodePage;
+    // The program that stands for the platform's own browser; empty: the desktop's choice.
+    std::string otherBrowser;
 
     // Page tools and display.
     int defFontSize = 2;

@@ -1,0 +1,42 @@
+#include "navigation/AddressFrameHooks.h"
+
+#include "windows/CChildFrame.h"
+#include "windows/CMainFrame.h"
+
+namespace velvane {
+
+CAddressController::Hooks addressHooksFor(CMainFrame& frame) {
+    CAddressController::Hooks hooks;
+    hooks.open = [&frame](int mode, int type, const std::string& url, bool activate) {
+        return frame.open(mode, type, url, nullptr, activate) != nullptr;
+    };
+    hooks.activeUrl = [&frame]() -> std::optional<std::string> {
+        CChildFrame* page = frame.activePage();
+        if (!page) return std::nullopt;
+        return page->view().url;
+    };
+    hooks.navigate = [&frame](const std::string& url, bool newWindow, bool activate, bool) {
+        CChildFrame* target =
+            newWindow ? frame.open(0, 0, {}, nullptr, activate) : frame.activePage();
+        if (target) target->view().navigate(url);
+    };
+    hooks.homePage = [&frame] { return frame.homePage(); };
+    hooks.activatePageShowing = [&frame](const std::string& url) {
+        for (int i = 0; i < frame.pageCount(); ++i) {
+            if (frame.page(i).view().url != url) continue;
+            frame.activate(i);
+            return true;
+        }
+        return false;
+    };
+    hooks.contextTab = [&frame]() -> std::optional<CAddressController::PageInfo> {
+        CChildFrame* page = frame.activePage();
+        if (!page) return std::nullopt;
+        return CAddressController::PageInfo{page->title, page->view().url};
+    };
+    hooks.runCommand = [&frame](int id) { frame.onCommand(id); };
+    hooks.postCommand = [&frame](int id) { frame.postCommand(id); };
+    return hooks;
+}
+
+}  // namespace velvane

@@ -1,0 +1,58 @@
+#include "search/SearchEngineList.h"
+
+#include <algorithm>
+
+#include "app/IniFile.h"
+#include "navigation/AddressFunctions.h"
+#include "navigation/KeywordEncoder.h"
+
+namespace velvane {
+
+SearchEngineList SearchEngineList::read(const std::string& file) {
+    SearchEngineList list;
+    const IniFile ini(file);
+    for (int i = 0;; ++i) {
+        const std::string number = std::to_string(i);
+        SearchEngine engine;
+        engine.name = ini.readString(kSection, "N" + number, "", kMaxValueLength);
+        if (engine.name.empty()) break;
+        engine.urlTemplate = ini.readString(kSection, "S" + number, "", kMaxValueLength);
+        engine.checked = ini.readInt(kSection, "C" + number, 0) != 0;
+        engine.icon = ini.readString(kSection, "I" + number, "", kMaxValueLength);
+        list.engines_.push_back(std::move(engine));
+    }
+    return list;
+}
+
+const SearchEngine* SearchEngineList::findByName(const std::string& name) const {
+    for (const SearchEngine& engine : engines_)
+        if (engine.name == name) return &engine;
+    return nullptr;
+}
+
+std::string SearchEngineList::fillTemplate(const std::string& urlTemplate,
+                                           const std::string& keyword,
+                                           const std::string& codePage) {
+    if (urlTemplate.find("%u") != std::string::npos)
+        return AddressFunctions::replaceAll(urlTemplate, "%u", KeywordEncoder::encodeUtf8(keyword));
+    return AddressFunctions::replaceAll(urlTemplate, "%s",
+                                        KeywordEncoder::encodeSystemCodePage(keyword, codePage));
+}
+
+std::vector<std::string> SearchEngineList::resultAddresses(const std::string& urlTemplate,
+                                                           const std::string& keyword,
+                                                           const std::string& codePage) {
+    const std::string whole = AddressFunctions::trim(urlTemplate);
+    if (whole.find('|') == std::string::npos) return {fillTemplate(whole, keyword, codePage)};
+    std::vector<std::string> addresses;
+    std::size_t start = 0;
+    while (start <= whole.size()) {
+        const std::size_t bar = std::min(whole.find('|', start), whole.size());
+        const std::string piece = AddressFunctions::trim(whole.substr(start, bar - start));
+        if (piece.size() > 2) addresses.push_back(fillTemplate(piece, keyword, codePage));
+        start = bar + 1;
+    }
+    return addresses;
+}
+
+}  // namespace velvane
