@@ -102,6 +102,25 @@ struct AppSettings {
     int pageMax = 1;
     int keepOnePage = 0;
 
+    // Tab bar: look (section TabStyle), texts, mouse (the wheel keys in section Mouse).
+    int tabPos = 0;
+    int tabStyle = 1;
+    int unSelColor = -1;
+    int unSelFontColor = -1;
+    int selFontColor = -1;
+    int sepColor = -1;
+    int showIndex = 1;
+    int showDot = 1;
+    int showRead = 0;
+    int clickClose = 0;
+    int allowDbc = 1;
+    int allowMc = 4;
+    int allowRc = 5;
+    int lDbClickTabBlank = 32772;
+    int rDbClickTabBlank = 32773;
+    int wheelTab = 1;
+    int wheelOnTab = 0;
+
     // Proxy.
     int enableProxy = 0;
     std::string defaultWebProxy;

@@ -22,6 +22,8 @@ int CTabBar::insert(int index, CChildFrame* window) {
     index = std::clamp(index, 0, count());
     items_.insert(items_.begin() + index, Item{{}, {}, TabIcon::None, window});
     if (selected_ >= index) ++selected_;
+    if (closeIconTab_ >= index) ++closeIconTab_;
+    requestLayout(1);
     updateText(index);
     return index;
 }
@@ -34,6 +36,12 @@ void CTabBar::remove(int index) {
     } else if (selected_ > index) {
         --selected_;
     }
+    if (closeIconTab_ == index) {
+        closeIconTab_ = -1;
+    } else if (closeIconTab_ > index) {
+        --closeIconTab_;
+    }
+    requestLayout(1);
     notify();
 }
 
@@ -44,11 +52,16 @@ void CTabBar::move(int from, int to) {
     items_.erase(items_.begin() + from);
     items_.insert(items_.begin() + to, std::move(moving));
     selected_ = selectedWindow ? find(selectedWindow) : -1;
+    closeIconTab_ = -1;
+    requestLayout(0);
     notify();
 }
 
 void CTabBar::select(int index) {
     selected_ = index >= 0 && index < count() ? index : -1;
+    // A single scrolled row brings the selected tab into view, now or at the next layout.
+    revealSelected_ = selected_ >= 0 && !(layout_.count() == count() && !layoutPending());
+    if (selected_ >= 0 && !revealSelected_) layout_.ensureVisible(selected_);
     notify();
 }
 
@@ -78,8 +91,13 @@ void CTabBar::updateText(int index) {
     Item& item = items_[static_cast<std::size_t>(index)];
     const std::string title = item.window ? item.window->title : std::string();
     const std::string fixed = item.window ? item.window->fixedTitle : std::string();
-    item.text = tabText(title, fixed, index, options_);
-    item.tooltip = fixed.empty() ? (title.empty() ? std::string("about:blank") : title) : fixed;
+    const std::string text = tabText(title, fixed, index, options_);
+    std::string tooltip = tooltipText(item.window);
+    if (text == item.text && tooltip == item.tooltip) return;
+    // Without automatic widths a new text may change the tab's width.
+    if (text != item.text) requestLayout(0);
+    item.text = text;
+    item.tooltip = std::move(tooltip);
     notify();
 }
 
@@ -89,6 +107,65 @@ void CTabBar::renumberFrom(int index) {
         if (w && !w->fixedTitle.empty()) continue;
         updateText(i);
     }
+}
+
+void CTabBar::refreshTooltips() {
+    bool any = false;
+    for (Item& item : items_) {
+        if (item.window && item.window->view().closing) continue;
+        std::string tooltip = tooltipText(item.window);
+        if (tooltip == item.tooltip) continue;
+        item.tooltip = std::move(tooltip);
+        any = true;
+    }
+    if (any) notify();
+}
+
+std::string CTabBar::tooltipText(const CChildFrame* window) {
+    // The full page title, whatever the tab shows; a page without one shows what its tab says.
+    if (!window) return "about:blank";
+    if (!window->title.empty()) return window->title;
+    return window->fixedTitle.empty() ? std::string("about:blank") : window->fixedTitle;
+}
+
+void CTabBar::showCloseIcon(int index) {
+    const int tab = index >= 0 && index < count() ? index : -1;
+    if (tab == closeIconTab_) return;
+    closeIconTab_ = tab;
+    notify();
+}
+
+int CTabBar::shownIcon(int index) const {
+    if (index == closeIconTab_) return TabIcon::Close;
+    return icon(index);
+}
+
+void CTabBar::requestLayout(int parameter) {
+    pendingLayout_ = std::max(pendingLayout_, std::max(parameter, 0));
+    notify();
+}
+
+void CTabBar::relayout(int barWidth, int parameter,
+                       const std::function<int(int index)>& naturalWidth) {
+    pendingLayout_ = -1;
+    layout_.compute(count(), barWidth, parameter, naturalWidth);
+    if (revealSelected_ && selected_ >= 0) layout_.ensureVisible(selected_);
+    revealSelected_ = false;
+}
+
+int CTabBar::hitTest(int x, int y) const {
+    const int index = layout_.hitTest(x, y);
+    return index < count() ? index : -1;
+}
+
+bool CTabBar::onIcon(int index, int x, int y) const {
+    return index >= 0 && index < count() && layout_.onIcon(index, x, y);
+}
+
+bool CTabBar::scrollBy(int delta) {
+    if (!layout_.scrollBy(delta)) return false;
+    notify();
+    return true;
 }
 
 void CTabBar::notify() {

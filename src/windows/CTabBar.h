@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "windows/TabBarLayout.h"
+
 namespace velvane {
 
 class CChildFrame;
@@ -71,15 +73,50 @@ class CTabBar {
     static std::string tabText(const std::string& title, const std::string& fixedTitle,
                                int position, const TextOptions& options);
 
+    // Every tab whose window is not closing gets its page title as tooltip again.
+    void refreshTooltips();
+
+    // ---- the close icon a click-close press shows over a tab's own icon
+    // index -1: no tab shows it.
+    void showCloseIcon(int index);
+    int closeIconTab() const { return closeIconTab_; }
+    // The icon the tab shows now: the close icon during a press on it, else its own.
+    int shownIcon(int index) const;
+
+    // ---- layout
+    // Asks for a re-layout on a later pass; several requests merge into one, keeping the
+    // strongest parameter (0 keep the automatic width, 1 compute it again, 2 also the height).
+    void requestLayout(int parameter);
+    bool layoutPending() const { return pendingLayout_ >= 0; }
+    int pendingLayout() const { return pendingLayout_; }
+    // Lays the tabs out in a bar barWidth pixels wide and ends any pending request.
+    void relayout(int barWidth, int parameter,
+                  const std::function<int(int index)>& naturalWidth = {});
+    TabBarLayout& layout() { return layout_; }
+    const TabBarLayout& layout() const { return layout_; }
+    int rowCount() const { return layout_.rows(); }
+    // Index of the tab under the point, or -1 (also while the layout is behind the items).
+    int hitTest(int x, int y) const;
+    bool onIcon(int index, int x, int y) const;
+    // -1 or 1 on the scroll arrows of a single row, else 0.
+    int arrowAt(int x, int y) const { return layout_.arrowAt(x, y); }
+    // Scrolls a single row by delta tabs; false when it did not move.
+    bool scrollBy(int delta);
+
     // Called after every change of items, texts, icons or selection, so a view can redraw.
     std::function<void()> changed;
 
   private:
     void notify();
+    static std::string tooltipText(const CChildFrame* window);
 
     std::vector<Item> items_;
     int selected_ = -1;
     TextOptions options_;
+    TabBarLayout layout_;
+    int pendingLayout_ = -1;
+    int closeIconTab_ = -1;
+    bool revealSelected_ = false;
 };
 
 }  // namespace velvane

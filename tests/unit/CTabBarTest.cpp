@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace velvane {
 namespace {
 
@@ -50,6 +53,51 @@ TEST(CTabBarTest, SelectionFollowsItsTabThroughInsertsRemovesAndMoves) {
     EXPECT_EQ(bar.selected(), 2);
     bar.remove(2);
     EXPECT_EQ(bar.selected(), -1);
+}
+
+TEST(CTabBarTest, ClosingTabTwoOfFiveRenumbersTheFollowingTabs) {
+    CTabBar bar;
+    for (int i = 0; i < 5; ++i) bar.insert(i, nullptr);
+    bar.remove(1);
+    bar.renumberFrom(1);
+    std::vector<std::string> texts;
+    for (int i = 0; i < bar.count(); ++i) texts.push_back(bar.item(i).text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"1-about:blank", "2-about:blank", "3-about:blank",
+                                               "4-about:blank"}));
+}
+
+TEST(CTabBarTest, LayoutRequestsMergeKeepingTheStrongest) {
+    CTabBar bar;
+    int changes = 0;
+    bar.changed = [&] { ++changes; };
+    bar.requestLayout(0);
+    bar.requestLayout(2);
+    bar.requestLayout(1);
+    EXPECT_EQ(bar.pendingLayout(), 2);
+    EXPECT_EQ(changes, 3);
+    bar.relayout(605, bar.pendingLayout());
+    EXPECT_FALSE(bar.layoutPending());
+    // A tab added or removed always asks for new widths.
+    bar.insert(0, nullptr);
+    EXPECT_EQ(bar.pendingLayout(), 1);
+    // Until the layout catches up, hit testing finds no tab that is not there.
+    bar.relayout(605, 1);
+    bar.remove(0);
+    EXPECT_EQ(bar.hitTest(5, 5), -1);
+}
+
+TEST(CTabBarTest, CloseIconShowsOverTheTabsOwnIconAndFollowsItsTab) {
+    CTabBar bar;
+    for (int i = 0; i < 3; ++i) bar.insert(i, nullptr);
+    bar.setIcon(1, TabIcon::Locked);
+    bar.showCloseIcon(1);
+    EXPECT_EQ(bar.shownIcon(1), TabIcon::Close);
+    EXPECT_EQ(bar.icon(1), TabIcon::Locked);  // the tab's own icon is kept
+    bar.remove(0);
+    EXPECT_EQ(bar.closeIconTab(), 0);
+    bar.remove(0);
+    EXPECT_EQ(bar.closeIconTab(), -1);
+    EXPECT_EQ(bar.shownIcon(0), TabIcon::None);
 }
 
 }  // namespace
