@@ -101,6 +101,17 @@ struct AppSettings {
     int maxWins = 100;
     int pageMax = 1;
     int keepOnePage = 0;
+    int closeSequence = 2;
+    int newWindow = 0;
+    int interval = 0;
+    int filteBlank = 0;
+    int favInNewWindow = 1;
+    int hisInNewWindow = 1;
+    int fileInNewWindow = 1;
+    int confirmCloseAll = 1;
+    int confirmCloseAllKeepCur = 1;
+    int confirmCloseLock = 1;
+    int forbidMainTitle = 0;
 
     // Tab bar: look (section TabStyle), texts, mouse (the wheel keys in section Mouse).
     int tabPos = 0;

@@ -16,6 +16,7 @@
 #include "ui/CommandIds.h"
 #include "windows/CChildFrame.h"
 #include "windows/CMainFrame.h"
+#include "windows/CWindowManager.h"
 
 namespace velvane {
 namespace fs = std::filesystem;
@@ -143,6 +144,10 @@ CVelvaneApp::StartResult CVelvaneApp::start(const CommandLine& line,
         if (!hideShow_->restoreMinimized()) platform_.frame.show(IFrameView::ShowState::Minimized);
     };
     frame_->onExitAfterLoadHook = [this] { exitSequence(true); };
+    if (!features.openStartFolder)
+        features.openStartFolder = [this](const std::string& folder) {
+            frame_->windows().openFolder(folder);
+        };
     if (exitAfterLoad_) frame_->exitAfterFirstLoad();
     frame_->onMinimizedHook = [this] {
         if (settings_.minimizeToTray && hideShow_->hideAllowed()) hideShow_->hide();

@@ -159,7 +159,8 @@ int GtkDialogs::messageBox(const std::string& text, const std::string& caption, 
 
 std::optional<std::string> GtkDialogs::askText(const std::string& caption,
                                                const std::string& prompt,
-                                               const std::string& initial, bool secret) {
+                                               const std::string& initial, bool secret,
+                                               Gtk::CheckButton* box) {
     OpenDialogGuard guard(openDialogs_);
     Gtk::Dialog dialog(caption.empty() ? Glib::ustring(kAppTitle) : valid(caption), true);
     placeOver(dialog, parent_);
@@ -181,6 +182,7 @@ std::optional<std::string> GtkDialogs::askText(const std::string& caption,
     area->set_border_width(10);
     area->pack_start(label, Gtk::PACK_SHRINK);
     area->pack_start(entry, Gtk::PACK_SHRINK);
+    if (box) area->pack_start(*box, Gtk::PACK_SHRINK);
 
     dialog.add_button(gtkText("_Cancel"), Gtk::RESPONSE_CANCEL);
     dialog.add_button(gtkText("_OK"), Gtk::RESPONSE_OK);
@@ -200,6 +202,18 @@ std::optional<std::string> GtkDialogs::input(const std::string& caption, const s
 std::optional<std::string> GtkDialogs::password(const std::string& caption,
                                                 const std::string& prompt) {
     return askText(caption, prompt, {}, true);
+}
+
+std::optional<PasswordAnswer> GtkDialogs::passwordWithRemember(const std::string& caption,
+                                                              const std::string& prompt,
+                                                              const std::string& rememberText,
+                                                              const std::string& initial,
+                                                              bool remember) {
+    Gtk::CheckButton box(valid(rememberText));
+    box.set_active(remember);
+    const auto entered = askText(caption, prompt, initial, true, &box);
+    if (!entered) return std::nullopt;
+    return PasswordAnswer{*entered, box.get_active()};
 }
 
 std::vector<std::string> GtkDialogs::openFiles(const std::string& caption,

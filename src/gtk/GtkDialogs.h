@@ -6,6 +6,7 @@
 #include "platform/Dialogs.h"
 
 namespace Gtk {
+class CheckButton;
 class Window;
 }
 
@@ -23,6 +24,11 @@ class GtkDialogs : public IDialogs {
                                      const std::string& initial) override;
     std::optional<std::string> password(const std::string& caption,
                                         const std::string& prompt) override;
+    std::optional<PasswordAnswer> passwordWithRemember(const std::string& caption,
+                                                      const std::string& prompt,
+                                                      const std::string& rememberText,
+                                                      const std::string& initial,
+                                                      bool remember) override;
     std::vector<std::string> openFiles(const std::string& caption,
                                        const std::vector<FileFilter>& filters,
                                        const std::string& initialFolder, bool multiple) override;
@@ -41,7 +47,8 @@ class GtkDialogs : public IDialogs {
 
   private:
     std::optional<std::string> askText(const std::string& caption, const std::string& prompt,
-                                       const std::string& initial, bool secret);
+                                       const std::string& initial, bool secret,
+                                       Gtk::CheckButton* box = nullptr);
 
     Gtk::Window* parent_ = nullptr;
     int openDialogs_ = 0;

@@ -6,8 +6,11 @@
 #include "gtk/WebKitPageEngine.h"
 #include "ui/CommandIds.h"
 #include "ui/CommandInfo.h"
+#include "ui/MenuLayouts.h"
 #include "windows/CChildFrame.h"
 #include "windows/CMainFrame.h"
+#include "windows/CWindowManager.h"
+#include "windows/WindowListMenu.h"
 
 namespace velvane {
 namespace {
@@ -63,10 +66,6 @@ MainWindow::MainWindow() {
     tabScroller_.add(tabRow_);
     tabRow_.set_name("tab-row");
 
-    pageArea_.set_hexpand(true);
-    pageArea_.set_vexpand(true);
-    pageArea_.set_transition_type(Gtk::STACK_TRANSITION_TYPE_NONE);
-
     statusText_.set_xalign(0.0f);
     statusText_.set_ellipsize(Pango::ELLIPSIZE_END);
     statusText_.set_hexpand(true);
@@ -102,6 +101,15 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::attach(CMainFrame& frame) {
     frame_ = &frame;
+    pageArea_.activated = [this](IPageEngine* page) {
+        if (frame_) frame_->windows().onPageFrameActivated(*page);
+    };
+    pageArea_.stateRequested = [this](IPageEngine* page, PageState state) {
+        if (frame_) frame_->windows().onPageStateRequested(*page, state);
+    };
+    pageArea_.closeRequested = [this](IPageEngine* page) {
+        if (frame_) frame_->windows().onPageCloseBox(*page);
+    };
 }
 
 bool MainWindow::create() {
@@ -207,25 +215,45 @@ Gtk::Widget* MainWindow::pageWidget(IPageEngine& engine) {
     return Glib::wrap(webkit->widget());
 }
 
+void MainWindow::focusAddressBar() {
+    addressEntry_.grab_focus();
+}
+
 void MainWindow::addPage(IPageEngine& engine) {
     Gtk::Widget* widget = pageWidget(engine);
     if (!widget || widget->get_parent()) return;
     widget->set_data(PageKey, &engine);
     widget->show();
-    pageArea_.add(*widget);
+    pageArea_.addPage(&engine, *widget);
 }
 
 void MainWindow::showPage(IPageEngine& engine) {
-    Gtk::Widget* widget = pageWidget(engine);
-    if (!widget) return;
-    if (!widget->get_parent()) addPage(engine);
-    pageArea_.set_visible_child(*widget);
-    widget->grab_focus();
+    if (!pageArea_.frame(&engine)) addPage(engine);
+    pageArea_.showPage(&engine);
 }
 
 void MainWindow::removePage(IPageEngine& engine) {
-    Gtk::Widget* widget = pageWidget(engine);
-    if (widget && widget->get_parent() == &pageArea_) pageArea_.remove(*widget);
+    pageArea_.removePage(&engine);
+}
+
+void MainWindow::setPageState(IPageEngine& engine, PageState state) {
+    pageArea_.setState(&engine, state);
+}
+
+void MainWindow::arrangePages(PageArrangement arrangement) {
+    pageArea_.arrange(arrangement);
+}
+
+void MainWindow::setPageCaption(IPageEngine& engine, const std::string& caption) {
+    pageArea_.setCaption(&engine, caption);
+}
+
+void MainWindow::setPageContentVisible(IPageEngine& engine, bool visible) {
+    pageArea_.setContentVisible(&engine, visible);
+}
+
+void MainWindow::focusPage(IPageEngine& engine) {
+    pageArea_.focusPage(&engine);
 }
 
 void MainWindow::refreshTabs() {
@@ -317,6 +345,8 @@ void MainWindow::fillMenu(Gtk::MenuShell& shell, const std::vector<MenuItem>& it
             fillMenu(*submenu, item.children);
             if (item.children.empty()) widget->set_sensitive(false);
             widget->set_submenu(*submenu);
+            if (item.id == menu_marker::WindowList)
+                submenu->signal_show().connect([this, submenu] { refreshWindowList(*submenu); });
             // Enabled and checked states are asked for each time a menu opens.
             submenu->signal_show().connect([this, submenu] { updateMenuStates(*submenu); });
         }
@@ -330,6 +360,13 @@ Gtk::MenuItem* MainWindow::makeItem(const MenuItem& item) {
         widget = Gtk::manage(new Gtk::CheckMenuItem(mnemonicLabel(item.caption), true));
     } else {
         widget = Gtk::manage(new Gtk::MenuItem(mnemonicLabel(item.caption), true));
+    }
+    if (item.bold) {
+        // The menu's default item.
+        if (auto* label = dynamic_cast<Gtk::Label*>(widget->get_child()))
+            label->set_markup_with_mnemonic("<b>" +
+                                            Glib::Markup::escape_text(mnemonicLabel(item.caption)) +
+                                            "</b>");
     }
     if (item.kind != MenuItem::Kind::Command) return widget;
 
@@ -370,6 +407,22 @@ bool MainWindow::editFocusedEntry(int id) {
             return true;
         default:
             return false;
+    }
+}
+
+void MainWindow::refreshWindowList(Gtk::Menu& menu) {
+    if (!frame_) return;
+    const MenuItem* list = findPlaceholder(frame_->refreshWindowList(), menu_marker::WindowList);
+    if (!list) return;
+    std::vector<Gtk::Widget*> children = menu.get_children();
+    for (std::size_t i = WindowListMenu::kFixedItems; i < children.size(); ++i) {
+        if (auto* item = dynamic_cast<Gtk::MenuItem*>(children[i])) itemIds_.erase(item);
+        delete children[i];
+    }
+    for (std::size_t i = WindowListMenu::kFixedItems; i < list->children.size(); ++i) {
+        Gtk::MenuItem* widget = makeItem(list->children[i]);
+        menu.append(*widget);
+        widget->show();
     }
 }
 

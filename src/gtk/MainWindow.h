@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "gtk/PageArea.h"
 #include "platform/FrameView.h"
 #include "ui/MenuItem.h"
 
@@ -24,6 +25,7 @@ class MainWindow : public IFrameView {
     // Called when the frame is destroyed by the exit sequence.
     std::function<void()> onDestroyed;
     Gtk::Window& window() { return window_; }
+    PageArea& pageArea() { return pageArea_; }
 
     // The popup menu of the tray icon, built from the main frame's tray menu.
     void popupTrayMenu();
@@ -44,9 +46,15 @@ class MainWindow : public IFrameView {
     void setStatusBarVisible(bool visible) override;
     bool statusBarVisible() const override;
     void setAddressText(const std::string& text) override;
+    void focusAddressBar() override;
     void addPage(IPageEngine& engine) override;
     void showPage(IPageEngine& engine) override;
     void removePage(IPageEngine& engine) override;
+    void setPageState(IPageEngine& engine, PageState state) override;
+    void arrangePages(PageArrangement arrangement) override;
+    void setPageCaption(IPageEngine& engine, const std::string& caption) override;
+    void setPageContentVisible(IPageEngine& engine, bool visible) override;
+    void focusPage(IPageEngine& engine) override;
     void refreshTabs() override;
     void rebuildMenus() override;
     void destroy() override;
@@ -57,6 +65,8 @@ class MainWindow : public IFrameView {
     void fillMenu(Gtk::MenuShell& shell, const std::vector<MenuItem>& items);
     Gtk::MenuItem* makeItem(const MenuItem& item);
     void updateMenuStates(Gtk::MenuShell& shell);
+    // Puts the window list after the fixed items of the "&Window" submenu as it opens.
+    void refreshWindowList(Gtk::Menu& menu);
     bool editFocusedEntry(int id);
     void installAccelerators();
     void onAddressActivate();
@@ -76,7 +86,7 @@ class MainWindow : public IFrameView {
     Gtk::Button goButton_;
     Gtk::ScrolledWindow tabScroller_;
     Gtk::Box tabRow_{Gtk::ORIENTATION_HORIZONTAL, 2};
-    Gtk::Stack pageArea_;
+    PageArea pageArea_;
     Gtk::Box statusBar_{Gtk::ORIENTATION_HORIZONTAL, 6};
     Gtk::Label statusText_;
     Gtk::ProgressBar progress_;

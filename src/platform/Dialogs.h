@@ -22,6 +22,12 @@ inline constexpr int IdYes = 6;
 inline constexpr int IdNo = 7;
 }  // namespace MessageBox
 
+// What the password dialog with its "Remember the Password" box hands back.
+struct PasswordAnswer {
+    std::string password;
+    bool remember = false;
+};
+
 struct FileFilter {
     std::string name;                   // "Web pages"
     std::vector<std::string> patterns;  // "*.htm", "*.html"
@@ -37,6 +43,19 @@ class IDialogs {
                                              const std::string& initial) = 0;
     virtual std::optional<std::string> password(const std::string& caption,
                                                 const std::string& prompt) = 0;
+    // The password dialog with its remember box: the field starts with initial and the box with
+    // remember. A view without the box asks the plain password question and keeps remember.
+    virtual std::optional<PasswordAnswer> passwordWithRemember(const std::string& caption,
+                                                              const std::string& prompt,
+                                                              const std::string& rememberText,
+                                                              const std::string& initial,
+                                                              bool remember) {
+        (void)rememberText;
+        (void)initial;
+        auto entered = password(caption, prompt);
+        if (!entered) return std::nullopt;
+        return PasswordAnswer{*entered, remember};
+    }
     virtual std::vector<std::string> openFiles(const std::string& caption,
                                                const std::vector<FileFilter>& filters,
                                                const std::string& initialFolder, bool multiple) = 0;

@@ -35,11 +35,30 @@ public:
     virtual bool statusBarVisible() const = 0;
 
     virtual void setAddressText(const std::string& text) = 0;
+    virtual void focusAddressBar() = 0;
 
-    // Page area: one page window per engine; the active one is shown.
+    // How a page window sits in the page area: filling it, as a movable and resizable frame, or
+    // reduced to its caption.
+    enum class PageState { Maximized, Restored, Minimized };
+    enum class PageArrangement { Cascade, TileHorizontally, TileVertically };
+
+    // Page area: one page window per engine. An added page window takes the area's current
+    // mode (a new frame gets the default size) and stays behind; showPage brings it to the
+    // front as the active one.
     virtual void addPage(IPageEngine& engine) = 0;
     virtual void showPage(IPageEngine& engine) = 0;
     virtual void removePage(IPageEngine& engine) = 0;
+    // Maximising one page window maximises all of them (the one in front fills the area);
+    // restoring or minimising one turns the others into restored frames.
+    virtual void setPageState(IPageEngine& engine, PageState state) = 0;
+    // Arranges the frames that are not minimised; the area leaves the maximised mode.
+    virtual void arrangePages(PageArrangement arrangement) = 0;
+    // The caption of the page window's frame.
+    virtual void setPageCaption(IPageEngine& engine, const std::string& caption) = 0;
+    // Hides the page itself, not its frame, while its protect password is asked.
+    virtual void setPageContentVisible(IPageEngine& engine, bool visible) = 0;
+    // Moves the keyboard focus into the page.
+    virtual void focusPage(IPageEngine& engine) = 0;
 
     // The tab row and the menus re-read their state from the main frame.
     virtual void refreshTabs() = 0;

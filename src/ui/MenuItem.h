@@ -14,6 +14,8 @@ struct MenuItem {
     int id = 0;
     std::string caption;
     std::vector<MenuItem> children;  // items of a submenu
+    // The menu's default item, drawn bold.
+    bool bold = false;
 
     static MenuItem command(int id, std::string caption) {
         return MenuItem{Kind::Command, id, std::move(caption), {}};

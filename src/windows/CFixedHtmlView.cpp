@@ -1,9 +1,18 @@
 #include "windows/CFixedHtmlView.h"
 
+#include <algorithm>
+
 #include "windows/CChildFrame.h"
 #include "windows/CMainFrame.h"
+#include "windows/CWindowManager.h"
 
 namespace velvane {
+namespace {
+
+// What the engine reports for a first navigation that was refused: the window stays unshown.
+constexpr const char* kCancelledFirstNavigation = "about:NavigationCanceled";
+
+}  // namespace
 
 CFixedHtmlView::CFixedHtmlView(CMainFrame& frame, CChildFrame& window,
                                std::unique_ptr<IPageEngine> engine)
@@ -24,7 +33,14 @@ void CFixedHtmlView::navigate(const std::string& address) {
     engine_->navigate(request);
 }
 
-void CFixedHtmlView::onBeforeNavigate2(NavigationInfo&) {}
+void CFixedHtmlView::firstNavigation() {
+    if (closing || frame_.windows().findTab(&window_) >= 0) return;
+    frame_.windows().addTab(window_);
+}
+
+void CFixedHtmlView::onBeforeNavigate2(NavigationInfo& info) {
+    if (info.topLevel && !info.cancel) firstNavigation();
+}
 
 void CFixedHtmlView::onNewWindow2(NewWindowInfo& info) {
     CChildFrame* opened = frame_.openForEngine(*this);
@@ -37,6 +53,8 @@ void CFixedHtmlView::onNewWindow2(NewWindowInfo& info) {
 
 void CFixedHtmlView::onNavigateComplete2(const std::string& address, bool topLevel) {
     if (!topLevel) return;
+    // An engine that commits without asking first still gets its window shown.
+    if (address != kCancelledFirstNavigation) firstNavigation();
     url = address;
     frame_.onPageAddressChanged(window_);
 }
@@ -44,7 +62,7 @@ void CFixedHtmlView::onNavigateComplete2(const std::string& address, bool topLev
 void CFixedHtmlView::onDocumentComplete(const std::string& address, bool topLevel) {
     if (!topLevel) return;
     url = address;
-    progress = -1;
+    progress = Progress::Idle;
     frame_.onPageProgress(window_);
     frame_.onDocumentComplete(window_);
 }
@@ -61,7 +79,7 @@ void CFixedHtmlView::onStatusTextChange(const std::string& text) {
 
 void CFixedHtmlView::onProgressChange(long value, long maximum) {
     if (maximum <= 0 || value < 0) {
-        progress = -1;
+        progress = Progress::Idle;
     } else {
         progress = static_cast<int>(std::min<long>(100, value * 100 / maximum));
     }
@@ -74,13 +92,13 @@ void CFixedHtmlView::onCommandStateChange(int command, bool enable) {
 }
 
 void CFixedHtmlView::onLoadFailed(const std::string& address, const std::string& reason) {
-    progress = -1;
+    progress = Progress::Idle;
     frame_.onPageProgress(window_);
     frame_.onPageStatusText(window_, reason + " " + address);
 }
 
 void CFixedHtmlView::onCloseRequested() {
-    frame_.closePage(&window_);
+    frame_.windows().closeWindow(&window_);
 }
 
 }  // namespace velvane

@@ -10,6 +10,12 @@ namespace velvane {
 class CChildFrame;
 class CMainFrame;
 
+// Load progress values with a meaning of their own.
+namespace Progress {
+inline constexpr int Idle = -1;
+inline constexpr int Complete = -10;
+}  // namespace Progress
+
 // The page view: owns one page engine and follows its events for its page window.
 class CFixedHtmlView : public IPageEngineEvents {
   public:
@@ -23,7 +29,7 @@ class CFixedHtmlView : public IPageEngineEvents {
 
     // Navigation state the window manager reads and sets.
     std::string url;
-    int progress = -1;  // -1 idle, 0..100 loading
+    int progress = Progress::Idle;  // 0..100 while loading
     bool closing = false;
     bool active = false;
     int openerIndex = -1;
@@ -31,9 +37,15 @@ class CFixedHtmlView : public IPageEngineEvents {
     int savedTabIcon = -1;
     bool forbidAutoNavigate = false;
     bool reusedBlank = false;
+    bool navigated = false;
     bool canGoBack = false;
     bool canGoForward = false;
     std::string statusText;
+    // Carried over from the page that opened this one, or taken from the settings.
+    std::string webProxy;
+    int autoScrollSpeed = 1;
+    bool autoScrollAfterLoad = false;
+    bool autoScroll = false;
 
     // Engine events.
     void onBeforeNavigate2(NavigationInfo& info) override;
@@ -48,6 +60,9 @@ class CFixedHtmlView : public IPageEngineEvents {
     void onCloseRequested() override;
 
   private:
+    // The first navigation that goes ahead shows the window with its tab.
+    void firstNavigation();
+
     CMainFrame& frame_;
     CChildFrame& window_;
     std::unique_ptr<IPageEngine> engine_;

@@ -1,6 +1,7 @@
 #include "windows/CMainFrame.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "app/AppSettings.h"
 #include "app/Language.h"
@@ -9,6 +10,9 @@
 #include "ui/CommandIds.h"
 #include "ui/MenuLayouts.h"
 #include "windows/CChildFrame.h"
+#include "windows/CWindowManager.h"
+#include "windows/WindowCommands.h"
+#include "windows/WindowListMenu.h"
 
 namespace velvane {
 namespace {
@@ -20,23 +24,23 @@ std::string trimmed(const std::string& text) {
     return text.substr(first, last - first + 1);
 }
 
-std::string withoutLineBreaks(std::string text) {
-    text.erase(
-        std::remove_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }),
-        text.end());
-    return text;
-}
-
-bool containsRefusedScheme(const std::string& url) {
-    for (const char* scheme : {"javascript:", "vbscript:", "mailto:"})
-        if (url.find(scheme) != std::string::npos) return true;
-    return false;
+// The New submenu inside the File menu.
+MenuItem* newSubmenu(std::vector<MenuItem>& menu) {
+    for (MenuItem& top : menu)
+        for (MenuItem& item : top.children)
+            if (item.kind == MenuItem::Kind::Submenu && !item.children.empty() &&
+                item.children.front().id == cmd::BlankPage)
+                return &item;
+    return nullptr;
 }
 
 }  // namespace
 
 CMainFrame::CMainFrame(PlatformServices& platform, AppPaths& paths, AppSettings& settings)
     : platform_(platform), paths_(paths), settings_(settings) {
+    windows_ = std::make_unique<CWindowManager>(*this);
+    windows_->hooks.homePage = [this] { return homePage(); };
+    windowCommands_ = std::make_unique<WindowCommands>(*this, *windows_);
     registerCommands();
     rebuildMenus();
 }
@@ -45,12 +49,18 @@ CMainFrame::~CMainFrame() {
     destroying_ = true;
     stopTimers();
     closeAllNow();
+    // The window manager goes before the command table that refers to it.
+    windowCommands_.reset();
+    windows_.reset();
 }
 
 // ---- commands
 
 bool CMainFrame::onCommand(int id) {
-    return commands_.execute(id);
+    const bool ran = commands_.execute(id);
+    // The tab menu's context holds for the one command it issued.
+    if (windows_) windows_->setContext(windows_->contextTab(), 0);
+    return ran;
 }
 
 void CMainFrame::postCommand(int id) {
@@ -59,22 +69,12 @@ void CMainFrame::postCommand(int id) {
 
 void CMainFrame::registerCommands() {
     auto hasPage = [this] { return activePage() != nullptr; };
-    commands_.registerCommand(cmd::BlankPage, [this] { open(2, 0, {}, nullptr, true); });
-    commands_.registerCommand(cmd::HomePage, [this] { open(1, 1, {}, nullptr, true); });
+    windowCommands_->registerAll();
     commands_.registerCommand(cmd::Open, [this] {
         const auto files = platform_.dialogs.openFiles(
             str(ids::OpenCaption), fileFilters(str(ids::OpenFileFilter)), {}, true);
         for (const std::string& file : files) open(1, 2, file, nullptr, true);
     });
-    commands_.registerCommand(
-        cmd::Close, [this] { closePage(activePage()); }, hasPage);
-    commands_.registerCommand(
-        cmd::CloseAll,
-        [this] {
-            for (auto& page : pages_)
-                if (!page->locked) closePage(page.get());
-        },
-        hasPage);
     commands_.registerCommand(
         cmd::Back, [this] { activePage()->view().engine().goBack(1); },
         [this] { return activePage() && activePage()->view().canGoBack; });
@@ -112,8 +112,6 @@ void CMainFrame::registerCommands() {
             view().rebuildMenus();
         }
     });
-    commands_.registerRange(cmd::WindowListBase, cmd::WindowListCount,
-                            [this](int offset) { activate(offset); });
 }
 
 void CMainFrame::rebuildMenus() {
@@ -126,133 +124,71 @@ void CMainFrame::rebuildMenus() {
         translator.translate(trayMenu_, menu_sections::kTray);
         translator.translate(tabMenu_, menu_sections::kTab);
     }
+    markNewWindowDefault();
+}
+
+void CMainFrame::markNewWindowDefault() {
+    MenuItem* submenu = newSubmenu(mainMenu_);
+    if (!submenu) return;
+    const int position = settings_.newWindow;
+    for (std::size_t i = 0; i < submenu->children.size(); ++i)
+        submenu->children[i].bold =
+            static_cast<int>(i) == position && submenu->children[i].kind == MenuItem::Kind::Command;
+}
+
+const std::vector<MenuItem>& CMainFrame::refreshWindowList() {
+    WindowListMenu::refresh(mainMenu_, windows_->tabs());
+    return mainMenu_;
 }
 
 // ---- page windows
 
 CChildFrame* CMainFrame::open(int mode, int navigationType, const std::string& url,
                               CFixedHtmlView* sourceView, bool activateIt) {
-    (void)sourceView;
-    const std::string address = withoutLineBreaks(trimmed(url));
-    if (!address.empty() && containsRefusedScheme(address)) return nullptr;
-
-    CChildFrame* window = nullptr;
-    if (mode < 2) {
-        // An idle blank page is reused rather than opening another window.
-        for (auto& page : pages_) {
-            const CFixedHtmlView& view = page->view();
-            if ((view.url.empty() || view.url == "about:blank") && view.progress < 0 &&
-                !view.closing && !page->locked) {
-                window = page.get();
-                window->view().reusedBlank = true;
-                break;
-            }
-        }
-    }
-    if (!window) {
-        auto engine = platform_.engines.create(sourceView ? &sourceView->engine() : nullptr);
-        if (!engine) return nullptr;
-        auto page = std::make_unique<CChildFrame>(*this, std::move(engine),
-                                                  platform_.clock.monotonicMicros());
-        window = page.get();
-        window->activateOnOpen = activateIt;
-        pages_.push_back(std::move(page));
-        view().addPage(window->view().engine());
-        if (active_ < 0 || activateIt) {
-            activate(static_cast<int>(pages_.size()) - 1);
-        } else {
-            view().refreshTabs();
-        }
-    } else if (activateIt) {
-        activate(indexOf(window));
-    }
-
-    if (mode == 0) return window;
-    if (navigationType == 1) {
-        window->view().navigate(homePage());
-    } else if (navigationType == 2 && !address.empty()) {
-        window->view().navigate(address);
-    } else {
-        window->view().navigate("about:blank");
-    }
-    return window;
+    return windows_->open(mode, navigationType, url, sourceView, activateIt);
 }
 
 CChildFrame* CMainFrame::openForEngine(CFixedHtmlView& source) {
-    return open(2, 0, {}, &source, true);
+    return windows_->open(0, 1, {}, &source, false);
+}
+
+int CMainFrame::pageCount() const {
+    return windows_->windowCount();
+}
+
+CChildFrame& CMainFrame::page(int index) {
+    CChildFrame* window = windows_->tabWindow(index);
+    if (!window) throw std::out_of_range("no tab " + std::to_string(index));
+    return *window;
 }
 
 int CMainFrame::indexOf(const CChildFrame* window) const {
-    for (std::size_t i = 0; i < pages_.size(); ++i)
-        if (pages_[i].get() == window) return static_cast<int>(i);
-    return -2;
+    return windows_->findTab(window);
+}
+
+int CMainFrame::activeIndex() const {
+    return windows_->tabs().selected();
 }
 
 CChildFrame* CMainFrame::activePage() {
-    if (active_ < 0 || active_ >= pageCount()) return nullptr;
-    return pages_[static_cast<std::size_t>(active_)].get();
+    return windows_ ? windows_->activeWindow() : nullptr;
 }
 
 void CMainFrame::activate(int index) {
-    if (index < 0 || index >= pageCount()) return;
-    if (CChildFrame* previous = activePage()) previous->view().active = false;
-    active_ = index;
-    CChildFrame& window = page(index);
-    window.view().active = true;
-    view().showPage(window.view().engine());
-    view().refreshTabs();
-    updateFrameForActive();
-}
-
-void CMainFrame::updateFrameForActive() {
-    CChildFrame* window = activePage();
-    if (!window) {
-        view().setTitle(str(ids::AppTitle));
-        view().setAddressText({});
-        view().setProgress(-1);
-        return;
-    }
-    const std::string title = window->displayTitle();
-    view().setTitle(title.empty() ? str(ids::AppTitle) : title + " - " + str(ids::AppTitle));
-    const std::string& url = window->view().url;
-    view().setAddressText(url == "about:blank" ? std::string() : url);
-    view().setProgress(window->view().progress);
+    windows_->activateTab(index, false);
 }
 
 void CMainFrame::closePage(CChildFrame* window) {
-    if (!window || window->view().closing) return;
-    window->view().closing = true;
-    // Never destroyed from inside an engine callback: the close runs on a later pass.
-    platform_.scheduler.post([this, window] { closeNow(window); });
-}
-
-void CMainFrame::closeNow(CChildFrame* window) {
-    const int index = indexOf(window);
-    if (index < 0) return;
-    if (hooks.beforeClose) hooks.beforeClose(*window);
-    view().removePage(window->view().engine());
-    std::unique_ptr<CChildFrame> closing = std::move(pages_[static_cast<std::size_t>(index)]);
-    pages_.erase(pages_.begin() + index);
-    const bool wasActive = index == active_;
-    if (active_ > index || (wasActive && active_ >= pageCount())) --active_;
-    if (pages_.empty()) active_ = -1;
-    closing.reset();
-    if (wasActive && active_ >= 0) {
-        activate(active_);
-    } else {
-        view().refreshTabs();
-        updateFrameForActive();
-    }
+    windows_->closeWindow(window);
 }
 
 void CMainFrame::closeAllNow() {
-    for (auto& page : pages_) view().removePage(page->view().engine());
-    pages_.clear();
-    active_ = -1;
+    if (windows_) windows_->closeAllNow();
 }
 
 bool CMainFrame::anyPageBusy() const {
-    return std::any_of(pages_.begin(), pages_.end(),
+    const auto& all = windows_->allWindows();
+    return std::any_of(all.begin(), all.end(),
                        [](const auto& page) { return page->view().engine().busy(); });
 }
 
@@ -277,13 +213,14 @@ void CMainFrame::onAddressGo(const std::string& text) {
 
 void CMainFrame::onTabSelected(int index) {
     // Activation runs after the selection change has finished drawing.
-    platform_.scheduler.post([this, index] { activate(index); });
+    platform_.scheduler.post([this, index] {
+        if (!destroying_) windows_->activateTab(index, true);
+    });
 }
 
 void CMainFrame::onPageTitleChanged(CChildFrame& window) {
     if (destroying_) return;
-    view().refreshTabs();
-    if (&window == activePage()) updateFrameForActive();
+    windows_->onTitleChanged(window);
 }
 
 void CMainFrame::onPageStatusText(CChildFrame& window, const std::string& text) {
@@ -297,8 +234,9 @@ void CMainFrame::onPageProgress(CChildFrame& window) {
 }
 
 void CMainFrame::onPageAddressChanged(CChildFrame& window) {
-    if (destroying_) return;
-    if (&window == activePage()) updateFrameForActive();
+    if (destroying_ || &window != activePage()) return;
+    const std::string& url = window.view().url;
+    view().setAddressText(url == "about:blank" ? std::string() : url);
 }
 
 void CMainFrame::onDocumentComplete(CChildFrame&) {

@@ -13,6 +13,8 @@ namespace velvane {
 
 class CChildFrame;
 class CFixedHtmlView;
+class CWindowManager;
+class WindowCommands;
 struct AppSettings;
 
 // Private messages of the main frame, as its peers and timers name them.
@@ -61,15 +63,17 @@ class CMainFrame {
     void rebuildMenus();
 
     // ---- page windows
-    // The open-page operation. mode 0 create (reusing an idle blank window) without navigating,
-    // 1 open (reusing) and navigate, 2 always create and navigate. navigationType 1 home page, 2
-    // the URL, otherwise about:blank.
+    CWindowManager& windows() { return *windows_; }
+    const CWindowManager& windows() const { return *windows_; }
+    // The open-page operation (see CWindowManager::open).
     CChildFrame* open(int mode, int navigationType, const std::string& url,
                       CFixedHtmlView* sourceView, bool activate);
-    int pageCount() const { return static_cast<int>(pages_.size()); }
-    CChildFrame& page(int index) { return *pages_.at(static_cast<std::size_t>(index)); }
+    // The tabs in their order; page(i) is the window of tab i.
+    int pageCount() const;
+    CChildFrame& page(int index);
     int indexOf(const CChildFrame* window) const;  // -2 when absent
-    int activeIndex() const { return active_; }
+    // The selected tab, -1 when none.
+    int activeIndex() const;
     CChildFrame* activePage();
     void activate(int index);
     // Posts a close request unless one was already posted.
@@ -93,6 +97,9 @@ class CMainFrame {
 
     // Engine windows for pages that ask for one (window.open and target links).
     CChildFrame* openForEngine(CFixedHtmlView& source);
+    // The main menu with its window list as it is now: called each time the "&Window" submenu
+    // opens.
+    const std::vector<MenuItem>& refreshWindowList();
 
     void startTimers();
     void stopTimers();
@@ -121,13 +128,12 @@ class CMainFrame {
     struct Hooks {
         std::function<void()> statusTick;   // timer 1530
         std::function<void()> gestureTick;  // timer 99
-        std::function<void(CChildFrame&)> beforeClose;
     } hooks;
 
   private:
     void registerCommands();
-    void closeNow(CChildFrame* window);
-    void updateFrameForActive();
+    // The New submenu's default item follows the NewWindow setting.
+    void markNewWindowDefault();
 
     PlatformServices& platform_;
     AppPaths& paths_;
@@ -136,8 +142,8 @@ class CMainFrame {
     std::vector<MenuItem> mainMenu_;
     std::vector<MenuItem> trayMenu_;
     std::vector<MenuItem> tabMenu_;
-    std::vector<std::unique_ptr<CChildFrame>> pages_;
-    int active_ = -1;
+    std::unique_ptr<CWindowManager> windows_;
+    std::unique_ptr<WindowCommands> windowCommands_;
     bool exitAfterFirstLoad_ = false;
     // Set during destruction so that late engine events find no frame to report to.
     bool destroying_ = false;

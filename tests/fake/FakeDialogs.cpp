@@ -102,6 +102,29 @@ std::optional<std::string> FakeDialogs::password(const std::string& caption,
     return answer ? std::get<std::optional<std::string>>(*answer) : std::nullopt;
 }
 
+std::optional<PasswordAnswer> FakeDialogs::passwordWithRemember(const std::string& caption,
+                                                               const std::string& prompt,
+                                                               const std::string& rememberText,
+                                                               const std::string& initial,
+                                                               bool remember) {
+    (void)rememberText;
+    DialogQuestion q;
+    q.kind = DialogKind::Password;
+    q.text = prompt;
+    q.caption = caption;
+    q.initial = initial;
+    q.remember = remember;
+    const auto answer = ask(std::move(q));
+    if (!rememberAnswers_.empty()) {
+        remember = rememberAnswers_.front();
+        rememberAnswers_.pop_front();
+    }
+    if (!answer) return std::nullopt;
+    const auto entered = std::get<std::optional<std::string>>(*answer);
+    if (!entered) return std::nullopt;
+    return PasswordAnswer{*entered, remember};
+}
+
 std::vector<std::string> FakeDialogs::openFiles(const std::string& caption,
                                                 const std::vector<FileFilter>& filters,
                                                 const std::string& initialFolder, bool multiple) {
@@ -196,7 +219,7 @@ std::size_t FakeDialogs::unexpectedCount() const {
 std::size_t FakeDialogs::pendingAnswers() const {
     std::size_t n = 0;
     for (const auto& [kind, queue] : answers_) n += queue.size();
-    return n;
+    return n + rememberAnswers_.size();
 }
 
 }  // namespace velvane

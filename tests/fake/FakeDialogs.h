@@ -25,6 +25,7 @@ struct DialogQuestion {
     std::vector<FileFilter> filters;
     bool multiple = false;
     int initialColor = 0;
+    bool remember = false;  // password dialogs with a remember box: its state when shown
     bool unexpected = false;  // asked with no scripted answer left
 };
 
@@ -39,6 +40,13 @@ class FakeDialogs : public IDialogs {
                                      const std::string& initial) override;
     std::optional<std::string> password(const std::string& caption,
                                         const std::string& prompt) override;
+    // Answered from the password answers; the box keeps its state unless answerRemember
+    // scripted a click on it.
+    std::optional<PasswordAnswer> passwordWithRemember(const std::string& caption,
+                                                      const std::string& prompt,
+                                                      const std::string& rememberText,
+                                                      const std::string& initial,
+                                                      bool remember) override;
     std::vector<std::string> openFiles(const std::string& caption,
                                        const std::vector<FileFilter>& filters,
                                        const std::string& initialFolder, bool multiple) override;
@@ -54,6 +62,8 @@ class FakeDialogs : public IDialogs {
     void answerMessageBox(int answer, const std::string& expectText = {});
     void answerInput(std::optional<std::string> answer, const std::string& expectText = {});
     void answerPassword(std::optional<std::string> answer, const std::string& expectText = {});
+    // The state the next password dialog with a remember box is left in.
+    void answerRemember(bool remember) { rememberAnswers_.push_back(remember); }
     void answerOpenFiles(std::vector<std::string> answer);
     void answerSaveFile(std::optional<std::string> answer);
     void answerColor(std::optional<int> answer);
@@ -88,6 +98,7 @@ class FakeDialogs : public IDialogs {
     std::map<DialogKind, std::deque<Scripted>> answers_;
     std::vector<DialogQuestion> questions_;
     std::function<void(const DialogQuestion&)> whileOpen_;
+    std::deque<bool> rememberAnswers_;
     bool modalOpen_ = false;
     int asking_ = 0;
 };

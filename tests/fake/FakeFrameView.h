@@ -1,4 +1,6 @@
 #pragma once
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,9 +28,17 @@ class FakeFrameView : public IFrameView {
     void setStatusBarVisible(bool value) override { statusBar = value; }
     bool statusBarVisible() const override { return statusBar; }
     void setAddressText(const std::string& text) override { address = text; }
-    void addPage(IPageEngine& engine) override { pages.push_back(&engine); }
+    void focusAddressBar() override { ++addressFocusCount; }
+    void addPage(IPageEngine& engine) override;
     void showPage(IPageEngine& engine) override { shownPage = &engine; }
     void removePage(IPageEngine& engine) override;
+    void setPageState(IPageEngine& engine, PageState state) override;
+    void arrangePages(PageArrangement arrangement) override;
+    void setPageCaption(IPageEngine& engine, const std::string& caption) override {
+        captions[&engine] = caption;
+    }
+    void setPageContentVisible(IPageEngine& engine, bool visible) override;
+    void focusPage(IPageEngine& engine) override { focusedPage = &engine; }
     void refreshTabs() override { ++tabRefreshes; }
     void rebuildMenus() override { ++menuRebuilds; }
     void destroy() override { destroyed = true; }
@@ -50,8 +60,18 @@ class FakeFrameView : public IFrameView {
     int tabRefreshes = 0;
     int menuRebuilds = 0;
     std::vector<ShowState> shows;
+    int addressFocusCount = 0;
+    // The page area, kept as the toolkit's would be: maximising one maximises all.
     std::vector<IPageEngine*> pages;
     IPageEngine* shownPage = nullptr;
+    IPageEngine* focusedPage = nullptr;
+    bool pagesMaximized = true;
+    std::map<IPageEngine*, PageState> pageStates;
+    std::vector<PageArrangement> arrangements;
+    std::map<IPageEngine*, std::string> captions;
+    std::set<IPageEngine*> hiddenContent;
+    // Every page whose content was hidden at some moment, in order.
+    std::vector<IPageEngine*> contentHidings;
 };
 
 }  // namespace velvane

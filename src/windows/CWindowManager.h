@@ -1,0 +1,190 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/FrameView.h"
+#include "windows/CTabBar.h"
+#include "windows/OpenQueue.h"
+#include "windows/WindowStates.h"
+
+namespace velvane {
+
+class CChildFrame;
+class CFixedHtmlView;
+class CMainFrame;
+class IPageEngine;
+struct AppSettings;
+struct PlatformServices;
+
+// The main frame's window manager: it creates the page windows, places their tabs, decides
+// which window is active, closes windows in order and picks the one to activate after a close,
+// and opens batches of pages at a measured pace. It owns every page window, also those that
+// have no tab yet; the tab bar's item list is the tab order.
+class CWindowManager {
+  public:
+    // The maximise state of the page area (kept as PageMax).
+    enum MaximizeState { NotMaximized = 0, Maximized = 1, Arranged = 2, RestoredOrMinimized = 3 };
+
+    // Parts built elsewhere, reached through hooks; an empty hook is skipped.
+    struct Hooks {
+        // True when the address was handed to a program outside (no window is made for it).
+        std::function<bool(const std::string& url)> externalHandOff;
+        // The bare-domain rule: may put "www." in front of a bare host name.
+        std::function<std::string(const std::string& url)> bareDomain;
+        // A closed page for the undo-close list.
+        std::function<void(const std::string& url, const std::string& title)> undoClose;
+        // Settings a new view takes from the view that opened it (proxy, download control,
+        // auto scroll); source is nullptr when no page opened it.
+        std::function<void(CFixedHtmlView& view, CFixedHtmlView* source)> prepareView;
+        // The view's web proxy back to the default after its navigation was started.
+        std::function<void(CFixedHtmlView& view)> resetWebProxy;
+        // A view became the active one (secure-connection icon and the like).
+        std::function<void(CChildFrame& window)> activated;
+        // The system bar's buttons follow the number of tabs.
+        std::function<void()> tabCountChanged;
+        // The file filter of folders opened as a batch: the address of a file, or nothing.
+        std::function<std::optional<std::string>(const std::string& path)> fileFilter;
+        // Runs just before a page window is destroyed.
+        std::function<void(CChildFrame& window)> beforeClose;
+        // The home page address.
+        std::function<std::string()> homePage;
+    };
+
+    explicit CWindowManager(CMainFrame& frame);
+    ~CWindowManager();
+    CWindowManager(const CWindowManager&) = delete;
+    CWindowManager& operator=(const CWindowManager&) = delete;
+
+    Hooks hooks;
+
+    CTabBar& tabs() { return tabs_; }
+    const CTabBar& tabs() const { return tabs_; }
+    WindowStates& states() { return states_; }
+    OpenQueue& queue() { return queue_; }
+
+    // ---- the open-page operation
+    // mode 0 create (an idle blank window may be reused) without navigating, 1 open (reusing)
+    // and navigate, 2 always create and navigate. navigationType 1 home page, 2 the URL,
+    // otherwise about:blank. Returns the window, or nullptr when nothing was opened.
+    CChildFrame* open(int mode, int navigationType, const std::string& url,
+                      CFixedHtmlView* sourceView, bool activate);
+    // An address opened from the program (address, dropped text, links): open (1, 2, ...).
+    CChildFrame* openUrl(const std::string& url, bool activate);
+    // Opens the addresses as one batch through the open queue.
+    void openBatch(std::vector<std::string> addresses);
+    // Opens the pages of a folder as one batch.
+    void openFolder(const std::string& folder);
+
+    // ---- windows and tabs
+    int windowCount() const { return tabs_.count(); }
+    // Every page window, also those still without a tab, in creation order.
+    const std::vector<std::unique_ptr<CChildFrame>>& allWindows() const { return windows_; }
+    // The tab index of a window; -2 when it has none.
+    int findTab(const CChildFrame* window) const { return tabs_.find(window); }
+    CChildFrame* tabWindow(int index) const { return tabs_.window(index); }
+    CChildFrame* activeWindow() const { return active_; }
+    CChildFrame* windowOf(const IPageEngine& engine) const;
+    // The window a command acts on: the context tab's for a command from the tab menu, else
+    // the active one.
+    CChildFrame* referenceWindow() const;
+    int protectedCount() const { return protectedCount_; }
+    int maximizeState() const;
+
+    // Adds the tab of a new page window (its first navigation) and shows the window. Returns
+    // the insertion index. callerIndex is used with placement settings other than 0, 1, 2.
+    int addTab(CChildFrame& window, int callerIndex = -1);
+
+    // ---- activation
+    // The platform's child activation of a window, with the protect password and the tab.
+    void activateWindow(CChildFrame* window);
+    // Activates the window of tab index; fromTabClick when the user clicked that tab. A
+    // protected window is activated on a later pass.
+    void activateTab(int index, bool fromTabClick);
+
+    // ---- closing
+    // Posts a close request unless one was posted already.
+    void closeWindow(CChildFrame* window);
+    // Posts closes to every tab (last to first) the predicate picks, except locked windows and
+    // those already closing. Returns how many were posted.
+    int closeWhere(const std::function<bool(int index, const CChildFrame& window)>& pick);
+    // Destroys every page window at once, without questions; used by the exit sequence.
+    void closeAllNow();
+
+    // ---- what the tab bar sets and asks
+    void setContext(int tabIndex, int flag);
+    int contextTab() const { return contextTab_; }
+    int contextFlag() const { return contextFlag_; }
+    void toggleLock(CChildFrame* window) { states_.toggleLock(window); }
+    void refreshWindow(CChildFrame* window);
+    // After the tab bar moved a tab from one place to another by a drag.
+    void tabsMoved(int from, int to);
+
+    // ---- the page area
+    // A user or command change of a window's state; minimise and restore put the area into
+    // the restored state, maximise into the maximised one.
+    void setWindowState(CChildFrame* window, IFrameView::PageState state);
+    // Cascade or tile; false (with the message) while a window is protected.
+    bool arrange(IFrameView::PageArrangement arrangement);
+    // Restore and minimise of the active window; false (with the message) while a window is
+    // protected.
+    bool restoreOrMinimizeActive(IFrameView::PageState state);
+    // The page area's reports.
+    void onPageFrameActivated(IPageEngine& engine);
+    void onPageStateRequested(IPageEngine& engine, IFrameView::PageState state);
+    void onPageCloseBox(IPageEngine& engine);
+
+    // ---- what the views report
+    void onTitleChanged(CChildFrame& window);
+    void onProtectedChanged(int delta) { protectedCount_ += delta; }
+    // Sets the window's tab icon through the tab bar's rule; icon changes of the lock, protect
+    // and mark states happen only while the page is idle unless forced.
+    void setTabIcon(CChildFrame& window, int icon);
+    void requestLayout();
+
+    // Set whenever a tab is added or removed; the visit list saver clears it.
+    bool visitListChanged = false;
+
+  private:
+    CChildFrame* create(CFixedHtmlView* sourceView, bool activate);
+    CChildFrame* reusableWindow(CFixedHtmlView* sourceView);
+    void showInArea(CChildFrame& window);
+    bool passwordAccepted(CChildFrame& window);
+    void refuseProtected(CChildFrame& window);
+    void refreshTabIcon(CChildFrame& window);
+    void selectTabOf(CChildFrame& window);
+    void onCloseRequest(CChildFrame* window);
+    void activateAfterClose(int closedIndex, int openerIndex, bool wasActive);
+    void destroy(CChildFrame* window);
+    bool alive(const CChildFrame* window, std::uint64_t serial) const;
+    // Runs work on a later pass, if the window is still there then.
+    void postFor(CChildFrame* window, std::function<void(CChildFrame&)> work);
+    void post(std::function<void()> work);
+    void updateFrame();
+    bool refuseWhileProtected();
+
+    CMainFrame& frame_;
+    PlatformServices& platform_;
+    AppSettings& settings_;
+    CTabBar tabs_;
+    WindowStates states_;
+    OpenQueue queue_;
+    std::vector<std::unique_ptr<CChildFrame>> windows_;
+    CChildFrame* active_ = nullptr;
+    CChildFrame* lastAskedProtected_ = nullptr;
+    int protectedCount_ = 0;
+    int contextTab_ = -1;
+    int contextFlag_ = 0;
+    int pendingActivation_ = -2;
+    std::uint64_t nextSerial_ = 1;
+    bool startStateRead_ = false;
+    bool layoutPosted_ = false;
+    bool destroying_ = false;
+    // Posted work checks this token, so none of it runs on a manager that is gone.
+    std::shared_ptr<int> life_ = std::make_shared<int>(0);
+};
+
+}  // namespace velvane

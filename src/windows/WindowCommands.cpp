@@ -1,0 +1,366 @@
+#include "windows/WindowCommands.h"
+
+#include <array>
+
+#include "app/AppSettings.h"
+#include "app/DialogTranslator.h"
+#include "app/Language.h"
+#include "app/StringIds.h"
+#include "ui/CommandIds.h"
+#include "windows/CChildFrame.h"
+#include "windows/CMainFrame.h"
+#include "windows/CWindowManager.h"
+
+namespace velvane {
+namespace {
+
+using PageState = IFrameView::PageState;
+using PageArrangement = IFrameView::PageArrangement;
+
+void appendUtf8(std::string& out, unsigned code) {
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+bool readHex4(const std::string& text, std::size_t at, unsigned& value) {
+    if (at + 4 > text.size()) return false;
+    value = 0;
+    for (std::size_t i = at; i < at + 4; ++i) {
+        const char c = text[i];
+        value <<= 4;
+        if (c >= '0' && c <= '9') {
+            value |= static_cast<unsigned>(c - '0');
+        } else if (c >= 'a' && c <= 'f') {
+            value |= static_cast<unsigned>(c - 'a' + 10);
+        } else if (c >= 'A' && c <= 'F') {
+            value |= static_cast<unsigned>(c - 'A' + 10);
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+WindowCommands::WindowCommands(CMainFrame& frame, CWindowManager& windows)
+    : frame_(frame), windows_(windows) {}
+
+std::string WindowCommands::jsonString(const std::string& json) {
+    if (json.size() < 2 || json.front() != '"' || json.back() != '"') return {};
+    std::string out;
+    for (std::size_t i = 1; i + 1 < json.size(); ++i) {
+        const char c = json[i];
+        if (c != '\\') {
+            out += c;
+            continue;
+        }
+        if (++i + 1 > json.size() - 1) return {};
+        switch (json[i]) {
+            case 'n':
+                out += '\n';
+                break;
+            case 't':
+                out += '\t';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case 'b':
+                out += '\b';
+                break;
+            case 'f':
+                out += '\f';
+                break;
+            case 'u': {
+                unsigned code = 0;
+                if (!readHex4(json, i + 1, code)) return {};
+                i += 4;
+                unsigned low = 0;
+                if (code >= 0xD800 && code < 0xDC00 && i + 2 < json.size() && json[i + 1] == '\\' &&
+                    json[i + 2] == 'u' && readHex4(json, i + 3, low) && low >= 0xDC00 &&
+                    low < 0xE000) {
+                    code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+                    i += 6;
+                }
+                appendUtf8(out, code);
+                break;
+            }
+            default:  // \" \\ \/
+                out += json[i];
+                break;
+        }
+    }
+    return out;
+}
+
+int WindowCommands::newSubmenuCommand(int position) {
+    static constexpr std::array kPositions{cmd::BlankPage,
+                                           0,
+                                           cmd::HomePage,
+                                           cmd::FromClipboard,
+                                           0,
+                                           cmd::SelectedText,
+                                           cmd::SelectedLinks,
+                                           0,
+                                           cmd::CurrentPage,
+                                           cmd::CurrentUpPage,
+                                           cmd::CurrentRootPage};
+    if (position < 0 || position >= static_cast<int>(kPositions.size())) return 0;
+    return kPositions[static_cast<std::size_t>(position)];
+}
+
+void WindowCommands::registerAll() {
+    registerNewCommands();
+    registerCloseCommands();
+    registerSwitchCommands();
+    registerStateCommands();
+    registerArrangeCommands();
+}
+
+void WindowCommands::registerNewCommands() {
+    CommandTable& commands = frame_.commands();
+    auto hasPage = [this] { return windows_.activeWindow() != nullptr; };
+    commands.registerCommand(cmd::BlankPage, [this] { windows_.open(2, 0, {}, nullptr, true); });
+    commands.registerCommand(cmd::HomePage,
+                             [this] { windows_.open(1, 1, {}, nullptr, activateNew()); });
+    commands.registerCommand(cmd::FromClipboard, [this] {
+        const std::string text = frame_.platform().clipboard.text();
+        if (!text.empty()) windows_.open(1, 2, text, nullptr, activateNew());
+    });
+    commands.registerCommand(
+        cmd::SelectedText,
+        [this] {
+            windows_.activeWindow()->view().engine().runScript(
+                "String(window.getSelection ? window.getSelection() : '')",
+                [this](bool ok, const std::string& result) {
+                    if (!ok) return;
+                    const std::string text = jsonString(result);
+                    if (!text.empty()) windows_.open(1, 2, text, nullptr, activateNew());
+                });
+        },
+        hasPage);
+    commands.registerCommand(cmd::CurrentPage, [this] {
+        CChildFrame* window = windows_.activeWindow();
+        std::string url = window ? window->view().url : std::string();
+        if (url.empty()) url = "about:blank";
+        windows_.open(1, 2, url, nullptr, activateNew());
+    });
+    commands.registerCommand(cmd::NewWindow, [this] {
+        const int id = newSubmenuCommand(frame_.settings().newWindow);
+        if (id != 0) frame_.onCommand(id);
+    });
+}
+
+bool WindowCommands::confirmCloseAll(int confirmSwitch) {
+    if (!confirmSwitch) return true;
+    return frame_.platform().dialogs.messageBox(str(ids::AskCloseAll), str(ids::AppTitle),
+                                                MessageBox::YesNo | MessageBox::IconQuestion) ==
+           MessageBox::IdYes;
+}
+
+void WindowCommands::closeAlike(bool byTitle) {
+    CChildFrame* reference = windows_.referenceWindow();
+    if (!reference) return;
+    TranslatableDialog input = standard_dialogs::inputDialog();
+    if (currentLanguage().enabled()) DialogTranslator(currentLanguage()).translate(input);
+    const auto text = frame_.platform().dialogs.input(
+        input.caption, str(byTitle ? ids::InputTitlePrompt : ids::InputUrlPrompt),
+        byTitle ? reference->title : reference->view().url);
+    // An empty text is in every address and title: it would close everything unasked.
+    if (!text || text->empty()) return;
+    windows_.closeWhere([&](int, const CChildFrame& window) {
+        const std::string& subject = byTitle ? window.title : window.view().url;
+        return subject.find(*text) != std::string::npos;
+    });
+}
+
+void WindowCommands::registerCloseCommands() {
+    CommandTable& commands = frame_.commands();
+    auto hasPage = [this] { return windows_.activeWindow() != nullptr; };
+    auto hasContext = [this] { return windows_.tabWindow(windows_.contextTab()) != nullptr; };
+    auto hasReference = [this] { return windows_.referenceWindow() != nullptr; };
+    auto hasTabs = [this] { return windows_.windowCount() > 0; };
+    commands.registerCommand(
+        cmd::Close, [this] { windows_.closeWindow(windows_.activeWindow()); }, hasPage);
+    commands.registerCommand(
+        cmd::CloseTab, [this] { windows_.closeWindow(windows_.tabWindow(windows_.contextTab())); },
+        hasContext);
+    commands.registerCommand(
+        cmd::CloseAll,
+        [this] {
+            if (!confirmCloseAll(frame_.settings().confirmCloseAll)) return;
+            windows_.closeWhere([](int, const CChildFrame&) { return true; });
+        },
+        hasTabs);
+    auto closeAllBut = [this](CChildFrame* kept) {
+        if (!kept || !confirmCloseAll(frame_.settings().confirmCloseAllKeepCur)) return;
+        windows_.closeWhere([kept](int, const CChildFrame& window) { return &window != kept; });
+    };
+    commands.registerCommand(
+        cmd::CloseAllKeepCurrent, [this, closeAllBut] { closeAllBut(windows_.activeWindow()); },
+        hasPage);
+    commands.registerCommand(
+        cmd::CloseAllKeepCurrentTab,
+        [this, closeAllBut] { closeAllBut(windows_.tabWindow(windows_.contextTab())); },
+        hasContext);
+    commands.registerCommand(
+        cmd::CloseAlikeUrlTabs, [this] { closeAlike(false); }, hasReference);
+    commands.registerCommand(
+        cmd::CloseAlikeTitleTabs, [this] { closeAlike(true); }, hasReference);
+    auto closeBeside = [this](bool left) {
+        const int reference = windows_.findTab(windows_.referenceWindow());
+        if (reference < 0) return;
+        windows_.closeWhere([reference, left](int index, const CChildFrame&) {
+            return left ? index < reference : index > reference;
+        });
+    };
+    commands.registerCommand(
+        cmd::CloseLeftTabs, [closeBeside] { closeBeside(true); }, hasReference);
+    commands.registerCommand(
+        cmd::CloseRightTabs, [closeBeside] { closeBeside(false); }, hasReference);
+    commands.registerCommand(
+        cmd::CloseUnmarkedTabs,
+        [this] {
+            windows_.closeWhere([](int, const CChildFrame& window) {
+                return window.view().tabIcon != TabIcon::Marked;
+            });
+        },
+        hasTabs);
+    commands.registerCommand(
+        cmd::StopOpenWindows, [this] { windows_.queue().stop(); },
+        [this] { return windows_.queue().running(); });
+}
+
+void WindowCommands::registerSwitchCommands() {
+    CommandTable& commands = frame_.commands();
+    AppSettings& settings = frame_.settings();
+    commands.registerCommand(
+        cmd::ActivateNewWindow, [&settings] { settings.activeNew = settings.activeNew ? 0 : 1; },
+        {}, [&settings] { return settings.activeNew != 0; });
+    commands.registerCommand(
+        cmd::NewToNext, [&settings] { settings.newSequence = settings.newSequence == 1 ? 2 : 1; },
+        {}, [&settings] { return settings.newSequence == 1; });
+    commands.registerCommand(
+        cmd::LinkInNewWindow,
+        [&settings] { settings.linkInNewWindow = settings.linkInNewWindow ? 0 : 1; }, {},
+        [&settings] { return settings.linkInNewWindow != 0; });
+    auto step = [this](int delta) {
+        const int count = windows_.windowCount();
+        if (count == 0) return;
+        const int selected = windows_.tabs().selected();
+        int index = selected < 0 ? 0 : selected + delta;
+        if (index < 0) index = count - 1;
+        if (index >= count) index = 0;
+        windows_.activateTab(index, false);
+    };
+    commands.registerCommand(cmd::PreviousWindow, [step] { step(-1); });
+    commands.registerCommand(cmd::NextWindow, [step] { step(1); });
+    // The quick keys F2, F3 and F4 switch and close until a quick key is assigned to them.
+    commands.registerCommand(cmd::QuickKeyF2, [step] { step(-1); });
+    commands.registerCommand(cmd::QuickKeyF3, [step] { step(1); });
+    commands.registerCommand(cmd::QuickKeyF4, [this] { frame_.onCommand(cmd::Close); });
+    commands.registerRange(cmd::ActivateTabBase, cmd::ActivateTabCount,
+                           [this](int offset) { windows_.activateTab(offset, false); });
+    commands.registerRange(cmd::WindowListBase, cmd::WindowListCount,
+                           [this](int offset) { windows_.activateTab(offset, false); });
+    auto everyPage = [this](const std::function<void(IPageEngine&)>& action) {
+        for (int i = 0; i < windows_.windowCount(); ++i)
+            if (CChildFrame* window = windows_.tabWindow(i)) action(window->view().engine());
+    };
+    commands.registerCommand(cmd::RefreshAll, [everyPage] {
+        everyPage([](IPageEngine& engine) { engine.refresh(RefreshLevel::Normal); });
+    });
+    commands.registerCommand(
+        cmd::StopAll, [everyPage] { everyPage([](IPageEngine& engine) { engine.stop(); }); });
+    auto contextWindow = [this] { return windows_.tabWindow(windows_.contextTab()); };
+    auto hasContext = [contextWindow] { return contextWindow() != nullptr; };
+    commands.registerCommand(
+        cmd::StopTab, [contextWindow] { contextWindow()->view().engine().stop(); }, hasContext);
+    commands.registerCommand(
+        cmd::RefreshTab, [this, contextWindow] { windows_.refreshWindow(contextWindow()); },
+        hasContext);
+    commands.registerCommand(
+        cmd::SendToNewWindow,
+        [this, contextWindow] { windows_.open(1, 2, contextWindow()->view().url, nullptr, false); },
+        hasContext);
+}
+
+void WindowCommands::registerStateCommands() {
+    CommandTable& commands = frame_.commands();
+    WindowStates& states = windows_.states();
+    auto reference = [this] { return windows_.referenceWindow(); };
+    auto context = [this] { return windows_.tabWindow(windows_.contextTab()); };
+    // Each state command comes twice: the main menu's acts on the reference window, the tab
+    // menu's on the context tab.
+    auto pair = [&commands](int mainId, int tabId, std::function<CChildFrame*()> mainTarget,
+                            std::function<CChildFrame*()> tabTarget,
+                            std::function<void(CChildFrame*)> action,
+                            std::function<bool(const CChildFrame&)> checked) {
+        for (auto [id, target] : {std::pair{mainId, mainTarget}, std::pair{tabId, tabTarget}}) {
+            commands.registerCommand(
+                id, [target, action] { action(target()); },
+                [target] { return target() != nullptr; },
+                [target, checked] {
+                    const CChildFrame* window = target();
+                    return window && checked(*window);
+                });
+        }
+    };
+    pair(
+        cmd::LockTab, cmd::LockTabContext, reference, context,
+        [&states](CChildFrame* w) { states.toggleLock(w); },
+        [](const CChildFrame& w) { return w.locked; });
+    pair(
+        cmd::ProtectTab, cmd::ProtectTabContext, reference, context,
+        [&states](CChildFrame* w) { states.protect(w); },
+        [](const CChildFrame& w) { return w.isProtected; });
+    pair(
+        cmd::MarkTab, cmd::MarkTabContext, reference, context,
+        [&states](CChildFrame* w) { states.toggleMark(w); },
+        [](const CChildFrame& w) { return w.marked && w.view().tabIcon == TabIcon::Marked; });
+    pair(
+        cmd::ForbidAutoNavigate, cmd::ForbidAutoNavigateContext, reference, context,
+        [&states](CChildFrame* w) { states.toggleForbidAutoNavigate(w); },
+        [](const CChildFrame& w) { return w.view().forbidAutoNavigate; });
+    commands.registerCommand(
+        cmd::MarkAlikeUrlTabs, [&states, reference] { states.markAlike(reference()); },
+        [reference] { return reference() != nullptr; });
+    commands.registerCommand(
+        cmd::FixedTitle, [&states, reference] { states.askFixedTitle(reference()); },
+        [reference] { return reference() != nullptr; });
+}
+
+void WindowCommands::registerArrangeCommands() {
+    CommandTable& commands = frame_.commands();
+    auto hasPage = [this] { return windows_.activeWindow() != nullptr; };
+    commands.registerCommand(
+        cmd::RestoreWindow, [this] { windows_.restoreOrMinimizeActive(PageState::Restored); },
+        hasPage);
+    commands.registerCommand(
+        cmd::MinimizeWindow, [this] { windows_.restoreOrMinimizeActive(PageState::Minimized); },
+        hasPage);
+    commands.registerCommand(
+        cmd::Cascade, [this] { windows_.arrange(PageArrangement::Cascade); }, hasPage);
+    commands.registerCommand(
+        cmd::TileHorizontally, [this] { windows_.arrange(PageArrangement::TileHorizontally); },
+        hasPage);
+    commands.registerCommand(
+        cmd::TileVertically, [this] { windows_.arrange(PageArrangement::TileVertically); },
+        hasPage);
+}
+
+}  // namespace velvane

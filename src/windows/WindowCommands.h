@@ -1,0 +1,46 @@
+#pragma once
+#include <functional>
+#include <string>
+
+namespace velvane {
+
+class CMainFrame;
+class CWindowManager;
+
+// The window manager's commands in the main frame's command table: the New commands, the
+// single and bulk closes, switching between windows, arranging them and the tab states. A
+// command from the tab menu acts on the context tab; the main menu's act on the active window.
+class WindowCommands {
+  public:
+    WindowCommands(CMainFrame& frame, CWindowManager& windows);
+
+    void registerAll();
+
+    // Whether the File > New commands activate what they open (a setting of the address
+    // feature; on until that feature answers).
+    std::function<bool()> activeFileNew;
+
+    // The command at a position of the New submenu (the NewWindow setting); 0 for a separator
+    // or a position outside it.
+    static int newSubmenuCommand(int position);
+
+    // The string value of a script result in JSON, or "" when it is not a string.
+    static std::string jsonString(const std::string& json);
+
+  private:
+    void registerNewCommands();
+    void registerCloseCommands();
+    void registerSwitchCommands();
+    void registerStateCommands();
+    void registerArrangeCommands();
+    bool activateNew() const { return !activeFileNew || activeFileNew(); }
+    // Asks the bulk-close confirmation when its switch is on; true to go ahead.
+    bool confirmCloseAll(int confirmSwitch);
+    // Closes every tab whose text (its address or title) contains what the user enters.
+    void closeAlike(bool byTitle);
+
+    CMainFrame& frame_;
+    CWindowManager& windows_;
+};
+
+}  // namespace velvane
