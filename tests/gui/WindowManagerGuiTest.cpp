@@ -88,7 +88,8 @@ TEST_F(WindowManagerGuiTest, CascadeAndTilesArrangeThreePagesAndMaximiseBringsTh
     const int active = windows().findTab(windows().activeWindow());
     EXPECT_EQ(rect(active), (Box{0, 0, width, height}));
     for (int i = 0; i < 3; ++i) {
-        if (i != active) EXPECT_FALSE(shown(i)) << "tab " << i;
+        if (i == active) continue;
+        EXPECT_FALSE(shown(i)) << "tab " << i;
     }
 
     CMainFrame& frame = *program_->app().frame();
@@ -135,7 +136,8 @@ TEST_F(WindowManagerGuiTest, CascadeAndTilesArrangeThreePagesAndMaximiseBringsTh
     EXPECT_EQ(windows().maximizeState(), CWindowManager::Maximized);
     EXPECT_EQ(rect(active), (Box{0, 0, width, height}));
     for (int i = 0; i < 3; ++i) {
-        if (i != active) EXPECT_FALSE(shown(i)) << "tab " << i;
+        if (i == active) continue;
+        EXPECT_FALSE(shown(i)) << "tab " << i;
     }
 }
 
