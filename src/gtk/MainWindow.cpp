@@ -51,16 +51,7 @@ MainWindow::MainWindow() {
     window_.set_default_size(normalRect_.width, normalRect_.height);
     window_.set_icon_name("web-browser");
 
-    addressLabel_.set_text_with_mnemonic("A_ddress");
-    addressLabel_.set_mnemonic_widget(addressEntry_);
-    addressEntry_.set_hexpand(true);
-    addressEntry_.set_name("address-entry");
-    goButton_.set_label("Go");
-    goButton_.set_relief(Gtk::RELIEF_NONE);
-    addressRow_.set_border_width(2);
-    addressRow_.pack_start(addressLabel_, Gtk::PACK_SHRINK, 4);
-    addressRow_.pack_start(addressEntry_, Gtk::PACK_EXPAND_WIDGET);
-    addressRow_.pack_start(goButton_, Gtk::PACK_SHRINK);
+    addressRow_.pack_start(addressBar_, Gtk::PACK_EXPAND_WIDGET);
 
     tabScroller_.set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_NEVER);
     tabScroller_.add(tabRow_);
@@ -83,8 +74,6 @@ MainWindow::MainWindow() {
     layout_.pack_start(statusBar_, Gtk::PACK_SHRINK);
     window_.add(layout_);
 
-    addressEntry_.signal_activate().connect(sigc::mem_fun(*this, &MainWindow::onAddressActivate));
-    goButton_.signal_clicked().connect(sigc::mem_fun(*this, &MainWindow::onAddressActivate));
     window_.signal_delete_event().connect(sigc::mem_fun(*this, &MainWindow::onDeleteEvent));
     window_.signal_window_state_event().connect(
         sigc::mem_fun(*this, &MainWindow::onWindowStateEvent));
@@ -101,6 +90,13 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::attach(CMainFrame& frame) {
     frame_ = &frame;
+    addressBar_.runCommand = [this](int id) {
+        if (frame_) frame_->onCommand(id);
+    };
+    addressBar_.focusActivePage = [this] {
+        if (frame_ && frame_->activePage()) focusPage(frame_->activePage()->view().engine());
+    };
+    addressBar_.attach(frame.address(), window_, frame.platform().dialogs);
     pageArea_.activated = [this](IPageEngine* page) {
         if (frame_) frame_->windows().onPageFrameActivated(*page);
     };
@@ -115,8 +111,7 @@ void MainWindow::attach(CMainFrame& frame) {
 bool MainWindow::create() {
     if (!frame_) return false;
     window_.set_title("VelvaneBrowser");
-    addressLabel_.set_text_with_mnemonic(mnemonicLabel(str(ids::AddressLabel)));
-    goButton_.set_label(str(ids::GoButton));
+    addressBar_.translate();
     buildMenuBar();
     installAccelerators();
     layout_.show_all();
@@ -206,7 +201,7 @@ bool MainWindow::statusBarVisible() const {
 }
 
 void MainWindow::setAddressText(const std::string& text) {
-    if (addressEntry_.get_text() != text) addressEntry_.set_text(text);
+    addressBar_.setText(text);
 }
 
 Gtk::Widget* MainWindow::pageWidget(IPageEngine& engine) {
@@ -216,7 +211,7 @@ Gtk::Widget* MainWindow::pageWidget(IPageEngine& engine) {
 }
 
 void MainWindow::focusAddressBar() {
-    addressEntry_.grab_focus();
+    addressBar_.focus();
 }
 
 void MainWindow::addPage(IPageEngine& engine) {
@@ -310,8 +305,7 @@ void MainWindow::rebuildMenus() {
     if (!frame_) return;
     buildMenuBar();
     trayMenu_.reset();
-    addressLabel_.set_text_with_mnemonic(mnemonicLabel(str(ids::AddressLabel)));
-    goButton_.set_label(str(ids::GoButton));
+    addressBar_.translate();
     refreshTabs();
 }
 
@@ -486,10 +480,6 @@ void MainWindow::popupTrayMenu() {
     }
     updateMenuStates(*trayMenu_);
     trayMenu_->popup_at_pointer(nullptr);
-}
-
-void MainWindow::onAddressActivate() {
-    if (frame_) frame_->onAddressGo(addressEntry_.get_text());
 }
 
 bool MainWindow::onDeleteEvent(GdkEventAny*) {

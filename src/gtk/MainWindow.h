@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "gtk/AddressBar.h"
 #include "gtk/PageArea.h"
 #include "platform/FrameView.h"
 #include "ui/MenuItem.h"
@@ -26,6 +27,7 @@ class MainWindow : public IFrameView {
     std::function<void()> onDestroyed;
     Gtk::Window& window() { return window_; }
     PageArea& pageArea() { return pageArea_; }
+    AddressBar& addressBar() { return addressBar_; }
 
     // The popup menu of the tray icon, built from the main frame's tray menu.
     void popupTrayMenu();
@@ -69,7 +71,6 @@ class MainWindow : public IFrameView {
     void refreshWindowList(Gtk::Menu& menu);
     bool editFocusedEntry(int id);
     void installAccelerators();
-    void onAddressActivate();
     bool onDeleteEvent(GdkEventAny* event);
     bool onWindowStateEvent(GdkEventWindowState* event);
     bool onConfigureEvent(GdkEventConfigure* event);
@@ -81,9 +82,7 @@ class MainWindow : public IFrameView {
     Gtk::Box layout_{Gtk::ORIENTATION_VERTICAL};
     Gtk::MenuBar menuBar_;
     Gtk::Box addressRow_{Gtk::ORIENTATION_HORIZONTAL, 4};
-    Gtk::Label addressLabel_;
-    Gtk::Entry addressEntry_;
-    Gtk::Button goButton_;
+    AddressBar addressBar_;
     Gtk::ScrolledWindow tabScroller_;
     Gtk::Box tabRow_{Gtk::ORIENTATION_HORIZONTAL, 2};
     PageArea pageArea_;

@@ -2,6 +2,7 @@
 
 #include "windows/CChildFrame.h"
 #include "windows/CMainFrame.h"
+#include "windows/CWindowManager.h"
 
 namespace velvane {
 
@@ -16,9 +17,13 @@ CAddressController::Hooks addressHooksFor(CMainFrame& frame) {
         return page->view().url;
     };
     hooks.navigate = [&frame](const std::string& url, bool newWindow, bool activate, bool) {
-        CChildFrame* target =
-            newWindow ? frame.open(0, 0, {}, nullptr, activate) : frame.activePage();
-        if (target) target->view().navigate(url);
+        // No web-proxy rewrite exists yet, so a direct navigation is an ordinary one for now.
+        CChildFrame* previous = frame.activePage();
+        CChildFrame* target = newWindow ? frame.open(0, 0, {}, nullptr, activate) : previous;
+        if (!target) return;
+        if (newWindow && previous && previous != target)
+            target->view().webProxy = previous->view().webProxy;
+        target->view().navigate(url);
     };
     hooks.homePage = [&frame] { return frame.homePage(); };
     hooks.activatePageShowing = [&frame](const std::string& url) {
@@ -30,7 +35,7 @@ CAddressController::Hooks addressHooksFor(CMainFrame& frame) {
         return false;
     };
     hooks.contextTab = [&frame]() -> std::optional<CAddressController::PageInfo> {
-        CChildFrame* page = frame.activePage();
+        CChildFrame* page = frame.windows().referenceWindow();
         if (!page) return std::nullopt;
         return CAddressController::PageInfo{page->title, page->view().url};
     };

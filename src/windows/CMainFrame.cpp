@@ -7,6 +7,8 @@
 #include "app/Language.h"
 #include "app/MenuTranslator.h"
 #include "app/StringIds.h"
+#include "navigation/AddressFrameHooks.h"
+#include "navigation/AddressFunctions.h"
 #include "ui/CommandIds.h"
 #include "ui/MenuLayouts.h"
 #include "windows/CChildFrame.h"
@@ -16,13 +18,6 @@
 
 namespace velvane {
 namespace {
-
-std::string trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return {};
-    const auto last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
 
 // The New submenu inside the File menu.
 MenuItem* newSubmenu(std::vector<MenuItem>& menu) {
@@ -42,12 +37,20 @@ CMainFrame::CMainFrame(PlatformServices& platform, AppPaths& paths, AppSettings&
     windows_->hooks.homePage = [this] { return homePage(); };
     windowCommands_ = std::make_unique<WindowCommands>(*this, *windows_);
     registerCommands();
+    address_ = std::make_unique<CAddressController>(platform_, paths_, settings_);
+    address_->hooks = addressHooksFor(*this);
+    address_->registerCommands(commands_);
+    windows_->hooks.externalHandOff = [this](const std::string& url) {
+        return address_->handOff().take(url);
+    };
+    windows_->hooks.bareDomain = &AddressFunctions::bareDomain;
     rebuildMenus();
 }
 
 CMainFrame::~CMainFrame() {
     destroying_ = true;
     stopTimers();
+    if (address_) address_->saveTypedAddresses();
     closeAllNow();
     // The window manager goes before the command table that refers to it.
     windowCommands_.reset();
@@ -201,14 +204,7 @@ std::string CMainFrame::homePage() const {
 // ---- what the view and the pages report
 
 void CMainFrame::onAddressGo(const std::string& text) {
-    const std::string address = trimmed(text);
-    if (address.empty()) return;
-    CChildFrame* window = activePage();
-    if (!window) {
-        open(1, 2, address, nullptr, true);
-        return;
-    }
-    window->view().navigate(address);
+    address_->go(text);
 }
 
 void CMainFrame::onTabSelected(int index) {

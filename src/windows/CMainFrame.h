@@ -11,6 +11,7 @@
 
 namespace velvane {
 
+class CAddressController;
 class CChildFrame;
 class CFixedHtmlView;
 class CWindowManager;
@@ -65,6 +66,8 @@ class CMainFrame {
     // ---- page windows
     CWindowManager& windows() { return *windows_; }
     const CWindowManager& windows() const { return *windows_; }
+    // Address resolution: the address bar, aliases, quick keys and the hand-offs.
+    CAddressController& address() { return *address_; }
     // The open-page operation (see CWindowManager::open).
     CChildFrame* open(int mode, int navigationType, const std::string& url,
                       CFixedHtmlView* sourceView, bool activate);
@@ -144,6 +147,7 @@ class CMainFrame {
     std::vector<MenuItem> tabMenu_;
     std::unique_ptr<CWindowManager> windows_;
     std::unique_ptr<WindowCommands> windowCommands_;
+    std::unique_ptr<CAddressController> address_;
     bool exitAfterFirstLoad_ = false;
     // Set during destruction so that late engine events find no frame to report to.
     bool destroying_ = false;
