@@ -1,5 +1,8 @@
 #include "gtk/MainWindow.h"
 
+#include <algorithm>
+
+#include "app/AppSettings.h"
 #include "app/Language.h"
 #include "app/StringIds.h"
 #include "gtk/AcceleratorText.h"
@@ -10,6 +13,7 @@
 #include "windows/CChildFrame.h"
 #include "windows/CMainFrame.h"
 #include "windows/CWindowManager.h"
+#include "windows/TabBarController.h"
 #include "windows/WindowListMenu.h"
 
 namespace velvane {
@@ -53,10 +57,6 @@ MainWindow::MainWindow() {
 
     addressRow_.pack_start(addressBar_, Gtk::PACK_EXPAND_WIDGET);
 
-    tabScroller_.set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_NEVER);
-    tabScroller_.add(tabRow_);
-    tabRow_.set_name("tab-row");
-
     statusText_.set_xalign(0.0f);
     statusText_.set_ellipsize(Pango::ELLIPSIZE_END);
     statusText_.set_hexpand(true);
@@ -69,7 +69,7 @@ MainWindow::MainWindow() {
 
     layout_.pack_start(menuBar_, Gtk::PACK_SHRINK);
     layout_.pack_start(addressRow_, Gtk::PACK_SHRINK);
-    layout_.pack_start(tabScroller_, Gtk::PACK_SHRINK);
+    layout_.pack_start(tabBar_, Gtk::PACK_SHRINK);
     layout_.pack_start(pageArea_, Gtk::PACK_EXPAND_WIDGET);
     layout_.pack_start(statusBar_, Gtk::PACK_SHRINK);
     window_.add(layout_);
@@ -106,6 +106,8 @@ void MainWindow::attach(CMainFrame& frame) {
     pageArea_.closeRequested = [this](IPageEngine* page) {
         if (frame_) frame_->windows().onPageCloseBox(*page);
     };
+    tabBar_.attach(frame);
+    tabBar_.controller()->showContextMenu = [this](int, int, int) { showTabMenu(); };
 }
 
 bool MainWindow::create() {
@@ -114,6 +116,7 @@ bool MainWindow::create() {
     addressBar_.translate();
     buildMenuBar();
     installAccelerators();
+    placeTabBar();
     layout_.show_all();
     progress_.hide();
     return true;
@@ -252,64 +255,61 @@ void MainWindow::focusPage(IPageEngine& engine) {
 }
 
 void MainWindow::refreshTabs() {
+    // Merged with the other changes of this pass into one layout of the tab bar.
+    if (frame_) frame_->windows().tabs().requestLayout(1);
+}
+
+void MainWindow::placeTabBar() {
     if (!frame_) return;
-    updatingTabs_ = true;
-    for (Gtk::Widget* button : tabButtons_) {
-        tabRow_.remove(*button);
-        delete button;
+    const bool top = frame_->settings().tabPos == 1;
+    auto position = [this](const Gtk::Widget& widget) {
+        const std::vector<Gtk::Widget*> children = layout_.get_children();
+        const auto at = std::find(children.begin(), children.end(), &widget);
+        return at == children.end() ? -1 : static_cast<int>(at - children.begin());
+    };
+    // Right below the address row, or right above the status bar.
+    int wanted = top ? position(addressRow_) + 1 : position(statusBar_);
+    const int current = position(tabBar_);
+    if (current < 0) {
+        layout_.pack_start(tabBar_, Gtk::PACK_SHRINK);
+    } else if (current < wanted) {
+        --wanted;  // the bar itself is counted before the place it goes to
     }
-    tabButtons_.clear();
-    for (int i = 0; i < frame_->pageCount(); ++i) {
-        CChildFrame& page = frame_->page(i);
-        auto* button = new Gtk::ToggleButton();
-        std::string text = page.displayTitle();
-        if (text.empty()) text = str(ids::BlankTabTitle);
-        auto* label = Gtk::manage(new Gtk::Label(text));
-        label->set_ellipsize(Pango::ELLIPSIZE_END);
-        label->set_max_width_chars(22);
-        button->add(*label);
-        button->set_tooltip_text(text);
-        button->set_active(i == frame_->activeIndex());
-        button->set_relief(Gtk::RELIEF_NONE);
-        button->set_focus_on_click(false);
-        button->signal_toggled().connect([this, i, button] {
-            if (updatingTabs_) return;
-            if (!button->get_active()) {
-                // A click on the active tab keeps it selected.
-                if (i == frame_->activeIndex()) {
-                    updatingTabs_ = true;
-                    button->set_active(true);
-                    updatingTabs_ = false;
-                }
-                return;
-            }
-            frame_->onTabSelected(i);
+    if (wanted >= 0 && current != wanted) layout_.reorder_child(tabBar_, wanted);
+}
+
+void MainWindow::showTabMenu() {
+    if (!frame_) return;
+    if (!tabMenu_) {
+        std::vector<MenuItem> items = frame_->tabMenu();
+        // A menu that opens downwards from the top keeps its close items near the pointer.
+        if (frame_->settings().tabPos == 1) moveTabCloseItemsToTop(items);
+        tabMenu_ = std::make_unique<Gtk::Menu>();
+        tabMenu_->set_accel_group(accelerators_);
+        fillMenu(*tabMenu_, items);
+        tabMenu_->show_all();
+        tabMenu_->signal_selection_done().connect([this] {
+            if (frame_ && tabBar_.controller()) tabBar_.controller()->contextMenuClosed();
         });
-        button->signal_button_press_event().connect(
-            [this, i](GdkEventButton* event) {
-                if (event->type == GDK_BUTTON_PRESS && event->button == 2) {
-                    if (i < frame_->pageCount()) frame_->closePage(&frame_->page(i));
-                    return true;
-                }
-                return false;
-            },
-            false);
-        tabRow_.pack_start(*button, Gtk::PACK_SHRINK);
-        tabButtons_.push_back(button);
     }
-    tabRow_.show_all();
-    updatingTabs_ = false;
+    updateMenuStates(*tabMenu_);
+    tabMenu_->popup_at_pointer(nullptr);
 }
 
 void MainWindow::rebuildMenus() {
     if (!frame_) return;
     buildMenuBar();
     trayMenu_.reset();
+    tabMenu_.reset();
+    tabBar_.applySettings();
+    placeTabBar();
     addressBar_.translate();
     refreshTabs();
 }
 
 void MainWindow::destroy() {
+    tabMenu_.reset();
+    tabBar_.detach();
     window_.hide();
     if (onDestroyed) onDestroyed();
     // Leave the main loop when one runs (GUI tests drive the loop themselves).

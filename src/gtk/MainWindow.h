@@ -8,6 +8,7 @@
 
 #include "gtk/AddressBar.h"
 #include "gtk/PageArea.h"
+#include "gtk/TabBarWidget.h"
 #include "platform/FrameView.h"
 #include "ui/MenuItem.h"
 
@@ -31,6 +32,7 @@ class MainWindow : public IFrameView {
 
     // The popup menu of the tray icon, built from the main frame's tray menu.
     void popupTrayMenu();
+    TabBarWidget& tabBar() { return tabBar_; }
 
     // IFrameView
     bool create() override;
@@ -76,6 +78,9 @@ class MainWindow : public IFrameView {
     bool onConfigureEvent(GdkEventConfigure* event);
     void onDragDataReceived(const Glib::RefPtr<Gdk::DragContext>& context, int x, int y,
                             const Gtk::SelectionData& data, guint info, guint time);
+    // The tab bar goes above the page area with TabPos 1, below it otherwise.
+    void placeTabBar();
+    void showTabMenu();
 
     CMainFrame* frame_ = nullptr;
     Gtk::Window window_;
@@ -83,8 +88,8 @@ class MainWindow : public IFrameView {
     Gtk::MenuBar menuBar_;
     Gtk::Box addressRow_{Gtk::ORIENTATION_HORIZONTAL, 4};
     AddressBar addressBar_;
-    Gtk::ScrolledWindow tabScroller_;
-    Gtk::Box tabRow_{Gtk::ORIENTATION_HORIZONTAL, 2};
+    TabBarWidget tabBar_;
+    std::unique_ptr<Gtk::Menu> tabMenu_;
     PageArea pageArea_;
     Gtk::Box statusBar_{Gtk::ORIENTATION_HORIZONTAL, 6};
     Gtk::Label statusText_;
@@ -92,9 +97,7 @@ class MainWindow : public IFrameView {
     Glib::RefPtr<Gtk::AccelGroup> accelerators_;
     std::unique_ptr<Gtk::Menu> trayMenu_;
     std::map<Gtk::MenuItem*, int> itemIds_;
-    std::vector<Gtk::Widget*> tabButtons_;
     bool updatingMenus_ = false;
-    bool updatingTabs_ = false;
     GdkWindowState state_ = GdkWindowState(0);
     Rect normalRect_{50, 50, 700, 500};
 };

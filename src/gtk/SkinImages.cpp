@@ -1,0 +1,63 @@
+#include "gtk/SkinImages.h"
+
+#include <glibmm/fileutils.h>
+
+#include <filesystem>
+#include <system_error>
+
+namespace velvane {
+namespace {
+
+bool isFile(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+std::string withSlash(std::string folder) {
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    return folder;
+}
+
+}  // namespace
+
+std::string SkinImages::findSkinFile(const std::string& skinFolder, const std::string& skinName,
+                                     const std::string& fileName) {
+    const std::string folder = withSlash(skinFolder);
+    if (!skinName.empty()) {
+        const std::string chosen = folder + withSlash(skinName) + fileName;
+        if (isFile(chosen)) return chosen;
+    }
+    const std::string fallback = folder + "default/" + fileName;
+    return isFile(fallback) ? fallback : std::string();
+}
+
+SkinImages SkinImages::load(const std::string& skinFolder, const std::string& skinName,
+                            const std::string& fileName) {
+    const std::string path = findSkinFile(skinFolder, skinName, fileName);
+    return path.empty() ? SkinImages() : fromFile(path);
+}
+
+SkinImages SkinImages::fromFile(const std::string& path) {
+    SkinImages strip;
+    Glib::RefPtr<Gdk::Pixbuf> bitmap;
+    try {
+        bitmap = Gdk::Pixbuf::create_from_file(path);
+    } catch (const Glib::Error&) {
+        return strip;  // unreadable or not an image: no images
+    }
+    const int height = bitmap ? bitmap->get_height() : 0;
+    if (height <= 0 || bitmap->get_width() < height) return strip;
+    // Magenta is the transparent colour of every skin strip.
+    const Glib::RefPtr<Gdk::Pixbuf> transparent = bitmap->add_alpha(true, 0xFF, 0x00, 0xFF);
+    strip.size_ = height;
+    for (int x = 0; x + height <= transparent->get_width(); x += height)
+        strip.images_.push_back(Gdk::Pixbuf::create_subpixbuf(transparent, x, 0, height, height));
+    return strip;
+}
+
+Glib::RefPtr<Gdk::Pixbuf> SkinImages::image(int index) const {
+    if (index < 0 || index >= count()) return {};
+    return images_[static_cast<std::size_t>(index)];
+}
+
+}  // namespace velvane
