@@ -16,8 +16,9 @@ namespace {
 
 // Dark edge of the selected flat tab (a stored colour: red in the low byte).
 constexpr int DarkEdge = 0x433F3E;
-// The text of every tab starts clear of its icon.
-constexpr int TextLeft = TabBarLayout::IconLeft + TabBarLayout::IconSize + 2;
+// The text starts clear of the icon when the tab shows one, near its left edge otherwise.
+constexpr int TextLeftWithIcon = TabBarLayout::IconLeft + TabBarLayout::IconSize + 2;
+constexpr int TextLeftWithoutIcon = TabBarLayout::IconLeft + 2;
 constexpr int TextRightMargin = 3;
 
 Gdk::RGBA storedColour(int value, const Gdk::RGBA& fallback) {
@@ -197,7 +198,8 @@ int TabBarWidget::naturalWidth(int index) {
         if (textWidths_.size() > 4096) textWidths_.clear();
         found = textWidths_.emplace(text, width).first;
     }
-    return TextLeft + found->second + TextRightMargin + 2;
+    const int textLeft = bar_->shownIcon(index) >= 0 ? TextLeftWithIcon : TextLeftWithoutIcon;
+    return textLeft + found->second + TextRightMargin + 2;
 }
 
 void TabBarWidget::relayoutNow() {
@@ -294,14 +296,15 @@ void TabBarWidget::drawContents(const Cairo::RefPtr<Cairo::Context>& cr, int ind
                                 const TabRect& rect, bool selected, const Gdk::RGBA& textColour) {
     const bool buttons = bar_->layout().options().style == TabStyle::FlatButton;
     const int left = rect.x + (buttons ? 1 : 0);
-    if (auto icon = icons_.image(bar_->shownIcon(index))) {
+    const auto icon = icons_.image(bar_->shownIcon(index));
+    if (icon) {
         const int iconY = buttons ? rect.y + (rect.height - icons_.size()) / 2
                                   : rect.y + TabBarLayout::IconTop + (selected ? 1 : 0);
         Gdk::Cairo::set_source_pixbuf(cr, icon, left + TabBarLayout::IconLeft, iconY);
         cr->rectangle(left + TabBarLayout::IconLeft, iconY, icons_.size(), icons_.size());
         cr->fill();
     }
-    const int textX = left + TextLeft;
+    const int textX = left + (icon ? TextLeftWithIcon : TextLeftWithoutIcon);
     const int textWidth = rect.x + rect.width - TextRightMargin - textX;
     if (textWidth <= 0) return;
     textLayout_->set_text(bar_->item(index).text);

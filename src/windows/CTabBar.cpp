@@ -69,7 +69,10 @@ int CTabBar::setIcon(int index, int icon) {
     if (index < 0 || index >= count()) return TabIcon::None;
     // Without the read icon, "read" simply shows no icon.
     if (icon == TabIcon::Read && !options_.showRead) icon = TabIcon::None;
-    items_[static_cast<std::size_t>(index)].icon = icon;
+    int& current = items_[static_cast<std::size_t>(index)].icon;
+    // A tab that gains or loses its icon makes room for it or gives the room back.
+    if ((current >= 0) != (icon >= 0)) requestLayout(0);
+    current = icon;
     notify();
     return icon;
 }
@@ -131,6 +134,9 @@ std::string CTabBar::tooltipText(const CChildFrame* window) {
 void CTabBar::showCloseIcon(int index) {
     const int tab = index >= 0 && index < count() ? index : -1;
     if (tab == closeIconTab_) return;
+    // The close icon may stand where the tab has none.
+    if ((tab >= 0 && icon(tab) < 0) || (closeIconTab_ >= 0 && icon(closeIconTab_) < 0))
+        requestLayout(0);
     closeIconTab_ = tab;
     notify();
 }
