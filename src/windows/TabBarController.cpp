@@ -5,6 +5,7 @@
 #include "app/AppSettings.h"
 #include "app/Language.h"
 #include "app/StringIds.h"
+#include "navigation/CAddressController.h"
 #include "platform/PlatformServices.h"
 #include "ui/CommandIds.h"
 #include "windows/CChildFrame.h"
@@ -16,6 +17,9 @@ namespace velvane {
 
 TabBarController::TabBarController(CMainFrame& frame)
     : frame_(frame), mouse_(frame.windows().tabs(), [this](int index) { return guarded(index); }) {
+    aliasLookup = [&frame](const std::string& text) {
+        return frame.address().aliases().find(text);
+    };
     applySettings();
 }
 

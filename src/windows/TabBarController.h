@@ -30,7 +30,7 @@ class TabBarController {
     // What the view shows: the tab menu for tab index at x, y, and the drag cursor.
     std::function<void(int index, int x, int y)> showContextMenu;
     std::function<void(bool drag)> showDragCursor;
-    // Address of a URL alias (filled by the address part); used while aliases are on.
+    // Address of a URL alias, from the address bar's alias table; used while aliases are on.
     TabDrop::AliasLookup aliasLookup;
 
   private:

@@ -131,6 +131,7 @@ TEST_F(TabBarControllerTest, RightClickOnAProtectedBackgroundTabShowsTheMessageA
 }
 
 TEST_F(TabBarControllerTest, DroppedTextNavigatesATabOrOpensAWindowButNeverRunsScript) {
+    IniTestFolder::put(paths_.settingsFile, "[Alias]\r\nA0=news\r\nU0=http://news.test/\r\n");
     openPages(2);
     FakePageEngine& second = engine(*tabs().window(1));
     const std::size_t before = second.navigations().size();
@@ -149,6 +150,10 @@ TEST_F(TabBarControllerTest, DroppedTextNavigatesATabOrOpensAWindowButNeverRunsS
     controller_->drop("http://new.test/", BlankX, Y);
     settle();
     EXPECT_EQ(fake_.engines.createdCount(), engines + 1);
+
+    // An alias name dropped on a tab takes that tab to the alias's address.
+    controller_->drop("news", middleOf(1), Y);
+    EXPECT_EQ(second.navigations().back().url, "http://news.test/");
 }
 
 TEST_F(TabBarControllerTest, FiveHundredTabsLayOutAndCloseOneByOne) {
