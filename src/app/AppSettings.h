@@ -196,6 +196,21 @@ struct AppSettings {
     std::string sortSaveFolder;
     int showSortSaveDlg = 1;
 
+    // Collectors (section Collector; CollectorTrans in Settings).
+    int outputSaveTime = 1;
+    int collectorAddtoBottom = 0;
+    int outputSaveFilter = 1;
+    int outputSaveUrlFilter = 0;
+    int outputSavePage = 1;
+    int outputSaveImg = 1;
+    int outputSaveText = 1;
+    int outputAutoClean = 0;
+    int collectorTop = 300;
+    int collectorLeft = 360;
+    int collectorWidth = 400;
+    int collectorHeight = 220;
+    int collectorTrans = 255;
+
     bool operator==(const AppSettings&) const = default;
 };
 

@@ -13,6 +13,7 @@
 #include "app/Language.h"
 #include "app/SelectLanguageModel.h"
 #include "app/StringIds.h"
+#include "pagedata/CCollectors.h"
 #include "ui/CommandIds.h"
 #include "windows/CChildFrame.h"
 #include "windows/CMainFrame.h"
@@ -295,6 +296,7 @@ void CVelvaneApp::delayedInitialisation() {
     frame_->startTimers();
     readSettings(*store_, settings_, ReadPoint::Delayed);
     if (features.delayedSettings) features.delayedSettings();
+    frame_->collectors().createWindow();
     if (settings_.showTrayIcon) showTrayIcon();
     platform_.frame.bringToForeground();
 }
@@ -373,6 +375,7 @@ bool CVelvaneApp::exitSequence(bool sessionEnding) {
 
     // 4. Window positions, modes, the crash marker and the bar layout.
     if (features.saveToolWindowPositions) features.saveToolWindowPositions();
+    frame_->collectors().destroyWindow();
     frame_->stopTimers();
     IFrameView& view = platform_.frame;
     store_->writeInt(Section, "AutoHide", settings_.autoHide);

@@ -81,6 +81,7 @@ constexpr BuiltinString kMessages[] = {
     {ids::CannotMoveProxy, "Can't move this proxy."},
     {ids::SearchPathNeedsKeyword, "Search Engine must use %s or %u to indicate the keyword."},
     {ids::FormDataSavedCount, "Form Data Saved Count: "},
+    {ids::CannotWriteFile, "Can't save the file: "},
     {ids::AskDefaultBrowser,
      "Do you want to set VelvaneBrowser as the default Web Browser?\n\nYes, to set "
      "VelvaneBrowser as default Browser. \nNo, to back to original setting."},

@@ -183,6 +183,19 @@ const std::array kDescriptors = std::to_array<SettingDescriptor>({
     {"LinkList", "left", &S::linkListLeft, kDelayed},
     {"LinkList", "width", &S::linkListWidth, kDelayed},
     {"LinkList", "height", &S::linkListHeight, kDelayed},
+    {"Collector", "OutputSaveTime", &S::outputSaveTime, kDelayed},
+    {"Collector", "CollectorAddtoBottom", &S::collectorAddtoBottom, kDelayed},
+    {"Collector", "OutputSaveFilter", &S::outputSaveFilter, kDelayed},
+    {"Collector", "OutputSaveUrlFilter", &S::outputSaveUrlFilter, kDelayed},
+    {"Collector", "OutputSavePage", &S::outputSavePage, kDelayed},
+    {"Collector", "OutputSaveImg", &S::outputSaveImg, kDelayed},
+    {"Collector", "OutputSaveText", &S::outputSaveText, kDelayed},
+    {"Collector", "OutputAutoClean", &S::outputAutoClean, kDelayed},
+    {"Collector", "top", &S::collectorTop, kDelayed},
+    {"Collector", "left", &S::collectorLeft, kDelayed},
+    {"Collector", "width", &S::collectorWidth, kDelayed},
+    {"Collector", "height", &S::collectorHeight, kDelayed},
+    {kSettings, "CollectorTrans", &S::collectorTrans, kDelayed},
 });
 
 const AppSettings& builtInDefaults() {

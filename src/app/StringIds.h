@@ -151,6 +151,7 @@ constexpr int SelectTextFirst = 147;
 constexpr int NotValidUrl = 148;
 constexpr int RunScriptError = 149;
 constexpr int ScriptContentError = 61328;
+constexpr int CannotWriteFile = 177;  // + path
 constexpr int CollectorOpenCursorLine = 61208;  // collector tool bar tooltips
 constexpr int CollectorClean = 61209;
 constexpr int CollectorTransparent = 61210;

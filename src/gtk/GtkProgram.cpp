@@ -4,7 +4,9 @@
 
 #include <csignal>
 
+#include "gtk/CollectorWindow.h"
 #include "gtk/SelectLanguageDialog.h"
+#include "pagedata/CCollectors.h"
 #include "windows/CMainFrame.h"
 
 namespace velvane {
@@ -50,6 +52,9 @@ GtkProgram::GtkProgram(const Options& options)
         frameUp_ = true;
         frame.popupTrayMenuHook = [this] { window_.popupTrayMenu(); };
         frame.selectLanguageHook = select;
+        frame.collectors().setViewFactory([this](CCollectors& collectors) {
+            return std::make_unique<CollectorWindow>(collectors, &window_.window());
+        });
     };
     window_.onDestroyed = [this] { finished_ = true; };
     app_ = std::make_unique<CVelvaneApp>(*platform_, ui);

@@ -9,6 +9,8 @@
 #include "app/StringIds.h"
 #include "navigation/AddressFrameHooks.h"
 #include "navigation/AddressFunctions.h"
+#include "pagedata/CCollectors.h"
+#include "pagedata/CollectorFrameHooks.h"
 #include "ui/CommandIds.h"
 #include "ui/MenuLayouts.h"
 #include "windows/CChildFrame.h"
@@ -44,6 +46,9 @@ CMainFrame::CMainFrame(PlatformServices& platform, AppPaths& paths, AppSettings&
         return address_->handOff().take(url);
     };
     windows_->hooks.bareDomain = &AddressFunctions::bareDomain;
+    collectors_ = std::make_unique<CCollectors>(platform_, settings_, paths_,
+                                                collectorHooksFor(*this));
+    collectors_->registerCommands(commands_);
     rebuildMenus();
 }
 

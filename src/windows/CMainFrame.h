@@ -13,6 +13,7 @@ namespace velvane {
 
 class CAddressController;
 class CChildFrame;
+class CCollectors;
 class CFixedHtmlView;
 class CWindowManager;
 class WindowCommands;
@@ -51,6 +52,8 @@ class CMainFrame {
     AppSettings& settings() { return settings_; }
     const AppPaths& paths() const { return paths_; }
     IFrameView& view() { return platform_.frame; }
+    // The text, output and script collectors with their window and the page script runner.
+    CCollectors& collectors() { return *collectors_; }
 
     // ---- commands and menus
     CommandTable& commands() { return commands_; }
@@ -151,6 +154,7 @@ class CMainFrame {
     bool exitAfterFirstLoad_ = false;
     // Set during destruction so that late engine events find no frame to report to.
     bool destroying_ = false;
+    std::unique_ptr<CCollectors> collectors_;
 };
 
 }  // namespace velvane
