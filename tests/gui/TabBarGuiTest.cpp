@@ -4,6 +4,8 @@
 
 #include <glibmm/spawn.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "LoopbackServer.h"
 #include "ProgramFolder.h"
 #include "gtk/GtkProgram.h"
+#include "gtk/SkinImages.h"
 #include "gtk/TabBarWidget.h"
 #include "windows/CChildFrame.h"
 #include "windows/CMainFrame.h"
@@ -114,6 +117,27 @@ TEST_F(TabBarGuiTest, DragReordersTabsAndMiddleClickClosesOne) {
     EXPECT_EQ(titles(), (std::vector<std::string>{"Beta", "Alpha", "Delta"}));
     EXPECT_EQ(texts(), (std::vector<std::string>{"1-Beta", "2-Alpha", "3-Delta"}));
     EXPECT_EQ(tabs().item(1).tooltip, "Alpha");
+}
+
+TEST(TabBarSkinTest, TabIconsComeFromTheSkinOrTheDefaultSkinWithMagentaClear) {
+    ProgramFolder folder;
+    const std::string skins = std::string(VELVANE_BINARY_DIR) + "/skin/";
+    const std::string own = folder.path() + "bare-skins/";  // without a "default" skin
+    std::filesystem::create_directories(own + "Empty");
+
+    const SkinImages fallback = SkinImages::load(skins, "NoSuchSkin", "TaskBar.bmp");
+    ASSERT_EQ(fallback.count(), 11);
+    EXPECT_EQ(fallback.size(), 16);
+    const auto icon = fallback.image(0);
+    ASSERT_TRUE(icon && icon->get_has_alpha());
+    EXPECT_EQ(icon->get_pixels()[3], 0) << "the magenta corner shows through";
+    EXPECT_FALSE(fallback.image(11));
+
+    // Neither the chosen skin nor "default" has the file: no icons, and no failure.
+    EXPECT_TRUE(SkinImages::load(own, "Empty", "TaskBar.bmp").empty());
+    // A file that is no image gives none either.
+    std::ofstream(own + "Empty/TaskBar.bmp") << "not a bitmap";
+    EXPECT_TRUE(SkinImages::load(own, "Empty", "TaskBar.bmp").empty());
 }
 
 }  // namespace
