@@ -308,9 +308,10 @@ void TabBarWidget::drawContents(const Cairo::RefPtr<Cairo::Context>& cr, int ind
     const int textWidth = rect.x + rect.width - TextRightMargin - textX;
     if (textWidth <= 0) return;
     textLayout_->set_text(bar_->item(index).text);
-    textLayout_->set_width(textWidth * PANGO_SCALE);
-    textLayout_->set_ellipsize(frame_->settings().showDot ? Pango::ELLIPSIZE_END
-                                                          : Pango::ELLIPSIZE_NONE);
+    // One line either way: cut with an ellipsis, or simply clipped at the tab's edge.
+    const bool dots = frame_->settings().showDot != 0;
+    textLayout_->set_width(dots ? textWidth * PANGO_SCALE : -1);
+    textLayout_->set_ellipsize(dots ? Pango::ELLIPSIZE_END : Pango::ELLIPSIZE_NONE);
     int width = 0;
     int height = 0;
     textLayout_->get_pixel_size(width, height);
