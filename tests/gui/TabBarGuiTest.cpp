@@ -57,14 +57,14 @@ class TabBarGuiTest : public ::testing::Test {
 
     // The screen position of the middle of tab index, once the bar shows it.
     bool tabOnScreen(int index, int& x, int& y) {
-        int inside_x = 0;
-        int inside_y = 0;
-        if (!waitUntil([&] { return widget().tabCentre(index, inside_x, inside_y); })) return false;
-        int origin_x = 0;
-        int origin_y = 0;
-        widget().get_window()->get_origin(origin_x, origin_y);
-        x = origin_x + inside_x;
-        y = origin_y + inside_y;
+        int insideX = 0;
+        int insideY = 0;
+        if (!waitUntil([&] { return widget().tabCentre(index, insideX, insideY); })) return false;
+        int originX = 0;
+        int originY = 0;
+        widget().get_window()->get_origin(originX, originY);
+        x = originX + insideX;
+        y = originY + insideY;
         return true;
     }
 
