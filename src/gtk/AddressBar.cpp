@@ -239,7 +239,10 @@ void AddressBar::openList() {
     listPopover_.set_size_request(std::max(entry_.get_allocated_width(), 200), -1);
     listPopover_.popup();
     listView_.grab_focus();
-    listView_.get_selection()->unselect_all();
+    // The first entry is highlighted; the field keeps its text until the highlight moves.
+    Gtk::TreePath first;
+    first.push_back(0);
+    listView_.set_cursor(first);
     settingText_ = false;
 }
 

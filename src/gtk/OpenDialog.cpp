@@ -2,9 +2,19 @@
 
 #include "app/Language.h"
 #include "gtk/AddressDialogText.h"
+#include "navigation/AddressCompletion.h"
 #include "navigation/OpenDialogModel.h"
 
 namespace velvane {
+namespace {
+
+class Columns : public Gtk::TreeModelColumnRecord {
+  public:
+    Columns() { add(text); }
+    Gtk::TreeModelColumn<Glib::ustring> text;
+};
+
+}  // namespace
 
 bool OpenDialog::run(Gtk::Window* parent, OpenDialogModel& model, IDialogs& dialogs) {
     using Text = AddressDialogText;
@@ -25,6 +35,20 @@ bool OpenDialog::run(Gtk::Window* parent, OpenDialogModel& model, IDialogs& dial
     address.set_name("open-address");
     for (const std::string& item : model.items()) address.append(Text::valid(item));
     Gtk::Entry* field = address.get_entry();
+    // The typed addresses complete what is typed, as in the address bar.
+    Columns columns;
+    auto suggestions = Gtk::ListStore::create(columns);
+    for (const std::string& item : model.items())
+        (*suggestions->append())[columns.text] = Text::valid(item);
+    auto completion = Gtk::EntryCompletion::create();
+    completion->set_model(suggestions);
+    completion->set_text_column(columns.text);
+    completion->set_match_func(
+        [&](const Glib::ustring& key, const Gtk::TreeModel::const_iterator& row) {
+            const Glib::ustring candidate = (*row)[columns.text];
+            return AddressCompletion::matches(key, candidate);
+        });
+    field->set_completion(completion);
     field->set_activates_default(true);
     field->set_text(Text::valid(model.text));
     label.set_mnemonic_widget(*field);

@@ -46,6 +46,15 @@ bool QuickKeyDialog::run(Gtk::Window* parent, QuickKeyDialogModel& model) {
     list.append_column(Text::valid(titles.at(0)), columns.key);
     list.append_column(Text::valid(titles.at(1)), columns.address);
     list.get_column(0)->set_min_width(Model::kKeyColumnWidth);
+    // A list that takes the focus selects a row, which would replace the address the dialog was
+    // opened with: it becomes focusable when it is clicked.
+    list.set_can_focus(false);
+    list.signal_button_press_event().connect(
+        [&list](GdkEventButton*) {
+            list.set_can_focus(true);
+            return false;
+        },
+        false);
 
     Gtk::ComboBoxText keys;
     keys.set_name("quick-key-picker");
@@ -132,6 +141,7 @@ bool QuickKeyDialog::run(Gtk::Window* parent, QuickKeyDialogModel& model) {
     dialog.get_content_area()->pack_start(body, Gtk::PACK_EXPAND_WIDGET);
     refill();
     dialog.show_all();
+    field.grab_focus();
 
     if (dialog.run() != Gtk::RESPONSE_OK) return false;
     model.field = field.get_text();

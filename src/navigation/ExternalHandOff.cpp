@@ -1,5 +1,7 @@
 #include "navigation/ExternalHandOff.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include "app/Language.h"
@@ -12,6 +14,18 @@ namespace velvane {
 namespace {
 
 using F = AddressFunctions;
+
+// Many files have no extension here (README, Makefile): one that exists is a file all the same.
+bool isExistingFile(const std::string& target) {
+    std::string path = target;
+    if (F::startsWith(path, "file://")) {
+        path.erase(0, 7);
+    } else if (!F::isPosixPath(path)) {
+        return false;
+    }
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
 
 std::string folderOf(const std::string& path) {
     const auto slash = path.find_last_of('/');
@@ -34,7 +48,7 @@ bool ExternalHandOff::take(const std::string& text) {
     if (!settings_.openFolderOut) return false;
 
     const auto target = shellTarget(text);
-    if (!target || !F::isLocalFolder(*target)) return false;
+    if (!target || !F::isLocalFolder(*target) || isExistingFile(*target)) return false;
     // A folder the file manager cannot show goes on to the page, which says what is wrong.
     return shell_.openWithDefault(desktopAddress(*target));
 }

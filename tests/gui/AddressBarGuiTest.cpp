@@ -43,12 +43,17 @@ class AddressBarGuiTest : public ::testing::Test {
         server_.serveHtml("/start.html", "Start", "<p>start</p>");
         server_.serveHtml("/hello.html", "Hello", "<p>completed</p>");
         server_.serveHtml("/alias.html", "Aliased", "<p>alias</p>");
+        server_.serveHtml("/picked.html", "Picked", "<p>from the list</p>");
         // Ctrl+Enter makes a bare word into an address on the loopback server.
         const IniFile settings(folder_.settingsFile());
         settings.writeString("Domains", "CE1", server_.url("/"));
         settings.writeString("Domains", "CE2", ".html");
         settings.writeString("Alias", "A0", "start1");
         settings.writeString("Alias", "U0", server_.url("/alias.html"));
+        const IniFile platformValues(folder_.path() + "User/Platform.ini");
+        const std::string typed = "Software\\Microsoft\\Internet Explorer\\TypedURLs";
+        platformValues.writeString(typed, "url1", server_.url("/gone.html"));
+        platformValues.writeString(typed, "url2", server_.url("/picked.html"));
 
         GtkProgram::Options options;
         options.programFolder = folder_.path();
@@ -118,6 +123,21 @@ TEST_F(AddressBarGuiTest, AliasOpensItsAddress) {
     ASSERT_TRUE(waitUntil([&] { return activeTitle() == "Aliased"; })) << activeTitle();
     EXPECT_EQ(program_->window().addressBar().text(), server_.url("/alias.html"));
     EXPECT_TRUE(server_.requestsFor("/hello.html").empty());
+}
+
+TEST_F(AddressBarGuiTest, ListKeysDeleteAnEntryAndPickAnother) {
+    focusAddressField();
+    AddressBar& bar = program_->window().addressBar();
+    ASSERT_TRUE(xdotool({"key", "F9"}));
+    ASSERT_TRUE(waitUntil([&] { return bar.listOpen(); }));
+    ASSERT_TRUE(xdotool({"key", "Delete"}));
+    ASSERT_TRUE(
+        waitUntil([&] { return frame_->address().typedAddresses().entries().size() == 1; }));
+    EXPECT_EQ(frame_->address().typedAddresses().entries().front(), server_.url("/picked.html"));
+    ASSERT_TRUE(xdotool({"key", "Return"}));
+    ASSERT_TRUE(waitUntil([&] { return activeTitle() == "Picked"; })) << activeTitle();
+    EXPECT_FALSE(bar.listOpen());
+    EXPECT_TRUE(server_.requestsFor("/gone.html").empty());
 }
 
 }  // namespace

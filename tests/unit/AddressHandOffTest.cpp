@@ -115,6 +115,15 @@ TEST_F(AddressHandOffTest, FoldersOpenInTheFileManager) {
     EXPECT_TRUE(fake_.shell.opened().empty());
 }
 
+TEST_F(AddressHandOffTest, AnExistingFileWithoutExtensionIsNoFolder) {
+    const std::string file = folder_.file("README");
+    IniTestFolder::put(file, "text");
+    EXPECT_FALSE(handOff().take(file));
+    EXPECT_FALSE(handOff().take("file://" + file));
+    EXPECT_TRUE(handOff().take(folder_.path()));
+    EXPECT_EQ(fake_.shell.opened(), std::vector<std::string>{folder_.path()});
+}
+
 TEST_F(AddressHandOffTest, AFolderTheFileManagerCannotShowGoesToThePage) {
     fake_.shell.setOpenResult(false);
     EXPECT_FALSE(handOff().take("/no/such/folder"));
