@@ -287,6 +287,7 @@ void CWindowManager::tabsMoved(int from, int to) {
     tabs_.renumberFrom(std::min(from, to));
     visitListChanged = true;
     requestLayout();
+    tabs_.refreshTooltips();
 }
 
 void CWindowManager::setContext(int tabIndex, int flag) {
@@ -524,6 +525,7 @@ void CWindowManager::onCloseRequest(CChildFrame* window) {
         if (!view.url.empty() && view.url != kBlank && hooks.undoClose)
             hooks.undoClose(view.url, window->title);
         requestLayout();
+        tabs_.refreshTooltips();
         visitListChanged = true;
     }
     if (window->isProtected) --protectedCount_;

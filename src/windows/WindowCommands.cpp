@@ -107,6 +107,11 @@ std::string WindowCommands::jsonString(const std::string& json) {
     return out;
 }
 
+bool WindowCommands::activateNew() const {
+    const auto& setting = windows_.hooks.activeFileNew;
+    return !setting || setting();
+}
+
 int WindowCommands::newSubmenuCommand(int position) {
     static constexpr std::array kPositions{cmd::BlankPage,
                                            0,

@@ -16,10 +16,6 @@ class WindowCommands {
 
     void registerAll();
 
-    // Whether the File > New commands activate what they open (a setting of the address
-    // feature; on until that feature answers).
-    std::function<bool()> activeFileNew;
-
     // The command at a position of the New submenu (the NewWindow setting); 0 for a separator
     // or a position outside it.
     static int newSubmenuCommand(int position);
@@ -33,7 +29,7 @@ class WindowCommands {
     void registerSwitchCommands();
     void registerStateCommands();
     void registerArrangeCommands();
-    bool activateNew() const { return !activeFileNew || activeFileNew(); }
+    bool activateNew() const;
     // Asks the bulk-close confirmation when its switch is on; true to go ahead.
     bool confirmCloseAll(int confirmSwitch);
     // Closes every tab whose text (its address or title) contains what the user enters.

@@ -1,0 +1,352 @@
+#!/usr/bin/env bash
+# Opening many pages at once: Velvane's paced open queue against WebKitGTK's MiniBrowser, both on
+# the same engine, measured alternately in one run under one Xvfb.
+#
+#   Velvane opens a start folder of N shortcuts (StartupMode 4) through its open queue with
+#   Interval 0 (the first page at once, then six every 20 ms); MiniBrowser gets the same N
+#   addresses on its command line. The pages are local files with the same content, each
+#   knowing its number (MiniBrowser drops the query and fragment of a file address, so one file
+#   cannot tell its copies apart).
+#   -> wall time from the start until every page has finished loading (each page reports its
+#      load event to a loopback listener of this script), ratio velvane / MiniBrowser
+#   -> memory once all pages are loaded: PSS from /proc/<pid>/smaps_rollup summed over the
+#      browser and its engine children, ratio velvane / MiniBrowser
+#   (target <= 1.1 for both)
+#
+# Usage: bench/open-many-pages.sh [--pages N] [--runs N] [--velvane PATH] [--minibrowser PATH]
+#                                 [--timeout SECONDS] [--only-minibrowser]
+set -euo pipefail
+
+here="$(cd "$(dirname "$0")/.." && pwd)"
+build="${VELVANE_BUILD_DIR:-$here/build}"
+
+exec python3 - "$build" "$@" <<'PY'
+import argparse
+import atexit
+import http.server
+import os
+import random
+import shutil
+import signal
+import socket
+import statistics
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import urllib.parse
+
+build_dir = sys.argv[1]
+parser = argparse.ArgumentParser(prog="open-many-pages.sh")
+parser.add_argument("--pages", type=int, default=100, help="pages opened at once")
+parser.add_argument("--runs", type=int, default=3, help="runs per browser")
+parser.add_argument("--velvane", default=os.path.join(build_dir, "velvane"))
+parser.add_argument("--minibrowser",
+                    default="/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser")
+parser.add_argument("--timeout", type=float, default=180.0, help="seconds before a run counts as hung")
+parser.add_argument("--only-minibrowser", action="store_true",
+                    help="measure MiniBrowser alone (to try the script without velvane)")
+args = parser.parse_args(sys.argv[2:])
+
+TARGET = 1.10
+
+
+def fail(message):
+    print("open-many-pages: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+if not os.access(args.minibrowser, os.X_OK):
+    fail("MiniBrowser not found at " + args.minibrowser)
+have_velvane = os.access(args.velvane, os.X_OK) and not args.only_minibrowser
+if not shutil.which("Xvfb"):
+    fail("Xvfb is missing (apt-get install xvfb)")
+if args.pages < 1:
+    fail("--pages must be at least 1")
+
+work = tempfile.mkdtemp(prefix="velvane-many-")
+atexit.register(shutil.rmtree, work, True)
+
+
+# ---- the listener that pages report their load to -----------------------------------------------
+loaded = {}  # session -> {page number: seconds since the epoch}
+loaded_lock = threading.Lock()
+
+
+class Beacon(http.server.BaseHTTPRequestHandler):
+    def do_GET(self):
+        query = urllib.parse.parse_qs(urllib.parse.urlparse(self.path).query)
+        session = query.get("s", [""])[0]
+        page = query.get("n", [""])[0]
+        with loaded_lock:
+            loaded.setdefault(session, {}).setdefault(page, time.time())
+        self.send_response(204)
+        self.end_headers()
+
+    def log_message(self, *_):
+        pass
+
+
+listener = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Beacon)
+threading.Thread(target=listener.serve_forever, daemon=True).start()
+port = listener.server_address[1]
+
+# ---- the pages: local files of the same content, each reporting its own number ----------------
+paragraph = ("<p>Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod tempor "
+             "incididunt ut labore et dolore magna aliqua. <a href=\"#s{0}\">link {0}</a> "
+             "<b>bold</b> <i>italic</i></p>\n")
+body = "".join(paragraph.format(j) for j in range(150))
+rows = "".join("<tr><td>%d</td><td>row %d</td><td>%d</td></tr>" % (j, j, j * 7) for j in range(60))
+
+
+def addresses(session):
+    """Writes the session's pages (once) and gives their addresses."""
+    folder = os.path.join(work, "pages-" + session)
+    if not os.path.isdir(folder):
+        os.makedirs(folder)
+        for i in range(args.pages):
+            with open(os.path.join(folder, "page%03d.html" % (i + 1)), "w") as f:
+                f.write("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Page %d</title>"
+                        "<style>body{font-family:sans-serif;margin:2em} td{border:1px solid #ccc}"
+                        "</style></head><body><h1>Page %d</h1>%s<table>%s</table><script>"
+                        "addEventListener('load', function () {"
+                        "  fetch('http://127.0.0.1:%d/loaded?s=%s&n=%d', {mode: 'no-cors'});"
+                        "});</script></body></html>"
+                        % (i + 1, i + 1, body, rows, port, session, i + 1))
+    return ["file://%s/page%03d.html" % (folder, i + 1) for i in range(args.pages)]
+
+
+# ---- one X server for everything --------------------------------------------------------------
+def display_ready(number, server):
+    deadline = time.time() + 5
+    while time.time() < deadline and server.poll() is None:
+        probe = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        try:
+            probe.connect("/tmp/.X11-unix/X%d" % number)
+            return True
+        except OSError:
+            time.sleep(0.05)
+        finally:
+            probe.close()
+    return False
+
+
+def start_xvfb():
+    for _ in range(20):
+        number = random.randint(200, 899)
+        if os.path.exists("/tmp/.X11-unix/X%d" % number) or os.path.exists("/tmp/.X%d-lock" % number):
+            continue
+        server = subprocess.Popen(["Xvfb", ":%d" % number, "-screen", "0", "1280x1024x24",
+                                   "-nolisten", "tcp"], stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.DEVNULL)
+        if display_ready(number, server):
+            return server, ":%d" % number
+        if server.poll() is None:
+            server.terminate()
+        server.wait()
+    fail("Xvfb did not start")
+
+
+xvfb, display = start_xvfb()
+
+
+def clean_up():
+    listener.shutdown()
+    if xvfb.poll() is None:
+        xvfb.terminate()
+        xvfb.wait()
+    shutil.rmtree(work, ignore_errors=True)
+
+
+atexit.register(clean_up)
+
+
+def session_env(session):
+    """A fresh home for one browser session; Velvane also gets its program folder and start
+    folder."""
+    root = tempfile.mkdtemp(dir=work, prefix="session-")
+    env = dict(os.environ)
+    env.update({
+        "DISPLAY": display,
+        "HOME": root,
+        "XDG_DATA_HOME": os.path.join(root, "data"),
+        "XDG_CACHE_HOME": os.path.join(root, "cache"),
+        "XDG_CONFIG_HOME": os.path.join(root, "config"),
+        "XDG_RUNTIME_DIR": os.path.join(root, "run"),
+    })
+    for key in ("XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"):
+        os.makedirs(env[key], mode=0o700, exist_ok=True)
+    start = os.path.join(root, "start")
+    os.makedirs(start)
+    for i, address in enumerate(addresses(session)):
+        with open(os.path.join(start, "page%03d.url" % (i + 1)), "w", newline="") as f:
+            f.write("[InternetShortcut]\r\nURL=%s\r\n" % address)
+    program = os.path.join(root, "program")
+    os.makedirs(os.path.join(program, "User"))
+    for folder in ("Resource", "Language", "skin"):
+        source = os.path.join(os.path.dirname(os.path.abspath(args.velvane)), folder)
+        if os.path.isdir(source):
+            os.symlink(source, os.path.join(program, folder))
+    with open(os.path.join(program, "User", "VelvaneBrowser.ini"), "w", newline="") as f:
+        f.write("[Settings]\r\nUseLngFile=0\r\nStartupMode=4\r\nStartFolder=%s\r\n"
+                "Interval=0\r\nMaxWins=%d\r\nConfirmExitDowning=0\r\n" % (start, args.pages))
+    env["VELVANE_PROGRAM_FOLDER"] = program
+    return env
+
+
+# ---- processes --------------------------------------------------------------------------------
+def children_of(pid):
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open("/proc/%s/stat" % entry) as f:
+                stat = f.read()
+            ppid = int(stat[stat.rindex(")") + 2:].split()[1])
+        except (OSError, ValueError):
+            continue
+        if ppid == pid:
+            found.append(int(entry))
+    return found
+
+
+def process_tree(pid):
+    tree, todo = [], [pid]
+    while todo:
+        current = todo.pop()
+        tree.append(current)
+        todo.extend(children_of(current))
+    return tree
+
+
+def name_of(pid):
+    try:
+        with open("/proc/%d/comm" % pid) as f:
+            return f.read().strip()
+    except OSError:
+        return ""
+
+
+def pss_kib(pid):
+    try:
+        with open("/proc/%d/smaps_rollup" % pid) as f:
+            for line in f:
+                if line.startswith("Pss:"):
+                    return int(line.split()[1])
+    except OSError:
+        pass
+    return 0
+
+
+def browser_pss(pid):
+    total = pss_kib(pid)
+    for child in process_tree(pid)[1:]:
+        if name_of(child).startswith("WebKit"):
+            total += pss_kib(child)
+    return total
+
+
+def end_session(process):
+    """Ends a browser we started and the engine processes it started, by their ids."""
+    tree = process_tree(process.pid)
+    if process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+    deadline = time.time() + 10
+    for pid in tree[1:]:
+        while time.time() < deadline and os.path.exists("/proc/%d" % pid) and \
+                name_of(pid).startswith("WebKit"):
+            time.sleep(0.05)
+        if os.path.exists("/proc/%d" % pid) and name_of(pid).startswith("WebKit"):
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except OSError:
+                pass
+
+
+def settle(process):
+    """Waits until the browser's memory stops moving; returns its PSS in KiB."""
+    samples, deadline = [], time.time() + 30
+    while time.time() < deadline and process.poll() is None:
+        samples.append(browser_pss(process.pid))
+        recent = samples[-4:]
+        if len(recent) == 4 and max(recent) - min(recent) <= 0.02 * max(recent):
+            return recent[-1]
+        time.sleep(0.5)
+    return samples[-1] if samples else 0
+
+
+def one_run(name, program, number):
+    session = "%s%d" % (name, number)
+    env = session_env(session)
+    command = [program] if name == "velvane" else [program] + addresses(session)
+    begin = time.time()
+    process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    try:
+        deadline = begin + args.timeout
+        while True:
+            with loaded_lock:
+                done = len(loaded.get(session, {}))
+                last = max(loaded.get(session, {}).values(), default=begin)
+            if done >= args.pages:
+                break
+            if process.poll() is not None:
+                fail("%s ended after %d of %d pages" % (name, done, args.pages))
+            if time.time() > deadline:
+                fail("%s loaded %d of %d pages in %.0f s" % (name, done, args.pages, args.timeout))
+            time.sleep(0.02)
+        elapsed = last - begin
+        memory = settle(process)
+        return elapsed, memory
+    finally:
+        end_session(process)
+
+
+browsers = [("MiniBrowser", args.minibrowser)]
+if have_velvane:
+    browsers.insert(0, ("velvane", args.velvane))
+times = {name: [] for name, _ in browsers}
+memory = {name: [] for name, _ in browsers}
+for run in range(args.runs):
+    order = browsers if run % 2 == 0 else list(reversed(browsers))
+    for name, program in order:
+        elapsed, pss = one_run(name, program, run)
+        times[name].append(elapsed)
+        memory[name].append(pss)
+
+# ---- report -----------------------------------------------------------------------------------
+rows = [
+    ("all %d pages loaded, median (s)" % args.pages, lambda n: statistics.median(times[n]), "%.2f", TARGET),
+    ("all pages loaded, fastest (s)", lambda n: min(times[n]), "%.2f", None),
+    ("PSS with all pages, median (MiB)", lambda n: statistics.median(memory[n]) / 1024.0, "%.1f",
+     TARGET),
+]
+print()
+print("%-34s %12s %12s %8s %8s" % ("figure", "velvane", "MiniBrowser", "ratio", "target"))
+print("-" * 78)
+verdicts = []
+for label, value, fmt, target in rows:
+    mini = value("MiniBrowser")
+    ours = value("velvane") if have_velvane else None
+    ratio = ours / mini if ours is not None and mini else None
+    print("%-34s %12s %12s %8s %8s" % (
+        label, fmt % ours if ours is not None else "n/a", fmt % mini,
+        "%.2f" % ratio if ratio is not None else "n/a", "<= %.2f" % target if target else ""))
+    if target and ratio is not None:
+        verdicts.append((label, ratio <= target, ratio, target))
+print()
+print("runs: %d per browser; %d local pages; display %s" % (args.runs, args.pages, display))
+if not have_velvane:
+    print("velvane %s: only MiniBrowser measured" %
+          ("left out" if args.only_minibrowser else "not found at " + args.velvane))
+for label, ok, ratio, target in verdicts:
+    print("%s: %s (ratio %.2f, target %.2f)" % (label, "met" if ok else "MISSED", ratio, target))
+sys.exit(0 if all(ok for _, ok, _, _ in verdicts) else 2)
+PY
