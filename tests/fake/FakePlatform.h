@@ -12,6 +12,7 @@
 #include "fake/FakeSound.h"
 #include "fake/FakeSystemFigures.h"
 #include "fake/FakeTrayIcon.h"
+#include "platform/PlatformServices.h"
 
 namespace velvane {
 
@@ -35,6 +36,13 @@ struct FakePlatform {
     FakeTrayIcon trayIcon;
     FakeHotKey hotKey;
     FakePageEngineFactory engines;
+
+    // The services a test hands to the logic, with the given frame window.
+    PlatformServices services(IFrameView& frame) {
+        return PlatformServices{scheduler, clock,          shell,   clipboard,     modifierKeys,
+                                dialogs,   platformValues, sound,   systemFigures, screenMetrics,
+                                trayIcon,  hotKey,         engines, frame};
+    }
 };
 
 }  // namespace velvane

@@ -55,11 +55,7 @@ class AddressBarGuiTest : public ::testing::Test {
         platformValues.writeString(typed, "url1", server_.url("/gone.html"));
         platformValues.writeString(typed, "url2", server_.url("/picked.html"));
 
-        GtkProgram::Options options;
-        options.programFolder = folder_.path();
-        options.instanceFolder = folder_.runtimeFolder();
-        options.ephemeralEngine = true;
-        options.extensionFolder = std::string(VELVANE_BINARY_DIR) + "/lib";
+        GtkProgram::Options options = folder_.programOptions();
         program_ = std::make_unique<GtkProgram>(options);
         CommandLine line;
         line.fileArgument = server_.url("/start.html");

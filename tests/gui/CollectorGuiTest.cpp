@@ -21,11 +21,7 @@ namespace {
 class CollectorGuiTest : public ::testing::Test {
   protected:
     std::unique_ptr<GtkProgram> startProgram(const std::string& argument = {}) {
-        GtkProgram::Options options;
-        options.programFolder = folder_.path();
-        options.instanceFolder = folder_.runtimeFolder();
-        options.ephemeralEngine = true;
-        options.extensionFolder = std::string(VELVANE_BINARY_DIR) + "/lib";
+        GtkProgram::Options options = folder_.programOptions();
         auto program = std::make_unique<GtkProgram>(options);
         CommandLine line;
         line.fileArgument = argument;

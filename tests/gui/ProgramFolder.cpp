@@ -52,4 +52,13 @@ std::string ProgramFolder::writeFile(const std::string& name, const std::string&
     return file;
 }
 
+GtkProgram::Options ProgramFolder::programOptions() const {
+    GtkProgram::Options options;
+    options.programFolder = path_;
+    options.instanceFolder = runtime_;
+    options.ephemeralEngine = true;
+    options.extensionFolder = std::string(VELVANE_BINARY_DIR) + "/lib";
+    return options;
+}
+
 }  // namespace velvane::gui

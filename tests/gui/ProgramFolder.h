@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "gtk/GtkProgram.h"
+
 namespace velvane::gui {
 
 // A temporary program folder for one test: Resource/ and Language/ from the build, an empty
@@ -21,6 +23,9 @@ class ProgramFolder {
     int setting(const std::string& key, int fallback = -99,
                 const std::string& section = "Settings") const;
     std::string writeFile(const std::string& name, const std::string& text) const;
+    // Options to run the whole program in the test process on this folder: its own instance
+    // folder, nothing of the engine kept on disk, the extension from the build.
+    GtkProgram::Options programOptions() const;
 
   private:
     std::string root_;

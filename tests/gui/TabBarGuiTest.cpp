@@ -28,11 +28,7 @@ class TabBarGuiTest : public ::testing::Test {
     void SetUp() override {
         folder_.setSetting("AllowMC", 1);      // middle click: "Close Window"
         folder_.setSetting("NewSequence", 0);  // new tabs at the end of the row
-        GtkProgram::Options options;
-        options.programFolder = folder_.path();
-        options.instanceFolder = folder_.runtimeFolder();
-        options.ephemeralEngine = true;
-        options.extensionFolder = std::string(VELVANE_BINARY_DIR) + "/lib";
+        GtkProgram::Options options = folder_.programOptions();
         program_ = std::make_unique<GtkProgram>(options);
         ASSERT_EQ(program_->start(CommandLine{}), CVelvaneApp::StartResult::Run);
     }

@@ -37,11 +37,7 @@ bool overlap(const Box& a, const Box& b) {
 class WindowManagerGuiTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        GtkProgram::Options options;
-        options.programFolder = folder_.path();
-        options.instanceFolder = folder_.runtimeFolder();
-        options.ephemeralEngine = true;
-        options.extensionFolder = std::string(VELVANE_BINARY_DIR) + "/lib";
+        GtkProgram::Options options = folder_.programOptions();
         program_ = std::make_unique<GtkProgram>(options);
         ASSERT_EQ(program_->start(CommandLine{}), CVelvaneApp::StartResult::Run);
         program_->window().window().resize(900, 700);

@@ -70,10 +70,7 @@ class AddressTest : public ::testing::Test {
     AddressTest() {
         paths_ = AppPaths::forProgramFolder(folder_.path() + "/", folder_.path() + "/");
         std::filesystem::create_directories(paths_.userFolder);
-        services_ = std::make_unique<PlatformServices>(PlatformServices{
-            fake_.scheduler, fake_.clock, fake_.shell, fake_.clipboard, fake_.modifierKeys,
-            fake_.dialogs, fake_.platformValues, fake_.sound, fake_.systemFigures,
-            fake_.screenMetrics, fake_.trayIcon, fake_.hotKey, fake_.engines, frameView_});
+        services_ = std::make_unique<PlatformServices>(fake_.services(frameView_));
     }
 
     // Made on first use, so that a test can prepare the stores it reads at construction.

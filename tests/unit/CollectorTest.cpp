@@ -122,13 +122,7 @@ class CollectorTest : public ::testing::Test {
     IniTestFolder folder_;
     FakePlatform fake_;
     FakeFrameView frame_;
-    PlatformServices services_{fake_.scheduler,      fake_.clock,
-                               fake_.shell,          fake_.clipboard,
-                               fake_.modifierKeys,   fake_.dialogs,
-                               fake_.platformValues, fake_.sound,
-                               fake_.systemFigures,  fake_.screenMetrics,
-                               fake_.trayIcon,       fake_.hotKey,
-                               fake_.engines,        frame_};
+    PlatformServices services_ = fake_.services(frame_);
     AppSettings settings_;
     AppPaths paths_;
     FakePageEngine page_;

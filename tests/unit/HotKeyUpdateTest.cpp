@@ -42,13 +42,7 @@ class AppFixture : public ::testing::Test {
 
     FakePlatform fake_;
     FakeFrameView frame_;
-    PlatformServices services_{fake_.scheduler,      fake_.clock,
-                               fake_.shell,          fake_.clipboard,
-                               fake_.modifierKeys,   fake_.dialogs,
-                               fake_.platformValues, fake_.sound,
-                               fake_.systemFigures,  fake_.screenMetrics,
-                               fake_.trayIcon,       fake_.hotKey,
-                               fake_.engines,        frame_};
+    PlatformServices services_ = fake_.services(frame_);
     std::unique_ptr<CVelvaneApp> app_;
     std::string root_, program_, settings_;
 };

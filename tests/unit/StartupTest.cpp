@@ -82,13 +82,7 @@ class StartupTest : public ::testing::Test {
 
     FakePlatform fake_;
     FakeFrameView frame_;
-    PlatformServices services_{fake_.scheduler,      fake_.clock,
-                               fake_.shell,          fake_.clipboard,
-                               fake_.modifierKeys,   fake_.dialogs,
-                               fake_.platformValues, fake_.sound,
-                               fake_.systemFigures,  fake_.screenMetrics,
-                               fake_.trayIcon,       fake_.hotKey,
-                               fake_.engines,        frame_};
+    PlatformServices services_ = fake_.services(frame_);
     std::vector<std::unique_ptr<CVelvaneApp>> apps_;
     CVelvaneApp::StartResult lastResult_ = CVelvaneApp::StartResult::EndSuccess;
     std::string root_;

@@ -36,10 +36,7 @@ class TabBarControllerTest : public ::testing::Test {
     TabBarControllerTest() {
         paths_ = AppPaths::forProgramFolder(folder_.path() + "/", folder_.path() + "/");
         std::filesystem::create_directories(paths_.userFolder);
-        services_ = std::make_unique<PlatformServices>(PlatformServices{
-            fake_.scheduler, fake_.clock, fake_.shell, fake_.clipboard, fake_.modifierKeys,
-            fake_.dialogs, fake_.platformValues, fake_.sound, fake_.systemFigures,
-            fake_.screenMetrics, fake_.trayIcon, fake_.hotKey, fake_.engines, frameView_});
+        services_ = std::make_unique<PlatformServices>(fake_.services(frameView_));
     }
 
     // Pages "A", "B", ... loaded in tabs 0, 1, ...; the first is the active one.

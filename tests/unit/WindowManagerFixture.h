@@ -23,10 +23,7 @@ class WindowManagerFixture : public ::testing::Test {
     WindowManagerFixture() {
         paths_ = AppPaths::forProgramFolder(folder_.path() + "/", folder_.path() + "/");
         std::filesystem::create_directories(paths_.userFolder);
-        services_ = std::make_unique<PlatformServices>(PlatformServices{
-            fake_.scheduler, fake_.clock, fake_.shell, fake_.clipboard, fake_.modifierKeys,
-            fake_.dialogs, fake_.platformValues, fake_.sound, fake_.systemFigures,
-            fake_.screenMetrics, fake_.trayIcon, fake_.hotKey, fake_.engines, view_});
+        services_ = std::make_unique<PlatformServices>(fake_.services(view_));
         // Every navigation loads at once; a page is titled by the last part of its address.
         fake_.engines.setAutoLoad(true);
     }
