@@ -21,7 +21,8 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${VELVANE_BUILD_DIR:-$here/build}"
 
 PYTHONPATH="$here/bench${PYTHONPATH:+:$PYTHONPATH}" exec python3 - "$build" "$@" <<'PY'
-from process_memory import browser_pss, name_of, process_tree
+import bench_support
+from bench_support import browser_pss, name_of, process_tree, start_xvfb
 import argparse
 import atexit
 import http.server
@@ -119,37 +120,10 @@ def addresses(session):
 
 
 # ---- one X server for everything --------------------------------------------------------------
-def display_ready(number, server):
-    deadline = time.time() + 5
-    while time.time() < deadline and server.poll() is None:
-        probe = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-        try:
-            probe.connect("/tmp/.X11-unix/X%d" % number)
-            return True
-        except OSError:
-            time.sleep(0.05)
-        finally:
-            probe.close()
-    return False
-
-
-def start_xvfb():
-    for _ in range(20):
-        number = random.randint(200, 899)
-        if os.path.exists("/tmp/.X11-unix/X%d" % number) or os.path.exists("/tmp/.X%d-lock" % number):
-            continue
-        server = subprocess.Popen(["Xvfb", ":%d" % number, "-screen", "0", "1280x1024x24",
-                                   "-nolisten", "tcp"], stdout=subprocess.DEVNULL,
-                                  stderr=subprocess.DEVNULL)
-        if display_ready(number, server):
-            return server, ":%d" % number
-        if server.poll() is None:
-            server.terminate()
-        server.wait()
+started = start_xvfb()
+if started is None:
     fail("Xvfb did not start")
-
-
-xvfb, display = start_xvfb()
+xvfb, display = started
 
 
 def clean_up():
@@ -164,35 +138,20 @@ atexit.register(clean_up)
 
 
 def session_env(session):
-    """A fresh home for one browser session; Velvane also gets its program folder and start
-    folder."""
-    root = tempfile.mkdtemp(dir=work, prefix="session-")
-    env = dict(os.environ)
-    env.update({
-        "DISPLAY": display,
-        "HOME": root,
-        "XDG_DATA_HOME": os.path.join(root, "data"),
-        "XDG_CACHE_HOME": os.path.join(root, "cache"),
-        "XDG_CONFIG_HOME": os.path.join(root, "config"),
-        "XDG_RUNTIME_DIR": os.path.join(root, "run"),
-    })
-    for key in ("XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"):
-        os.makedirs(env[key], mode=0o700, exist_ok=True)
+    """A fresh home for one browser session; Velvane opens the pages as its start folder through
+    the open queue."""
+    env, root = bench_support.session_env(
+        work, display, args.velvane,
+        ["UseLngFile=0", "StartupMode=4", "Interval=0", "MaxWins=%d" % args.pages,
+         "ConfirmExitDowning=0"])
     start = os.path.join(root, "start")
     os.makedirs(start)
+    with open(os.path.join(env["VELVANE_PROGRAM_FOLDER"], "User", "VelvaneBrowser.ini"), "a",
+              newline="") as f:
+        f.write("StartFolder=%s\r\n" % start)
     for i, address in enumerate(addresses(session)):
         with open(os.path.join(start, "page%03d.url" % (i + 1)), "w", newline="") as f:
             f.write("[InternetShortcut]\r\nURL=%s\r\n" % address)
-    program = os.path.join(root, "program")
-    os.makedirs(os.path.join(program, "User"))
-    for folder in ("Resource", "Language", "skin"):
-        source = os.path.join(os.path.dirname(os.path.abspath(args.velvane)), folder)
-        if os.path.isdir(source):
-            os.symlink(source, os.path.join(program, folder))
-    with open(os.path.join(program, "User", "VelvaneBrowser.ini"), "w", newline="") as f:
-        f.write("[Settings]\r\nUseLngFile=0\r\nStartupMode=4\r\nStartFolder=%s\r\n"
-                "Interval=0\r\nMaxWins=%d\r\nConfirmExitDowning=0\r\n" % (start, args.pages))
-    env["VELVANE_PROGRAM_FOLDER"] = program
     return env
 
 

@@ -22,7 +22,8 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${VELVANE_BUILD_DIR:-$here/build}"
 
 PYTHONPATH="$here/bench${PYTHONPATH:+:$PYTHONPATH}" exec python3 - "$build" "$@" <<'PY'
-from process_memory import browser_pss, name_of, process_tree
+import bench_support
+from bench_support import browser_pss, name_of, process_tree, start_xvfb
 import argparse
 import atexit
 import os
@@ -93,41 +94,10 @@ def write_pages(count):
 pages = write_pages(max(args.pages, 1))
 
 # ---- one X server for everything --------------------------------------------------------------
-def display_ready(number, server):
-    """True once the server on :number takes connections; False when it gave up."""
-    import socket
-    deadline = time.time() + 5
-    while time.time() < deadline and server.poll() is None:
-        probe = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-        try:
-            probe.connect("/tmp/.X11-unix/X%d" % number)
-            return True
-        except OSError:
-            time.sleep(0.05)
-        finally:
-            probe.close()
-    return False
-
-
-def start_xvfb():
-    """An X server on a display of its own (other test runs may hold the low numbers)."""
-    import random
-    for _ in range(20):
-        number = random.randint(200, 899)
-        if os.path.exists("/tmp/.X11-unix/X%d" % number) or os.path.exists("/tmp/.X%d-lock" % number):
-            continue
-        server = subprocess.Popen(["Xvfb", ":%d" % number, "-screen", "0", "1280x1024x24",
-                                   "-nolisten", "tcp"], stdout=subprocess.DEVNULL,
-                                  stderr=subprocess.DEVNULL)
-        if display_ready(number, server):
-            return server, ":%d" % number
-        if server.poll() is None:
-            server.terminate()
-        server.wait()
+started = start_xvfb()
+if started is None:
     fail("Xvfb did not start")
-
-
-xvfb, display = start_xvfb()
+xvfb, display = started
 
 
 def clean_up():
@@ -141,30 +111,10 @@ atexit.register(clean_up)
 
 
 def session_env():
-    """A fresh home for one browser session: no profile, cache or instance left from before."""
-    root = tempfile.mkdtemp(dir=work, prefix="session-")
-    env = dict(os.environ)
-    env.update({
-        "DISPLAY": display,
-        "HOME": root,
-        "XDG_DATA_HOME": os.path.join(root, "data"),
-        "XDG_CACHE_HOME": os.path.join(root, "cache"),
-        "XDG_CONFIG_HOME": os.path.join(root, "config"),
-        "XDG_RUNTIME_DIR": os.path.join(root, "run"),
-    })
-    for key in ("XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"):
-        os.makedirs(env[key], mode=0o700, exist_ok=True)
-    # Velvane gets a program folder of its own with the first-start questions answered, so that
-    # it opens the page at once (MiniBrowser asks nothing either).
-    program = os.path.join(root, "program")
-    os.makedirs(os.path.join(program, "User"))
-    for folder in ("Resource", "Language", "skin"):
-        source = os.path.join(os.path.dirname(os.path.abspath(args.velvane)), folder)
-        if os.path.isdir(source):
-            os.symlink(source, os.path.join(program, folder))
-    with open(os.path.join(program, "User", "VelvaneBrowser.ini"), "w", newline="") as f:
-        f.write("[Settings]\r\nUseLngFile=0\r\nStartupMode=6\r\nConfirmExitDowning=0\r\n")
-    env["VELVANE_PROGRAM_FOLDER"] = program
+    # Velvane's first-start questions are answered, so that it opens the page at once
+    # (MiniBrowser asks nothing either).
+    env, _ = bench_support.session_env(work, display, args.velvane,
+                                       ["UseLngFile=0", "StartupMode=6", "ConfirmExitDowning=0"])
     return env
 
 

@@ -79,9 +79,9 @@ class WebKitPageEngine : public IPageEngine {
     static void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
     static gboolean onLoadFailed(WebKitWebView* view, WebKitLoadEvent event, gchar* uri,
                                  GError* error, gpointer self);
-    static void onProgressNotify(GObject* object, GParamSpec* spec, gpointer self);
-    static void onTitleNotify(GObject* object, GParamSpec* spec, gpointer self);
-    static void onUriNotify(GObject* object, GParamSpec* spec, gpointer self);
+    static void onProgressNotify(GObject* object, GParamSpec* property, gpointer self);
+    static void onTitleNotify(GObject* object, GParamSpec* property, gpointer self);
+    static void onUriNotify(GObject* object, GParamSpec* property, gpointer self);
     static void onMouseTargetChanged(WebKitWebView* view, WebKitHitTestResult* hit, guint modifiers,
                                      gpointer self);
     static void onBackForwardChanged(WebKitBackForwardList* list, WebKitBackForwardListItem* added,

@@ -8,19 +8,19 @@ namespace {
 
 void copyProperties(WebKitSettings* from, WebKitSettings* to) {
     guint count = 0;
-    GParamSpec** specs = g_object_class_list_properties(G_OBJECT_GET_CLASS(from), &count);
+    GParamSpec** properties = g_object_class_list_properties(G_OBJECT_GET_CLASS(from), &count);
     for (guint i = 0; i < count; ++i) {
-        GParamSpec* spec = specs[i];
-        bool copyable = (spec->flags & G_PARAM_READWRITE) == G_PARAM_READWRITE &&
-                        (spec->flags & (G_PARAM_CONSTRUCT_ONLY | G_PARAM_DEPRECATED)) == 0;
+        GParamSpec* property = properties[i];
+        bool copyable = (property->flags & G_PARAM_READWRITE) == G_PARAM_READWRITE &&
+                        (property->flags & (G_PARAM_CONSTRUCT_ONLY | G_PARAM_DEPRECATED)) == 0;
         if (!copyable) continue;
         GValue value = G_VALUE_INIT;
-        g_value_init(&value, spec->value_type);
-        g_object_get_property(G_OBJECT(from), spec->name, &value);
-        g_object_set_property(G_OBJECT(to), spec->name, &value);
+        g_value_init(&value, property->value_type);
+        g_object_get_property(G_OBJECT(from), property->name, &value);
+        g_object_set_property(G_OBJECT(to), property->name, &value);
         g_value_unset(&value);
     }
-    g_free(specs);
+    g_free(properties);
 }
 
 }  // namespace

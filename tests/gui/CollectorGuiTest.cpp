@@ -21,12 +21,7 @@ namespace {
 class CollectorGuiTest : public ::testing::Test {
   protected:
     std::unique_ptr<GtkProgram> startProgram(const std::string& argument = {}) {
-        GtkProgram::Options options = folder_.programOptions();
-        auto program = std::make_unique<GtkProgram>(options);
-        CommandLine line;
-        line.fileArgument = argument;
-        EXPECT_EQ(program->start(line), CVelvaneApp::StartResult::Run);
-        return program;
+        return folder_.startProgram(argument);
     }
 
     // The collector window, once the delayed initialisation has made it.

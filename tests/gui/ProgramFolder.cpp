@@ -1,5 +1,6 @@
 #include "ProgramFolder.h"
 
+#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 
@@ -59,6 +60,14 @@ GtkProgram::Options ProgramFolder::programOptions() const {
     options.ephemeralEngine = true;
     options.extensionFolder = std::string(VELVANE_BINARY_DIR) + "/lib";
     return options;
+}
+
+std::unique_ptr<GtkProgram> ProgramFolder::startProgram(const std::string& argument) const {
+    auto program = std::make_unique<GtkProgram>(programOptions());
+    CommandLine line;
+    line.fileArgument = argument;
+    EXPECT_EQ(program->start(line), CVelvaneApp::StartResult::Run);
+    return program;
 }
 
 }  // namespace velvane::gui

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "gtk/GtkProgram.h"
@@ -26,6 +27,8 @@ class ProgramFolder {
     // Options to run the whole program in the test process on this folder: its own instance
     // folder, nothing of the engine kept on disk, the extension from the build.
     GtkProgram::Options programOptions() const;
+    // The whole program started on this folder with an optional file or address argument.
+    std::unique_ptr<GtkProgram> startProgram(const std::string& argument = {}) const;
 
   private:
     std::string root_;
