@@ -486,6 +486,7 @@ void WebKitPageEngine::onMouseTargetChanged(WebKitWebView*, WebKitHitTestResult*
         std::string status;
         if (webkit_hit_test_result_context_is_link(hit))
             status = text(webkit_hit_test_result_get_link_uri(hit));
+        engine->hoveredLink_ = status;
         if (status == engine->statusText_) return;
         engine->statusText_ = status;
         if (engine->events_) engine->events_->onStatusTextChange(status);
@@ -674,6 +675,15 @@ bool WebKitPageEngine::secure() const {
     GTlsCertificateFlags errors = G_TLS_CERTIFICATE_NO_FLAGS;
     if (!webkit_web_view_get_tls_info(view_, &certificate, &errors)) return false;
     return certificate != nullptr && errors == G_TLS_CERTIFICATE_NO_FLAGS;
+}
+
+std::string WebKitPageEngine::linkAt(int, int) const {
+    // WebKit hit-tests only where the pointer is: the points asked for are where it was.
+    return hoveredLink_;
+}
+
+void WebKitPageEngine::showErrorPage(const std::string& html, const std::string& failedUrl) {
+    webkit_web_view_load_alternate_html(view_, html.c_str(), failedUrl.c_str(), failedUrl.c_str());
 }
 
 std::vector<HistoryEntry> WebKitPageEngine::backList(int limit) const {

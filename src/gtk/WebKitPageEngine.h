@@ -49,6 +49,9 @@ class WebKitPageEngine : public IPageEngine {
     bool busy() const override;
     bool secure() const override;
 
+    std::string linkAt(int x, int y) const override;
+    void showErrorPage(const std::string& html, const std::string& failedUrl) override;
+
     std::vector<HistoryEntry> backList(int limit) const override;
     std::vector<HistoryEntry> forwardList(int limit) const override;
 
@@ -139,6 +142,7 @@ class WebKitPageEngine : public IPageEngine {
     std::string committedUri_;
     long lastProgress_ = -1;
     std::string statusText_;
+    std::string hoveredLink_;  // the link under the pointer, as the engine last reported it
     bool canGoBack_ = false;
     bool canGoForward_ = false;
 

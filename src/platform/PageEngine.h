@@ -67,6 +67,33 @@ struct NewWindowInfo {
     class IPageEngine* adopt = nullptr;
 };
 
+// Pointer and key input over the page, seen before the engine handles it.
+struct PageInput {
+    enum class Kind {
+        EnterDown,      // the Enter key went down (control tells whether Ctrl was held)
+        CtrlLeft,       // Ctrl+Left went down
+        CtrlRight,      // Ctrl+Right went down
+        ButtonPress,    // a mouse button went down at (x, y)
+        ButtonRelease,  // a mouse button came up at (x, y)
+    };
+    Kind kind = Kind::ButtonPress;
+    int button = 0;  // 1 left, 2 middle, 3 right
+    int x = 0;       // page coordinates of the pointer
+    int y = 0;
+    bool control = false;
+    // The page's focused element takes typed text (a text input or a text area).
+    bool inTextField = false;
+};
+
+// A page script opens an alert, confirm or prompt box. A handler that sets kill answers it as
+// if dismissed (nothing shown).
+struct ScriptDialogInfo {
+    enum class Kind { Alert, Confirm, Prompt, BeforeUnload };
+    Kind kind = Kind::Alert;
+    std::string message;
+    bool kill = false;
+};
+
 // One entry of the back/forward history.
 struct HistoryEntry {
     std::string url;
@@ -89,6 +116,13 @@ class IPageEngineEvents {
     virtual void onCommandStateChange(int command, bool enable) = 0;
     // A load that failed; the engine shows no page of its own for it.
     virtual void onLoadFailed(const std::string& url, const std::string& reason) = 0;
+    // Input over the page before the engine sees it; true consumes it (the engine never sees it).
+    virtual bool onPageInput(const PageInput& input) {
+        (void)input;
+        return false;
+    }
+    // A page script dialog is about to be shown.
+    virtual void onScriptDialog(ScriptDialogInfo& info) { (void)info; }
     // The page asked its window to close (window.close()).
     virtual void onCloseRequested() {}
     // A Save As started by execWB ended (the engine saves in the background): the file written,
@@ -126,6 +160,14 @@ class IPageEngine {
     virtual bool busy() const = 0;
     // True when the page came over TLS with a certificate the engine trusts.
     virtual bool secure() const = 0;
+
+    // The address of the link element at a page point, empty when there is none there. The
+    // engine answers from what it saw under the pointer, so ask for points the pointer visited
+    // (a press point, the last mouse point).
+    virtual std::string linkAt(int x, int y) const = 0;
+    // Shows html in place of a page that failed to load; the page keeps failedUrl as its
+    // address, and a refresh loads failedUrl again.
+    virtual void showErrorPage(const std::string& html, const std::string& failedUrl) = 0;
 
     virtual std::vector<HistoryEntry> backList(int limit) const = 0;
     virtual std::vector<HistoryEntry> forwardList(int limit) const = 0;

@@ -4,17 +4,12 @@
 #include <string>
 
 #include "platform/PageEngine.h"
+#include "windows/NavigationState.h"
 
 namespace velvane {
 
 class CChildFrame;
 class CMainFrame;
-
-// Load progress values with a meaning of their own.
-namespace Progress {
-inline constexpr int Idle = -1;
-inline constexpr int Complete = -10;
-}  // namespace Progress
 
 // The page view: owns one page engine and follows its events for its page window.
 class CFixedHtmlView : public IPageEngineEvents {

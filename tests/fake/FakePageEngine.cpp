@@ -87,6 +87,17 @@ void FakePageEngine::refresh(RefreshLevel level) {
     operations_.push_back(describe("refresh", static_cast<int>(level)));
 }
 
+std::string FakePageEngine::linkAt(int x, int y) const {
+    auto found = links_.find({x, y});
+    return found == links_.end() ? std::string() : found->second;
+}
+
+void FakePageEngine::showErrorPage(const std::string& html, const std::string& failedUrl) {
+    operations_.push_back("showErrorPage " + failedUrl);
+    errorPageHtml_ = html;
+    locationUrl_ = failedUrl;
+}
+
 std::vector<HistoryEntry> FakePageEngine::backList(int limit) const {
     std::vector<HistoryEntry> list;
     for (int i = current_ - 1; i >= 0 && static_cast<int>(list.size()) < limit; --i)
@@ -309,6 +320,17 @@ void FakePageEngine::raiseLoadFailed(const std::string& url, const std::string& 
 
 void FakePageEngine::raiseCloseRequested() {
     raise("CloseRequested", [&](IPageEngineEvents& e) { e.onCloseRequested(); });
+}
+
+bool FakePageEngine::raisePageInput(const PageInput& input) {
+    bool consumed = false;
+    raise("PageInput", [&](IPageEngineEvents& e) { consumed = e.onPageInput(input); });
+    return consumed;
+}
+
+ScriptDialogInfo FakePageEngine::raiseScriptDialog(ScriptDialogInfo info) {
+    raise("ScriptDialog", [&](IPageEngineEvents& e) { e.onScriptDialog(info); });
+    return info;
 }
 
 void FakePageEngine::raiseExtensionMessage(const std::string& name, const std::string& payload) {

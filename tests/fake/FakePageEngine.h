@@ -49,6 +49,8 @@ class FakePageEngine : public IPageEngine {
     std::string locationName() const override { return locationName_; }
     bool busy() const override { return busy_; }
     bool secure() const override { return secure_; }
+    std::string linkAt(int x, int y) const override;
+    void showErrorPage(const std::string& html, const std::string& failedUrl) override;
     // Nearest entry first.
     std::vector<HistoryEntry> backList(int limit) const override;
     std::vector<HistoryEntry> forwardList(int limit) const override;
@@ -103,6 +105,9 @@ class FakePageEngine : public IPageEngine {
     void raiseCommandState(int command, bool enable);
     void raiseLoadFailed(const std::string& url, const std::string& reason);
     void raiseCloseRequested();
+    // Input over the page; true when the handler consumed it.
+    bool raisePageInput(const PageInput& input);
+    ScriptDialogInfo raiseScriptDialog(ScriptDialogInfo info);
     void raiseExtensionMessage(const std::string& name, const std::string& payload);
 
     // ---- scripting the engine ----
@@ -115,6 +120,10 @@ class FakePageEngine : public IPageEngine {
     void setHomeUrl(const std::string& url) { homeUrl_ = url; }
     void setSecure(bool secure) { secure_ = secure; }
     void setBusy(bool busy) { busy_ = busy; }
+    // The link element at a page point (every other point has none).
+    void setLinkAt(int x, int y, const std::string& url) { links_[{x, y}] = url; }
+    // The last error page shown, and for which address.
+    const std::string& errorPageHtml() const { return errorPageHtml_; }
     void setSize(int width, int height);
     void setLocation(const std::string& url, const std::string& name);
     void setExecResult(bool result) { execResult_ = result; }
@@ -175,6 +184,8 @@ class FakePageEngine : public IPageEngine {
     std::string homeUrl_ = "about:blank";
     bool autoLoad_ = false;
     std::map<std::string, std::string> titles_;
+    std::map<std::pair<int, int>, std::string> links_;
+    std::string errorPageHtml_;
     std::vector<long> progressSteps_{10, 60, 100};
     bool execResult_ = true;
     bool execDocumentResult_ = true;
