@@ -1,0 +1,57 @@
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/PageEngine.h"
+
+namespace velvane {
+
+class CChildFrame;
+class CFixedHtmlView;
+
+// Where the navigation events of a page view call into features built elsewhere (popup and
+// content filters, host interface, proxies, download manager, page tools). The main frame owns
+// one set; an empty hook is skipped and the navigation goes on as if it said nothing.
+struct PageEventHooks {
+    // ---- popup filtering
+    // The new-window procedure: fills info (cancel, or adopt the engine of a hidden page window
+    // it opened). Empty: every new window is allowed.
+    std::function<void(CFixedHtmlView& view, NewWindowInfo& info)> newWindow;
+    // List check of a normalised address; true when the page was blocked (and its close posted).
+    // inBeforeNavigate tells BeforeNavigate2 (load progress -1) from DocumentComplete (-10).
+    std::function<bool(CFixedHtmlView& view, const std::string& address, bool inBeforeNavigate)>
+        listCheck;
+    // Duplicate check of a popup page's navigation; true when it was cancelled.
+    std::function<bool(CFixedHtmlView& view, const std::string& address)> duplicateCheck;
+    // Deferred popup check; true when it was cancelled (and the close posted).
+    std::function<bool(CFixedHtmlView& view, const std::string& address)> deferredCheck;
+    // Duplicate test: the tab index of another page window showing the address, or -1.
+    std::function<int(const std::string& address, const CChildFrame* window)> duplicateTest;
+    // A page script dialog is about to show (the dialog filter may kill it).
+    std::function<void(CFixedHtmlView& view, ScriptDialogInfo& info)> scriptDialog;
+
+    // ---- other features
+    // The web proxy rewrite of an address the program navigates to: the address to load instead,
+    // or nothing when the view uses no web proxy (or the rule leaves it alone).
+    std::function<std::optional<std::string>(CFixedHtmlView& view, const std::string& address)>
+        webProxyRewrite;
+    // True when the download manager takes the address as a monitored download.
+    std::function<bool(CFixedHtmlView& view, const std::string& address)> downloadManagerClaims;
+    // A page finished downloading (ProgressChange(0, 0)) and does not show about:blank: the
+    // flying and content scripts run here.
+    std::function<void(CFixedHtmlView& view)> downloadFinished;
+    // Load-completion work of the page tools and external tools (DocumentComplete steps 5 and 6).
+    std::function<void(CFixedHtmlView& view)> autoSetBackground;
+    std::function<void(CFixedHtmlView& view)> autoRunExternal;
+    // The page's auto-scroll timer is due to start (true) or stop (false).
+    std::function<void(CFixedHtmlView& view, bool run)> autoScroll;
+    // Find and highlight texts of a page are reset for a new navigation.
+    std::function<void(CFixedHtmlView& view)> resetFindText;
+    // A message from the page's web-process extension (window.external calls, filter events,
+    // script errors).
+    std::function<void(CFixedHtmlView& view, const std::string& name, const std::string& payload)>
+        extensionMessage;
+};
+
+}  // namespace velvane
