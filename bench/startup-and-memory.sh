@@ -9,11 +9,12 @@
 #       the browser process and its engine children (web, network and GPU processes)
 #       -> memory per extra page, ratio velvane / MiniBrowser (target <= 1.1)
 #
-# Velvane gets its further pages by second starts (the instance hand-off), as a user would open
-# them; pass --velvane-multi-args to give it all pages in one command line instead.
+# Both browsers get their further pages one at a time in a new tab in front, as a user opens
+# them: Velvane by second starts (the instance hand-off), MiniBrowser by Ctrl+T and the address
+# (xdotool). Pages opened in the background are measured by bench/open-many-pages.sh.
 #
 # Usage: bench/startup-and-memory.sh [--runs N] [--pages N] [--velvane PATH]
-#                                    [--minibrowser PATH] [--velvane-multi-args] [--drop-caches]
+#                                    [--minibrowser PATH] [--drop-caches]
 #                                    [--only-minibrowser] [--timeout SECONDS]
 # Without a velvane executable only the MiniBrowser columns are measured.
 set -euo pipefail
@@ -42,8 +43,6 @@ parser.add_argument("--pages", type=int, default=20, help="pages for the many-pa
 parser.add_argument("--velvane", default=os.path.join(build_dir, "velvane"))
 parser.add_argument("--minibrowser",
                     default="/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser")
-parser.add_argument("--velvane-multi-args", action="store_true",
-                    help="give velvane every page on one command line")
 parser.add_argument("--drop-caches", action="store_true",
                     help="drop the kernel's file caches before each start (root only)")
 parser.add_argument("--timeout", type=float, default=60.0, help="seconds before a run counts as hung")
@@ -65,6 +64,8 @@ if not os.access(args.minibrowser, os.X_OK):
 have_velvane = os.access(args.velvane, os.X_OK) and not args.only_minibrowser
 if not shutil.which("Xvfb"):
     fail("Xvfb is missing (apt-get install xvfb)")
+if not shutil.which("xdotool"):
+    fail("xdotool is missing (apt-get install xdotool)")
 
 work = tempfile.mkdtemp(prefix="velvane-bench-")
 atexit.register(shutil.rmtree, work, True)
@@ -202,21 +203,54 @@ def settle(process, expected_web_processes):
     return samples[-1] if samples else 0
 
 
+def minibrowser_window(process, env):
+    deadline = time.time() + args.timeout
+    while time.time() < deadline:
+        found = subprocess.run(["xdotool", "search", "--pid", str(process.pid), "--onlyvisible",
+                                "--name", "."], env=env, capture_output=True, text=True).stdout
+        if found.split():
+            return found.split()[0]
+        time.sleep(0.2)
+    fail("MiniBrowser showed no window")
+
+
+def open_in_front_minibrowser(process, env, page):
+    """What a user does in MiniBrowser to open a page in a new tab in front: Ctrl+T, then the
+    address and Enter."""
+    window = minibrowser_window(process, env)
+
+    def key(*keys):
+        subprocess.run(["xdotool", "windowfocus", "--sync", window], env=env, check=False)
+        subprocess.run(["xdotool", "key", "--window", window] + list(keys), env=env, check=False)
+
+    key("ctrl+t")
+    time.sleep(0.5)
+    key("ctrl+l")
+    subprocess.run(["xdotool", "type", "--window", window, "file://" + page], env=env,
+                   check=False)
+    key("Return")
+
+
 def memory_with(name, program, count):
+    """Both browsers get their further pages one at a time, each in a new tab in front, as a
+    user opens them: Velvane by second starts (the instance hand-off), MiniBrowser by Ctrl+T and
+    the address. A page that has been on screen keeps its compositing buffers in either engine,
+    so both must have shown every page for the figures to compare. Pages opened in the background
+    are measured by bench/open-many-pages.sh."""
     env = session_env()
     chosen = pages[:count]
-    if name == "velvane" and not args.velvane_multi_args:
-        process = subprocess.Popen([program, chosen[0]], env=env, stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL)
-        settle(process, 1)
-        for page in chosen[1:]:
+    process = subprocess.Popen([program, chosen[0]], env=env, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    settle(process, 1)
+    for page in chosen[1:]:
+        if name == "velvane":
             subprocess.run([program, page], env=env, stdout=subprocess.DEVNULL,
                            stderr=subprocess.DEVNULL, timeout=args.timeout, check=False)
-    else:
-        process = subprocess.Popen([program] + chosen, env=env, stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL)
+        else:
+            open_in_front_minibrowser(process, env, page)
+        time.sleep(0.5)
     try:
-        return settle(process, 1)
+        return settle(process, count)
     finally:
         end_session(process)
 
