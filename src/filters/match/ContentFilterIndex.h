@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,6 +12,13 @@ namespace velvane {
 // match the unfilter list. Entries are trimmed and lowercased when the index is built; the
 // address asked about must already be lowercased. Standard C++ only: the web process asks the
 // same index.
+//
+// Answers are exactly those of scanning every entry with the content rule. The speed comes from
+// filing each wildcard entry under one token (a run of letters, digits, "%" or non-ASCII bytes)
+// that any matching address must hold as a whole token too; an address then tries only the
+// entries filed under its own tokens. Entries without such a token are kept in a prefix tree
+// (those whose first piece anchors the start), a suffix tree (those whose last piece anchors the
+// end) or, failing both, a short list that every address tries.
 class ContentFilterIndex {
   public:
     ContentFilterIndex();
@@ -21,6 +29,18 @@ class ContentFilterIndex {
     void build(const std::vector<std::string>& filter, const std::vector<std::string>& unfilter);
     // lowercasedAddress: the address already lowercased.
     bool isAdContent(std::string_view lowercasedAddress) const;
+
+    // How the entries of one list were filed (for measurements).
+    struct Stats {
+        std::size_t exact = 0;
+        std::size_t byToken = 0;
+        std::size_t byPrefix = 0;
+        std::size_t bySuffix = 0;
+        std::size_t alwaysTried = 0;
+        std::size_t neverMatching = 0;  // "*" alone
+    };
+    Stats filterStats() const;
+    Stats unfilterStats() const;
 
   private:
     struct Lists;

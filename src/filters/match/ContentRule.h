@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace velvane {
+
+// The content lists' "*" rule. Both sides are lowercased by the caller. Like the popup rule (the
+// first piece starts the address, the others follow in order), except that a last piece after
+// the final "*" must end the address: *.gif matches any address ending in .gif, abc*def matches
+// abcXdef but not abcXdefY. An entry without "*" and the entry "*" alone never match by it.
+bool matchesContentRule(std::string_view entry, std::string_view address);
+
+// ASCII letters lowered, every other byte kept: how content entries and the addresses asked
+// about are brought to one case, in this process and in the web process alike.
+std::string lowercaseAscii(std::string_view text);
+
+// A content entry as the index keeps it: leading and trailing white space removed, lowercased.
+std::string normaliseContentEntry(std::string_view entry);
+
+}  // namespace velvane
