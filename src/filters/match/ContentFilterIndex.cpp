@@ -43,14 +43,15 @@ struct StringHash {
     }
 };
 
-// A wildcard entry, split at its first and last "*" so that matching needs no allocation.
+// A wildcard entry, split at its first and last "*" so that matching needs no allocation. The
+// text lies in the list's one buffer of entry texts.
 struct Pattern {
-    std::string text;
+    std::string_view text;
     std::uint32_t firstStar = 0;
     std::uint32_t lastStar = 0;
 
-    std::string_view head() const { return std::string_view(text).substr(0, firstStar); }
-    std::string_view tail() const { return std::string_view(text).substr(lastStar + 1); }
+    std::string_view head() const { return text.substr(0, firstStar); }
+    std::string_view tail() const { return text.substr(lastStar + 1); }
 
     // The content rule on the pre-split entry.
     bool matches(std::string_view address) const {
@@ -77,6 +78,25 @@ struct Pattern {
         return address.size() >= position + last.size() && address.ends_with(last);
     }
 };
+
+// Tokens found in a large share of all addresses. An entry filed under one of them would be
+// tried for most addresses, so any other bounded token of the entry is a better choice.
+constexpr std::string_view kCommonAddressTokens[] = {
+    "http",   "https", "www",     "com",    "net",    "org",     "de",      "co",    "uk",  "io",
+    "html",   "htm",   "php",     "asp",    "aspx",   "js",      "css",     "json",  "xml", "jpg",
+    "jpeg",   "png",   "gif",     "webp",   "svg",    "ico",     "woff",    "woff2", "mp4", "cdn",
+    "static", "img",   "image",   "images", "assets", "media",   "content", "api",   "v1",  "v2",
+    "min",    "wp",    "uploads", "files",  "index",  "default", "m",       "s",     "a",   "1",
+};
+
+bool isCommonAddressToken(std::uint64_t hash) {
+    static const std::unordered_set<std::uint64_t> common = [] {
+        std::unordered_set<std::uint64_t> hashes;
+        for (std::string_view token : kCommonAddressTokens) hashes.insert(hashBytes(token));
+        return hashes;
+    }();
+    return common.count(hash) != 0;
+}
 
 struct Token {
     std::uint64_t hash;
@@ -177,6 +197,7 @@ class ByteTree {
 
 struct ContentFilterIndex::Lists {
     std::unordered_set<std::string, StringHash, std::equal_to<>> exact;
+    std::string texts;  // the wildcard entries one after the other; never changed after build
     std::vector<Pattern> patterns;
 
     // Open addressing on the token hash; a slot names a run of filed entry ids.
@@ -187,6 +208,10 @@ struct ContentFilterIndex::Lists {
     };
     std::vector<Slot> slots;
     std::size_t slotMask = 0;
+    // One bit per token hash, small enough to stay in the cache: most address tokens file no
+    // entry, and the bit tells so without touching the larger slot table.
+    std::vector<std::uint64_t> tokenBits;
+    std::size_t tokenBitMask = 0;
     std::vector<std::uint32_t> filed;
 
     ByteTree prefixes;
@@ -198,6 +223,10 @@ struct ContentFilterIndex::Lists {
     bool matches(std::string_view address) const;
 
   private:
+    bool mayHoldToken(std::uint64_t hash) const {
+        const std::size_t bit = static_cast<std::size_t>(hash >> 32) & tokenBitMask;
+        return (tokenBits[bit >> 6] >> (bit & 63)) & 1;
+    }
     const Slot* findSlot(std::uint64_t hash) const {
         std::size_t at = static_cast<std::size_t>(hash) & slotMask;
         while (slots[at].count != 0) {
@@ -210,6 +239,7 @@ struct ContentFilterIndex::Lists {
 };
 
 void ContentFilterIndex::Lists::build(const std::vector<std::string>& entries) {
+    std::vector<std::pair<std::size_t, std::size_t>> placed;  // offset and size in texts
     for (const std::string& raw : entries) {
         std::string entry = normaliseContentEntry(raw);
         const std::size_t firstStar = entry.find('*');
@@ -219,9 +249,16 @@ void ContentFilterIndex::Lists::build(const std::vector<std::string>& entries) {
         } else if (entry == "*") {
             ++stats.neverMatching;
         } else {
-            const auto lastStar = static_cast<std::uint32_t>(entry.rfind('*'));
-            patterns.push_back({std::move(entry), static_cast<std::uint32_t>(firstStar), lastStar});
+            placed.emplace_back(texts.size(), entry.size());
+            texts += entry;
         }
+    }
+    texts.shrink_to_fit();
+    patterns.reserve(placed.size());
+    for (const auto& [offset, size] : placed) {
+        const std::string_view text = std::string_view(texts).substr(offset, size);
+        patterns.push_back({text, static_cast<std::uint32_t>(text.find('*')),
+                            static_cast<std::uint32_t>(text.rfind('*'))});
     }
 
     // File each entry under its rarest bounded token, counted over the whole list.
@@ -235,9 +272,10 @@ void ContentFilterIndex::Lists::build(const std::vector<std::string>& entries) {
     std::vector<std::pair<std::uint64_t, std::uint32_t>> tokenAndId;
     for (std::uint32_t id = 0; id < patterns.size(); ++id) {
         const Token* best = nullptr;
-        std::uint32_t bestCount = 0;
+        std::uint64_t bestCount = 0;
         for (const Token& token : tokensOf[id]) {
-            const std::uint32_t count = entriesWithToken[token.hash];
+            std::uint64_t count = entriesWithToken[token.hash];
+            if (isCommonAddressToken(token.hash)) count += patterns.size();
             if (best == nullptr || count < bestCount ||
                 (count == bestCount && token.length > best->length)) {
                 best = &token;
@@ -268,6 +306,10 @@ void ContentFilterIndex::Lists::build(const std::vector<std::string>& entries) {
     while (capacity < distinct * 2) capacity *= 2;
     slots.assign(capacity, Slot{});
     slotMask = capacity - 1;
+    std::size_t bits = 1024;
+    while (bits < distinct * 8) bits *= 2;
+    tokenBits.assign(bits / 64, 0);
+    tokenBitMask = bits - 1;
     filed.reserve(tokenAndId.size());
     for (std::size_t i = 0; i < tokenAndId.size();) {
         const std::uint64_t hash = tokenAndId[i].first;
@@ -277,6 +319,8 @@ void ContentFilterIndex::Lists::build(const std::vector<std::string>& entries) {
         std::size_t at = static_cast<std::size_t>(hash) & slotMask;
         while (slots[at].count != 0) at = (at + 1) & slotMask;
         slots[at] = {hash, begin, static_cast<std::uint32_t>(filed.size()) - begin};
+        const std::size_t bit = static_cast<std::size_t>(hash >> 32) & tokenBitMask;
+        tokenBits[bit >> 6] |= std::uint64_t{1} << (bit & 63);
     }
 }
 
@@ -291,6 +335,7 @@ bool ContentFilterIndex::Lists::matchesByToken(std::string_view address) const {
         std::uint64_t hash = kHashStart;
         for (; i < size && isTokenByte(address[i]); ++i)
             hash = (hash ^ static_cast<unsigned char>(address[i])) * kHashFactor;
+        if (!mayHoldToken(hash)) continue;
         if (const Slot* slot = findSlot(hash)) {
             for (std::uint32_t k = slot->begin; k < slot->begin + slot->count; ++k)
                 if (patterns[filed[k]].matches(address)) return true;
