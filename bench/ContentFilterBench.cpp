@@ -234,7 +234,7 @@ void BM_ContentFilterLiteralScan(benchmark::State& state) {
     state.counters["threads"] = static_cast<double>(parts);
 }
 
-const bool registered = [] {
+[[maybe_unused]] const bool registered = [] {
     if (benchData() == nullptr) return false;
     benchmark::RegisterBenchmark("ContentFilter/IndexBuild", BM_ContentFilterIndexBuild)
         ->Unit(benchmark::kMillisecond);
