@@ -88,6 +88,10 @@ struct AppSettings {
     int useDialogFilter = 1;
     int enableFilter = 15;
     int disDownActivex = 1;
+    // Host interface: script errors only in the status bar; download-control flags of new pages
+    // (-1 when not stored: computed from the platform values as the main frame is created).
+    int silent = 1;
+    int defaultProperty = -1;
 
     // Tabs and page windows.
     int tabSize = 20;

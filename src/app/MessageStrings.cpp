@@ -187,6 +187,8 @@ constexpr BuiltinString kMessages[] = {
     {ids::DialogFiltered, "Dialog Filter => "},
     {ids::AskDoYouWantTo, "Do you want to "},
     {ids::EnableFilter, "Enable Filter"},
+    {ids::AskAddProxyFromPage,
+     "The page %1 wants to add the proxy server %2 to your proxy list. Add it?"},
 };
 
 }  // namespace

@@ -53,6 +53,9 @@ const std::array kDescriptors = std::to_array<SettingDescriptor>({
     {"WinButtons", "3", &S::winButtonMinimize, kFrame},
     {"WinButtons", "4", &S::winButtonRestore, kFrame},
     {"WinButtons", "5", &S::winButtonClose, kFrame},
+    // Read with the frame so that the host interface settles them before the first page.
+    {kSettings, "Silent", &S::silent, kFrame},
+    {kSettings, "DefaultProperty", &S::defaultProperty, kFrame},
 
     // The general reader: filters, frame rectangle, tabs, proxy, new windows, side bar, page
     // tools, download control; then the start-up values.

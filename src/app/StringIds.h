@@ -65,6 +65,7 @@ constexpr int ScriptErrorStatus = 128;
 constexpr int ActiveXDenied = 129;
 constexpr int ProxyAdded = 168;
 constexpr int AskDoYouWantTo = 61372;  // + command text + " ?"
+constexpr int AskAddProxyFromPage = 61376;  // %1 the page's address, %2 the proxy
 
 // ---- ad filters ------------------------------------------------------------------------------
 constexpr int AutoPopupFiltered = 61272;

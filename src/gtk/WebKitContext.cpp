@@ -13,6 +13,14 @@ std::string withSlash(std::string folder) {
     return folder;
 }
 
+// Message texts must be UTF-8; anything else is repaired rather than dropped.
+GVariant* utf8Variant(const std::string& value) {
+    gchar* valid = g_utf8_make_valid(value.data(), static_cast<gssize>(value.size()));
+    GVariant* variant = g_variant_new_string(valid);
+    g_free(valid);
+    return variant;
+}
+
 std::string chooseExtensionFolder(const std::string& requested) {
     if (!requested.empty()) return withSlash(requested);
     std::string besideProgram = WebKitContext::executableFolder() + "lib/";
@@ -70,11 +78,26 @@ void WebKitContext::onInitializeWebExtensions(WebKitWebContext* context, gpointe
     try {
         auto* owner = static_cast<WebKitContext*>(self);
         webkit_web_context_set_web_extensions_directory(context, owner->extensionFolder_.c_str());
-        const std::string& data = owner->extensionUserData_;
-        gchar* valid = g_utf8_make_valid(data.data(), static_cast<gssize>(data.size()));
-        webkit_web_context_set_web_extensions_initialization_user_data(context,
-                                                                       g_variant_new_string(valid));
-        g_free(valid);
+        // (program folder, {name: latest payload}): the process starts from the state the
+        // running ones were sent.
+        GVariantBuilder messages;
+        g_variant_builder_init(&messages, G_VARIANT_TYPE("a{ss}"));
+        for (const auto& [name, payload] : owner->latestBroadcasts_)
+            g_variant_builder_add_value(
+                &messages, g_variant_new_dict_entry(utf8Variant(name), utf8Variant(payload)));
+        GVariant* children[] = {utf8Variant(owner->extensionUserData_),
+                                g_variant_builder_end(&messages)};
+        webkit_web_context_set_web_extensions_initialization_user_data(
+            context, g_variant_new_tuple(children, 2));
+    } catch (...) {
+    }
+}
+
+void WebKitContext::broadcast(const std::string& name, const std::string& payload) {
+    try {
+        latestBroadcasts_[name] = payload;
+        webkit_web_context_send_message_to_all_extensions(
+            context_, webkit_user_message_new(name.c_str(), utf8Variant(payload)));
     } catch (...) {
     }
 }

@@ -2,6 +2,7 @@
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/ExtensionBroadcast.h"
 #include "platform/FrameView.h"
 #include "platform/HotKey.h"
 #include "platform/Keyboard.h"
@@ -32,6 +33,7 @@ struct PlatformServices {
     IHotKey& hotKey;
     IPageEngineFactory& engines;
     IFrameView& frame;
+    IExtensionBroadcast& extensions;
 };
 
 }  // namespace velvane

@@ -2,6 +2,7 @@
 #include "fake/FakeClipboard.h"
 #include "fake/FakeClock.h"
 #include "fake/FakeDialogs.h"
+#include "fake/FakeExtensionBroadcast.h"
 #include "fake/FakeHotKey.h"
 #include "fake/FakeModifierKeys.h"
 #include "fake/FakePageEngineFactory.h"
@@ -36,12 +37,14 @@ struct FakePlatform {
     FakeTrayIcon trayIcon;
     FakeHotKey hotKey;
     FakePageEngineFactory engines;
+    FakeExtensionBroadcast extensions;
 
     // The services a test hands to the logic, with the given frame window.
     PlatformServices services(IFrameView& frame) {
         return PlatformServices{scheduler, clock,          shell,   clipboard,     modifierKeys,
                                 dialogs,   platformValues, sound,   systemFigures, screenMetrics,
-                                trayIcon,  hotKey,         engines, frame};
+                                trayIcon,  hotKey,         engines, frame,
+                                extensions};
     }
 };
 

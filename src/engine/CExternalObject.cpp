@@ -1,0 +1,165 @@
+#include "engine/CExternalObject.h"
+
+#include <cctype>
+#include <charconv>
+#include <climits>
+#include <cstdlib>
+#include <optional>
+
+#include "app/Language.h"
+#include "app/StringIds.h"
+#include "ui/CommandIds.h"
+
+namespace velvane {
+namespace {
+
+constexpr int kCleaningCommands[] = {
+    cmd::CleanCookies,  cmd::CleanHistory,     cmd::CleanCache,    cmd::CleanTypedAddress,
+    cmd::CleanFormData, cmd::CleanTypedSearch, cmd::CleanUndoClose};
+
+std::optional<int> parseInteger(std::string_view text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// The local path of a file: address ("file:///p" or "file://localhost/p"), escapes decoded;
+// nothing for anything else.
+std::optional<std::string> fileAddressPath(std::string_view address) {
+    constexpr std::string_view kScheme = "file://";
+    if (address.size() < kScheme.size()) return std::nullopt;
+    for (std::size_t i = 0; i < kScheme.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(address[i])) != kScheme[i]) return std::nullopt;
+    std::string_view rest = address.substr(kScheme.size());
+    if (rest.substr(0, 9) == "localhost") rest.remove_prefix(9);
+    if (rest.empty() || rest.front() != '/') return std::nullopt;
+    rest = rest.substr(0, rest.find_first_of("?#"));
+
+    std::string path;
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        if (rest[i] != '%') {
+            path += rest[i];
+            continue;
+        }
+        if (i + 2 >= rest.size()) return std::nullopt;
+        const int high = hexValue(rest[i + 1]);
+        const int low = hexValue(rest[i + 2]);
+        if (high < 0 || low < 0 || (high == 0 && low == 0)) return std::nullopt;
+        path += static_cast<char>(high * 16 + low);
+        i += 2;
+    }
+    return path;
+}
+
+std::optional<std::string> realPath(const std::string& path) {
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved) return std::nullopt;
+    std::string result(resolved);
+    std::free(resolved);
+    return result;
+}
+
+// Replaces %1 and %2 in one pass, so that text put in is never read again.
+std::string fillIn(const std::string& pattern, const std::string& first,
+                   const std::string& second) {
+    std::string out;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '%' && i + 1 < pattern.size() &&
+            (pattern[i + 1] == '1' || pattern[i + 1] == '2')) {
+            out += pattern[i + 1] == '1' ? first : second;
+            ++i;
+        } else {
+            out += pattern[i];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+CExternalObject::CExternalObject(IDialogs& dialogs, std::string programFolder, Hooks hooks)
+    : dialogs_(dialogs), programFolder_(std::move(programFolder)), hooks_(std::move(hooks)) {}
+
+void CExternalObject::onCall(const ExternalCall& call) {
+    try {
+        // addFavorite answers in any letter case; the extension sends the name as written here.
+        if (call.method == "addFavorite")
+            addFavorite(call);
+        else if (call.method == "addProxy")
+            addProxy(call);
+        else if (call.method == "vbExec")
+            vbExec(call);
+    } catch (...) {
+    }
+}
+
+bool CExternalObject::isProgramFolderPage(std::string_view frameAddress,
+                                          const std::string& programFolder) {
+    const auto path = fileAddressPath(frameAddress);
+    if (!path || programFolder.empty()) return false;
+    const auto page = realPath(*path);
+    auto folder = realPath(programFolder);
+    if (!page || !folder) return false;
+    if (folder->back() != '/') *folder += '/';
+    return page->size() > folder->size() && page->compare(0, folder->size(), *folder) == 0;
+}
+
+bool CExternalObject::isCleaningCommand(int id) {
+    for (int cleaning : kCleaningCommands)
+        if (cleaning == id) return true;
+    return false;
+}
+
+bool CExternalObject::fromProgramFolder(const ExternalCall& call) const {
+    return isProgramFolderPage(call.frameAddress, programFolder_);
+}
+
+bool CExternalObject::askYesNo(const std::string& text) {
+    return dialogs_.messageBox(text, str(ids::AppTitle),
+                               MessageBox::YesNo | MessageBox::IconQuestion) == MessageBox::IdYes;
+}
+
+void CExternalObject::addFavorite(const ExternalCall& call) {
+    if (call.arguments.empty() || !hooks_.addFavorite) return;
+    hooks_.addFavorite(call.arguments[0], call.arguments.size() > 1 ? call.arguments[1] : "");
+}
+
+void CExternalObject::addProxy(const ExternalCall& call) {
+    if (call.arguments.size() != 4 || !hooks_.addProxy) return;
+    const std::string& address = call.arguments[0];
+    const std::string& name = call.arguments[1];
+    const auto speed = parseInteger(call.arguments[2]);
+    const auto list = parseInteger(call.arguments[3]);
+    if (!speed || !list || *list <= 0) return;
+    // A page of the web names a peer the user never chose: the user decides.
+    if (!fromProgramFolder(call) &&
+        !askYesNo(fillIn(str(ids::AskAddProxyFromPage), call.frameAddress,
+                         name.empty() ? address : name + " (" + address + ")")))
+        return;
+    if (!hooks_.addProxy(address, name, *speed, *list)) return;
+    if (hooks_.proxiesChanged) hooks_.proxiesChanged();
+    dialogs_.messageBox(str(ids::ProxyAdded), str(ids::AppTitle),
+                        MessageBox::Ok | MessageBox::IconInformation);
+}
+
+void CExternalObject::vbExec(const ExternalCall& call) {
+    if (call.arguments.empty() || !hooks_.runCommand) return;
+    const auto id = parseInteger(call.arguments[0]);
+    if (!id || !fromProgramFolder(call)) return;
+    if (isCleaningCommand(*id)) {
+        std::string text = hooks_.menuText ? hooks_.menuText(*id) : std::string();
+        text = text.substr(0, text.find('('));
+        if (!askYesNo(str(ids::AskDoYouWantTo) + text + " ?")) return;
+    }
+    hooks_.runCommand(*id);
+}
+
+}  // namespace velvane

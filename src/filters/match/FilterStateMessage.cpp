@@ -1,0 +1,155 @@
+#include "filters/match/FilterStateMessage.h"
+
+#include <charconv>
+#include <optional>
+
+namespace velvane {
+namespace {
+
+constexpr std::string_view kHeader = "velvane-filter-state 1";
+constexpr char kHex[] = "0123456789ABCDEF";
+
+void appendEscaped(std::string& out, std::string_view entry) {
+    for (char c : entry) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == '%' || byte < 0x20 || byte >= 0x7F) {
+            out += '%';
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0x0F];
+        } else {
+            out += c;
+        }
+    }
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+std::optional<std::string> unescape(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != '%') {
+            out += c;
+            continue;
+        }
+        if (i + 2 >= text.size()) return std::nullopt;
+        const int high = hexValue(text[i + 1]);
+        const int low = hexValue(text[i + 2]);
+        if (high < 0 || low < 0) return std::nullopt;
+        out += static_cast<char>(high * 16 + low);
+        i += 2;
+    }
+    return out;
+}
+
+// Reads the payload line by line; every line must end with "\n".
+class LineReader {
+  public:
+    explicit LineReader(std::string_view text) : text_(text) {}
+
+    std::optional<std::string_view> next() {
+        const std::size_t end = text_.find('\n', position_);
+        if (end == std::string_view::npos) return std::nullopt;
+        std::string_view line = text_.substr(position_, end - position_);
+        position_ = end + 1;
+        return line;
+    }
+    bool atEnd() const { return position_ == text_.size(); }
+
+  private:
+    std::string_view text_;
+    std::size_t position_ = 0;
+};
+
+std::optional<bool> parseSwitch(std::string_view text) {
+    if (text == "1") return true;
+    if (text == "0") return false;
+    return std::nullopt;
+}
+
+// "<label> <count>" followed by count escaped entries.
+std::optional<std::vector<std::string>> readList(LineReader& lines, std::string_view label) {
+    const auto heading = lines.next();
+    if (!heading || heading->size() <= label.size() + 1 ||
+        heading->substr(0, label.size()) != label || (*heading)[label.size()] != ' ')
+        return std::nullopt;
+    const std::string_view number = heading->substr(label.size() + 1);
+    std::size_t count = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), count);
+    if (error != std::errc() || end != number.data() + number.size()) return std::nullopt;
+
+    std::vector<std::string> entries;
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto line = lines.next();
+        if (!line) return std::nullopt;
+        auto entry = unescape(*line);
+        if (!entry) return std::nullopt;
+        entries.push_back(std::move(*entry));
+    }
+    return entries;
+}
+
+std::optional<FilterState> parse(std::string_view payload) {
+    LineReader lines(payload);
+    if (lines.next() != kHeader) return std::nullopt;
+    const auto switches = lines.next();
+    if (!switches || switches->size() != 12 || switches->substr(0, 9) != "switches " ||
+        (*switches)[10] != ' ')
+        return std::nullopt;
+    const auto on = parseSwitch(switches->substr(9, 1));
+    const auto record = parseSwitch(switches->substr(11, 1));
+    if (!on || !record) return std::nullopt;
+
+    FilterState state;
+    state.contentFilterOn = *on;
+    state.recordContentEvents = *record;
+    auto filter = readList(lines, "filter");
+    if (!filter) return std::nullopt;
+    auto unfilter = readList(lines, "unfilter");
+    if (!unfilter || !lines.atEnd()) return std::nullopt;
+    state.contentFilter = std::move(*filter);
+    state.contentUnfilter = std::move(*unfilter);
+    return state;
+}
+
+void appendList(std::string& out, std::string_view label, const std::vector<std::string>& entries) {
+    out += label;
+    out += ' ';
+    out += std::to_string(entries.size());
+    out += '\n';
+    for (const std::string& entry : entries) {
+        appendEscaped(out, entry);
+        out += '\n';
+    }
+}
+
+}  // namespace
+
+std::string FilterStateMessage::encode(const FilterState& state) {
+    std::string out(kHeader);
+    out += "\nswitches ";
+    out += state.contentFilterOn ? '1' : '0';
+    out += ' ';
+    out += state.recordContentEvents ? '1' : '0';
+    out += '\n';
+    appendList(out, "filter", state.contentFilter);
+    appendList(out, "unfilter", state.contentUnfilter);
+    return out;
+}
+
+FilterState FilterStateMessage::decode(std::string_view payload) {
+    try {
+        if (auto state = parse(payload)) return std::move(*state);
+    } catch (...) {
+        // Out of memory on a huge payload: nothing is filtered rather than the process ending.
+    }
+    return {};
+}
+
+}  // namespace velvane

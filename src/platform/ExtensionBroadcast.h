@@ -1,0 +1,15 @@
+#pragma once
+#include <string>
+
+namespace velvane {
+
+// Messages from the program to the web-process extension of every page at once: to the
+// processes that run now and to those the engine starts later (they get the latest message of
+// each name when they start).
+class IExtensionBroadcast {
+  public:
+    virtual ~IExtensionBroadcast() = default;
+    virtual void broadcast(const std::string& name, const std::string& payload) = 0;
+};
+
+}  // namespace velvane

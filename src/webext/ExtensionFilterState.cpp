@@ -1,0 +1,28 @@
+#include "webext/ExtensionFilterState.h"
+
+#include "filters/match/ContentRule.h"
+
+namespace velvane {
+
+ExtensionFilterState& ExtensionFilterState::instance() {
+    static ExtensionFilterState state;
+    return state;
+}
+
+ExtensionFilterState::ExtensionFilterState() : current_(std::make_shared<Snapshot>()) {}
+
+void ExtensionFilterState::replace(std::string_view payload) {
+    auto next = std::make_shared<Snapshot>();
+    next->state = FilterStateMessage::decode(payload);
+    next->index.build(next->state.contentFilter, next->state.contentUnfilter);
+    // The lists live on in the index; the copies are not needed any more.
+    next->state.contentFilter.clear();
+    next->state.contentUnfilter.clear();
+    current_ = std::move(next);
+}
+
+bool ExtensionFilterState::isAdContent(std::string_view address) const {
+    return current_->index.isAdContent(lowercaseAscii(address));
+}
+
+}  // namespace velvane

@@ -1,0 +1,18 @@
+#include "fake/FakeExtensionBroadcast.h"
+
+#include <algorithm>
+
+namespace velvane {
+
+std::optional<std::string> FakeExtensionBroadcast::last(const std::string& name) const {
+    for (auto it = messages_.rbegin(); it != messages_.rend(); ++it)
+        if (it->name == name) return it->payload;
+    return std::nullopt;
+}
+
+std::size_t FakeExtensionBroadcast::count(const std::string& name) const {
+    return static_cast<std::size_t>(std::count_if(
+        messages_.begin(), messages_.end(), [&](const Message& m) { return m.name == name; }));
+}
+
+}  // namespace velvane
