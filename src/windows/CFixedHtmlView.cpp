@@ -26,11 +26,23 @@ CFixedHtmlView::~CFixedHtmlView() {
 }
 
 void CFixedHtmlView::navigate(const std::string& address) {
-    url = address;
-    progress = 0;
     NavigateRequest request;
     request.url = address;
+    navigate(request);
+}
+
+void CFixedHtmlView::navigate(const NavigateRequest& request, bool proxyOnly) {
+    (void)proxyOnly;
+    url = request.url;
+    nav.requestedAddress = request.url;
+    nav.programNavigation = true;
+    progress = 0;
     engine_->navigate(request);
+}
+
+void CFixedHtmlView::postClose() {
+    nav.closing = true;
+    frame_.windows().closeWindow(&window_);
 }
 
 void CFixedHtmlView::firstNavigation() {

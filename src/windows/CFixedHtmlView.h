@@ -19,8 +19,18 @@ class CFixedHtmlView : public IPageEngineEvents {
 
     IPageEngine& engine() { return *engine_; }
     const IPageEngine& engine() const { return *engine_; }
+    CChildFrame& window() { return window_; }
+    const CChildFrame& window() const { return window_; }
+    CMainFrame& frame() { return frame_; }
 
+    // The view navigate operation: the address becomes the requested address and the program
+    // navigation flag is set. With proxyOnly, nothing is loaded unless the web proxy rewrites it.
+    void navigate(const NavigateRequest& request, bool proxyOnly = false);
     void navigate(const std::string& url);
+    // Sets the closing flag and posts the page window's close (never closed inside a callback).
+    void postClose();
+
+    NavigationState nav;
 
     // Navigation state the window manager reads and sets.
     std::string url;

@@ -15,6 +15,7 @@
 #include "ui/MenuLayouts.h"
 #include "windows/CChildFrame.h"
 #include "windows/CWindowManager.h"
+#include "windows/PageEventHooks.h"
 #include "windows/WindowCommands.h"
 #include "windows/WindowListMenu.h"
 
@@ -34,7 +35,10 @@ MenuItem* newSubmenu(std::vector<MenuItem>& menu) {
 }  // namespace
 
 CMainFrame::CMainFrame(PlatformServices& platform, AppPaths& paths, AppSettings& settings)
-    : platform_(platform), paths_(paths), settings_(settings) {
+    : platform_(platform),
+      paths_(paths),
+      settings_(settings),
+      pageHooks_(std::make_unique<PageEventHooks>()) {
     windows_ = std::make_unique<CWindowManager>(*this);
     windows_->hooks.homePage = [this] { return homePage(); };
     windowCommands_ = std::make_unique<WindowCommands>(*this, *windows_);

@@ -18,6 +18,7 @@ class CFixedHtmlView;
 class CWindowManager;
 class WindowCommands;
 struct AppSettings;
+struct PageEventHooks;
 
 // Private messages of the main frame, as its peers and timers name them.
 namespace FrameMessage {
@@ -69,6 +70,8 @@ class CMainFrame {
     // ---- page windows
     CWindowManager& windows() { return *windows_; }
     const CWindowManager& windows() const { return *windows_; }
+    // Where the page views' navigation events reach the features built elsewhere.
+    PageEventHooks& pageHooks() { return *pageHooks_; }
     // Address resolution: the address bar, aliases, quick keys and the hand-offs.
     CAddressController& address() { return *address_; }
     // The open-page operation (see CWindowManager::open).
@@ -148,6 +151,7 @@ class CMainFrame {
     std::vector<MenuItem> mainMenu_;
     std::vector<MenuItem> trayMenu_;
     std::vector<MenuItem> tabMenu_;
+    std::unique_ptr<PageEventHooks> pageHooks_;
     std::unique_ptr<CWindowManager> windows_;
     std::unique_ptr<WindowCommands> windowCommands_;
     std::unique_ptr<CAddressController> address_;
