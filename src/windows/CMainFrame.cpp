@@ -7,6 +7,7 @@
 #include "app/Language.h"
 #include "app/MenuTranslator.h"
 #include "app/StringIds.h"
+#include "engine/HostInterface.h"
 #include "navigation/AddressFrameHooks.h"
 #include "navigation/AddressFunctions.h"
 #include "pagedata/CCollectors.h"
@@ -53,6 +54,7 @@ CMainFrame::CMainFrame(PlatformServices& platform, AppPaths& paths, AppSettings&
     collectors_ = std::make_unique<CCollectors>(platform_, settings_, paths_,
                                                 collectorHooksFor(*this));
     collectors_->registerCommands(commands_);
+    host_ = HostInterface::attach(*this);
     rebuildMenus();
 }
 

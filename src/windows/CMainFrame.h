@@ -14,6 +14,7 @@ namespace velvane {
 class CAddressController;
 class CChildFrame;
 class CCollectors;
+class HostInterface;
 class CFixedHtmlView;
 class CWindowManager;
 class WindowCommands;
@@ -55,6 +56,8 @@ class CMainFrame {
     IFrameView& view() { return platform_.frame; }
     // The text, output and script collectors with their window and the page script runner.
     CCollectors& collectors() { return *collectors_; }
+    // Script errors, download control and the pages' window.external and request filter.
+    HostInterface& host() { return *host_; }
 
     // ---- commands and menus
     CommandTable& commands() { return commands_; }
@@ -159,6 +162,7 @@ class CMainFrame {
     // Set during destruction so that late engine events find no frame to report to.
     bool destroying_ = false;
     std::unique_ptr<CCollectors> collectors_;
+    std::unique_ptr<HostInterface> host_;
 };
 
 }  // namespace velvane

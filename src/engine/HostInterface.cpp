@@ -1,0 +1,172 @@
+#include "engine/HostInterface.h"
+
+#include <utility>
+
+#include "app/AppSettings.h"
+#include "app/Language.h"
+#include "app/StringIds.h"
+#include "pagedata/CCollectors.h"
+#include "ui/CommandIds.h"
+#include "ui/CommandInfo.h"
+#include "ui/CommandTable.h"
+#include "windows/CChildFrame.h"
+#include "windows/CFixedHtmlView.h"
+#include "windows/CMainFrame.h"
+#include "windows/PageEventHooks.h"
+
+namespace velvane {
+namespace {
+
+const MenuItem* findItem(const std::vector<MenuItem>& items, int id) {
+    for (const MenuItem& item : items) {
+        if (item.kind == MenuItem::Kind::Command && item.id == id) return &item;
+        if (const MenuItem* found = findItem(item.children, id)) return found;
+    }
+    return nullptr;
+}
+
+// "&Clean Cookies\tCtrl+K" shows as "Clean Cookies"; "&&" is a shown "&".
+std::string shownText(std::string_view caption) {
+    caption = caption.substr(0, caption.find('\t'));
+    std::string text;
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&' && i + 1 < caption.size()) ++i;
+        text += caption[i];
+    }
+    return text;
+}
+
+}  // namespace
+
+std::unique_ptr<HostInterface> HostInterface::attach(CMainFrame& frame) {
+    return std::make_unique<HostInterface>(frame);
+}
+
+HostInterface::HostInterface(CMainFrame& frame)
+    : frame_(frame),
+      external_(frame.platform().dialogs, frame.paths().programFolder),
+      requestFilter_(frame.platform().extensions, frame.platform().scheduler, frame.settings()) {
+    AppSettings& settings = frame_.settings();
+    if (settings.defaultProperty < 0)
+        settings.defaultProperty = computedDefaultProperty(frame_.platform().platformValues);
+    silentChanged();
+
+    auto& hooks = external_.hooks();
+    // Posted: a command may close page windows, never from inside an engine event.
+    hooks.runCommand = [this](int id) { frame_.postCommand(id); };
+    hooks.menuText = [this](int id) { return menuText(id); };
+    requestFilter_.hooks().addCollectorLine = [this](const std::string& text, int kind) {
+        frame_.collectors().addLine(text, kind);
+    };
+
+    registerCommands(frame_.commands());
+
+    // Messages this interface does not know go on to whoever took them before.
+    auto& pageHooks = frame_.pageHooks();
+    pageHooks.extensionMessage = [this, next = std::move(pageHooks.extensionMessage)](
+                                     CFixedHtmlView& view, const std::string& name,
+                                     const std::string& payload) {
+        if (name == ExternalCall::kMessageName ||
+            name == RequestFilterSync::kContentFilteredMessage || name == kScriptErrorMessage)
+            onExtensionMessage(view, name, payload);
+        else if (next)
+            next(view, name, payload);
+    };
+}
+
+HostInterface::~HostInterface() = default;
+
+void HostInterface::onExtensionMessage(CFixedHtmlView&, const std::string& name,
+                                       const std::string& payload) {
+    try {
+        if (name == ExternalCall::kMessageName) {
+            if (const auto call = ExternalCall::decode(payload)) external_.onCall(*call);
+        } else if (name == RequestFilterSync::kContentFilteredMessage) {
+            requestFilter_.onContentFiltered(payload);
+        } else if (name == kScriptErrorMessage) {
+            // Silent off: the engine's own behaviour, which is to show nothing.
+            if (frame_.settings().silent) frame_.view().setStatusText(str(ids::ScriptErrorStatus));
+        }
+    } catch (...) {
+    }
+}
+
+void HostInterface::silentChanged() {
+    IPlatformValues& values = frame_.platform().platformValues;
+    const std::string wanted = frame_.settings().silent ? "yes" : "no";
+    if (values.getString(kMainKey, "Disable Script Debugger") != wanted)
+        values.setString(kMainKey, "Disable Script Debugger", wanted);
+}
+
+int HostInterface::computedDefaultProperty(const IPlatformValues& values) {
+    // A switch the platform never wrote is on, as it is on a fresh installation.
+    auto on = [&values](const char* name) {
+        const auto value = values.getString(kMainKey, name);
+        return !value || *value == "yes";
+    };
+    int flags = 0;
+    if (on("Display Inline Images")) flags |= static_cast<int>(DownloadControl::Images);
+    if (on("Display Inline Videos")) flags |= static_cast<int>(DownloadControl::Videos);
+    if (on("Play_Background_Sounds")) flags |= static_cast<int>(DownloadControl::BgSounds);
+    return flags;
+}
+
+std::string HostInterface::menuText(int id) const {
+    if (const MenuItem* item = findItem(frame_.mainMenu(), id)) return shownText(item->caption);
+    return shownText(commandCaption(id));
+}
+
+// ---- commands
+
+void HostInterface::registerCommands(CommandTable& commands) {
+    registerDownloadControl(commands, cmd::ShowImages, DownloadControl::Images, true);
+    registerDownloadControl(commands, cmd::PlaySounds, DownloadControl::BgSounds, true);
+    registerDownloadControl(commands, cmd::PlayVideos, DownloadControl::Videos, true);
+    registerDownloadControl(commands, cmd::EnableActiveX, DownloadControl::NoRunActiveX, false);
+    registerDownloadControl(commands, cmd::EnableJava, DownloadControl::NoJava, false);
+    registerDownloadControl(commands, cmd::EnableScripts, DownloadControl::NoScripts, false);
+
+    AppSettings& settings = frame_.settings();
+    commands.registerCommand(
+        cmd::DisableDownloadActiveX,
+        [&settings] { settings.disDownActivex = settings.disDownActivex ? 0 : 1; }, {},
+        [&settings] { return settings.disDownActivex != 0; });
+    commands.registerCommand(
+        cmd::DisableFlash, [this] { toggleFlash(); }, {}, [this] { return flashDisabled(); });
+}
+
+void HostInterface::registerDownloadControl(CommandTable& commands, int id, std::uint32_t bit,
+                                            bool checkedWhenSet) {
+    commands.registerCommand(
+        id, [this, bit] { toggleDownloadControl(bit); },
+        [this] { return frame_.activePage() != nullptr; },
+        [this, bit, checkedWhenSet] {
+            CChildFrame* page = frame_.activePage();
+            if (!page) return false;
+            return ((page->view().nav.downloadControl & bit) != 0) == checkedWhenSet;
+        });
+}
+
+void HostInterface::toggleDownloadControl(std::uint32_t bit) {
+    CChildFrame* page = frame_.activePage();
+    if (!page) return;
+    CFixedHtmlView& view = page->view();
+    view.nav.downloadControl ^= bit;
+    view.nav.savedDownloadControl = view.nav.downloadControl;
+    view.engine().setDownloadControl(view.nav.downloadControl);
+    // Ctrl held: the flags change for the next load, the page stays as it is.
+    if (!frame_.platform().keys.control()) frame_.onCommand(cmd::Refresh);
+}
+
+bool HostInterface::flashDisabled() const {
+    const auto value = frame_.platform().platformValues.getString(kFlashKey, "Compatibility Flags");
+    return value && *value == std::to_string(kFlashKillBit);
+}
+
+void HostInterface::toggleFlash() {
+    // Kept for the option pages and files that read it; no engine here runs Flash.
+    frame_.platform().platformValues.setString(
+        kFlashKey, "Compatibility Flags", flashDisabled() ? "0" : std::to_string(kFlashKillBit));
+}
+
+}  // namespace velvane

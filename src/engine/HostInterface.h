@@ -1,0 +1,67 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/CExternalObject.h"
+#include "filters/RequestFilterSync.h"
+
+namespace velvane {
+
+class CFixedHtmlView;
+class CMainFrame;
+class CommandTable;
+class IPlatformValues;
+
+// What the program answers the engine about its pages: script errors, the download control of
+// each page with its menu, and the messages of the pages' extension (window.external calls and
+// request filter events). One for the main frame, made with it.
+class HostInterface {
+  public:
+    // Message name of a page's script error, extension to view.
+    static constexpr const char* kScriptErrorMessage = "velvane.script-error";
+    // The platform values the host interface reads and writes.
+    static constexpr const char* kMainKey = "Software\\Microsoft\\Internet Explorer\\Main";
+    static constexpr const char* kFlashKey =
+        "Software\\Microsoft\\Internet Explorer\\ActiveX Compatibility\\"
+        "{D27CDB6E-AE6D-11cf-96B8-444553540000}";
+    static constexpr int kFlashKillBit = 1024;
+
+    // Makes the host interface of a frame that is being created: settles DefaultProperty and the
+    // Silent mirror, registers its commands and takes the pages' extension messages.
+    static std::unique_ptr<HostInterface> attach(CMainFrame& frame);
+
+    explicit HostInterface(CMainFrame& frame);
+    ~HostInterface();
+    HostInterface(const HostInterface&) = delete;
+    HostInterface& operator=(const HostInterface&) = delete;
+
+    CExternalObject& external() { return external_; }
+    RequestFilterSync& requestFilter() { return requestFilter_; }
+
+    // A message from a page's extension.
+    void onExtensionMessage(CFixedHtmlView& view, const std::string& name,
+                            const std::string& payload);
+    // The options dialog changed Silent: the platform value follows at once.
+    void silentChanged();
+
+    // DefaultProperty from the platform's display switches: images, videos and background
+    // sounds, each on unless its value says otherwise.
+    static int computedDefaultProperty(const IPlatformValues& values);
+    // The command's menu text: "&" marks and the shortcut removed.
+    std::string menuText(int id) const;
+
+  private:
+    void registerCommands(CommandTable& commands);
+    void registerDownloadControl(CommandTable& commands, int id, std::uint32_t bit,
+                                 bool checkedWhenSet);
+    void toggleDownloadControl(std::uint32_t bit);
+    void toggleFlash();
+    bool flashDisabled() const;
+
+    CMainFrame& frame_;
+    CExternalObject external_;
+    RequestFilterSync requestFilter_;
+};
+
+}  // namespace velvane
