@@ -87,6 +87,14 @@ struct AppSettings {
     int useFlyingFilter = 1;
     int useDialogFilter = 1;
     int enableFilter = 15;
+    int notConfirmPopupFilter = 1;
+    int playPopupFilterSound = 1;
+    int popupBound = 120;  // hundredths of a second
+    int filterRefresh = 0;
+    int notFilterClickDialog = 1;
+    // The content script (section Filter).
+    int killBlank = 1;
+    std::string blankContent = "<AD>";
     int disDownActivex = 1;
     // Host interface: script errors only in the status bar; download-control flags of new pages
     // (-1 when not stored: computed from the platform values as the main frame is created).
