@@ -4,7 +4,9 @@
 
 #include <csignal>
 
+#include "filters/CAdFilters.h"
 #include "gtk/CollectorWindow.h"
+#include "gtk/FilterDialogs.h"
 #include "gtk/SelectLanguageDialog.h"
 #include "pagedata/CCollectors.h"
 #include "windows/CMainFrame.h"
@@ -56,9 +58,19 @@ GtkProgram::GtkProgram(const Options& options)
         frame.collectors().setViewFactory([this](CCollectors& collectors) {
             return std::make_unique<CollectorWindow>(collectors, &window_.window());
         });
+        frame.filters().setDialogs(std::make_unique<FilterDialogs>(&window_.window()));
+        frame.filters().hooks.requestSettingsSave = [this] { app_->writer().requestSave(); };
     };
     window_.onDestroyed = [this] { finished_ = true; };
     app_ = std::make_unique<CVelvaneApp>(*platform_, ui);
+    // The filter lists and scripts come with the delayed initialisation; the switches the
+    // master filter switch remembers are written at exit.
+    app_->features.loadFilters = [this] {
+        if (CMainFrame* frame = app_->frame()) frame->filters().load();
+    };
+    app_->features.writeFeatureState = [this] {
+        if (CMainFrame* frame = app_->frame()) frame->filters().rememberSwitches();
+    };
 }
 
 GtkProgram::~GtkProgram() {

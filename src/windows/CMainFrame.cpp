@@ -8,6 +8,7 @@
 #include "app/MenuTranslator.h"
 #include "app/StringIds.h"
 #include "engine/HostInterface.h"
+#include "filters/CAdFilters.h"
 #include "navigation/AddressFrameHooks.h"
 #include "navigation/AddressFunctions.h"
 #include "pagedata/CCollectors.h"
@@ -55,6 +56,7 @@ CMainFrame::CMainFrame(PlatformServices& platform, AppPaths& paths, AppSettings&
                                                 collectorHooksFor(*this));
     collectors_->registerCommands(commands_);
     host_ = HostInterface::attach(*this);
+    filters_ = CAdFilters::attach(*this);
     rebuildMenus();
 }
 

@@ -11,6 +11,7 @@
 
 namespace velvane {
 
+class CAdFilters;
 class CAddressController;
 class CChildFrame;
 class CCollectors;
@@ -58,6 +59,8 @@ class CMainFrame {
     CCollectors& collectors() { return *collectors_; }
     // Script errors, download control and the pages' window.external and request filter.
     HostInterface& host() { return *host_; }
+    // The ad filters: lists, popup and dialog filters, content and flying scripts.
+    CAdFilters& filters() { return *filters_; }
 
     // ---- commands and menus
     CommandTable& commands() { return commands_; }
@@ -163,6 +166,7 @@ class CMainFrame {
     bool destroying_ = false;
     std::unique_ptr<CCollectors> collectors_;
     std::unique_ptr<HostInterface> host_;
+    std::unique_ptr<CAdFilters> filters_;
 };
 
 }  // namespace velvane

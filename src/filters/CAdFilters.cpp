@@ -1,0 +1,294 @@
+#include "filters/CAdFilters.h"
+
+#include "app/AppSettings.h"
+#include "app/DialogTranslator.h"
+#include "app/Language.h"
+#include "app/SettingsStore.h"
+#include "app/StringIds.h"
+#include "engine/HostInterface.h"
+#include "filters/AddToPopupModel.h"
+#include "filters/ContentFilterPageModel.h"
+#include "filters/ContentScript.h"
+#include "filters/DialogFilter.h"
+#include "filters/FilterDialogs.h"
+#include "filters/FilterSwitches.h"
+#include "filters/KillConfirmation.h"
+#include "filters/PopupFilter.h"
+#include "filters/PopupFilterPageModel.h"
+#include "pagedata/CCollectors.h"
+#include "ui/CommandIds.h"
+#include "windows/CChildFrame.h"
+#include "windows/CFixedHtmlView.h"
+#include "windows/CMainFrame.h"
+#include "windows/CWindowManager.h"
+#include "windows/PageEventHooks.h"
+
+namespace velvane {
+namespace {
+
+constexpr const char* kBlank = "about:blank";
+
+// Engine events must never see an exception: a failing check lets the navigation go on as the
+// engine set it up.
+template <typename Result, typename Fn>
+Result guarded(Fn&& fn, Result fallback) noexcept {
+    try {
+        return fn();
+    } catch (...) {
+        return fallback;
+    }
+}
+
+template <typename Fn>
+void guarded(Fn&& fn) noexcept {
+    try {
+        fn();
+    } catch (...) {
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<CAdFilters> CAdFilters::attach(CMainFrame& frame) {
+    return std::make_unique<CAdFilters>(frame);
+}
+
+CAdFilters::CAdFilters(CMainFrame& frame)
+    : frame_(frame),
+      file_(FilterListFile::pathIn(frame.paths().userFolder)),
+      dialogs_(std::make_unique<NoFilterDialogs>()),
+      confirmation_(std::make_unique<KillConfirmation>(frame, *this)),
+      popup_(std::make_unique<PopupFilter>(frame, *this)),
+      dialogFilter_(std::make_unique<DialogFilter>(frame, *this)) {
+    // Every rebuilt index reaches the web processes; the first is the load's.
+    lists_.setContentIndexRebuilt([this] { contentListsChanged(); });
+    registerCommands();
+    takePageHooks();
+}
+
+CAdFilters::~CAdFilters() = default;
+
+void CAdFilters::setDialogs(std::unique_ptr<IFilterDialogs> dialogs) {
+    dialogs_ = dialogs ? std::move(dialogs) : std::make_unique<NoFilterDialogs>();
+}
+
+void CAdFilters::requestSettingsSave() {
+    if (hooks.requestSettingsSave) hooks.requestSettingsSave();
+}
+
+std::pair<int, int> CAdFilters::lastPageAreaPoint(const CFixedHtmlView& view) const {
+    if (hooks.lastPageAreaPoint) return hooks.lastPageAreaPoint();
+    return {view.nav.clickX, view.nav.clickY};
+}
+
+void CAdFilters::takePageHooks() {
+    PageEventHooks& page = frame_.pageHooks();
+    page.newWindow = [this](CFixedHtmlView& view, NewWindowInfo& info) {
+        guarded([&] { popup_->newWindow(view, info); });
+    };
+    page.listCheck = [this](CFixedHtmlView& view, const std::string& address, bool inNavigate) {
+        return guarded([&] { return popup_->listCheck(view, address, inNavigate); }, false);
+    };
+    page.duplicateCheck = [this](CFixedHtmlView& view, const std::string& address) {
+        return guarded([&] { return popup_->duplicateCheck(view, address); }, false);
+    };
+    page.deferredCheck = [this](CFixedHtmlView& view, const std::string& address) {
+        return guarded([&] { return popup_->deferredCheck(view, address); }, false);
+    };
+    page.duplicateTest = [this](const std::string& address, const CChildFrame* window) {
+        return guarded([&] { return popup_->duplicateTest(address, window); }, -1);
+    };
+    page.scriptDialog = [this](CFixedHtmlView& view, ScriptDialogInfo& info) {
+        guarded([&] { dialogFilter_->check(view, info); });
+    };
+    page.downloadFinished = [this](CFixedHtmlView& view) {
+        guarded([&] { onDownloadFinished(view); });
+    };
+}
+
+// ---- the program's life
+
+void CAdFilters::load() {
+    lists_.assign(file_.load());
+    switchesChanged();
+    rebuildContentScript();
+    if (frame_.settings().useFlyingFilter) loadFlyingScript();
+}
+
+void CAdFilters::rememberSwitches() {
+    AppSettings& settings = frame_.settings();
+    // The general writer has written EnableFilter already; a changed value follows it.
+    if (FilterSwitches::remember(settings))
+        SettingsStore(frame_.paths().settingsFile)
+            .writeInt("Settings", "EnableFilter", settings.enableFilter);
+}
+
+void CAdFilters::contentListsChanged() {
+    frame_.host().requestFilter().update(lists_.contentFilter(), lists_.contentUnfilter());
+}
+
+void CAdFilters::switchesChanged() {
+    frame_.host().requestFilter().registerFilter();
+}
+
+// ---- scripts
+
+void CAdFilters::rebuildContentScript() {
+    contentScript_ = ContentScript::build(frame_.settings());
+}
+
+bool CAdFilters::loadFlyingScript() {
+    const std::string path = frame_.paths().resourceFolder + "KillFlying.htm";
+    IDialogs& dialogs = frame_.platform().dialogs;
+    switch (flying_.load(path)) {
+        case FlyingScript::Load::Loaded:
+            return true;
+        case FlyingScript::Load::Missing:
+            dialogs.messageBox(str(ids::FileNotFound) + path, str(ids::AppTitle),
+                               MessageBox::Ok | MessageBox::IconWarning);
+            frame_.settings().useFlyingFilter = 0;
+            return false;
+        case FlyingScript::Load::ContentError:
+            messageBox(dialogs, ids::ScriptContentError, MessageBox::Ok | MessageBox::IconWarning);
+            return false;
+    }
+    return false;
+}
+
+void CAdFilters::runScript(IPageEngine& page, const std::string& code,
+                           const std::string& language) {
+    // The page's own errors are reported; those of the program's scripts are not.
+    PageScriptRunner& runner = frame_.collectors().scriptRunner();
+    const bool reporting = runner.errorReporting();
+    runner.setErrorReporting(false);
+    runner.execute(code, language, &page);
+    runner.setErrorReporting(reporting);
+}
+
+void CAdFilters::onDownloadFinished(CFixedHtmlView& view) {
+    if (view.nav.requestedAddress == kBlank) return;
+    const AppSettings& settings = frame_.settings();
+    if (settings.killBlank && settings.useUrlFilter && !contentScript_.empty())
+        runScript(view.engine(), contentScript_, "javascript");
+    if (settings.useFlyingFilter && flying_.loaded())
+        runScript(view.engine(), flying_.code(), flying_.language());
+}
+
+void CAdFilters::runFlyingScriptInActivePage() {
+    if (!loadFlyingScript()) return;
+    if (CChildFrame* active = frame_.activePage())
+        runScript(active->view().engine(), flying_.code(), flying_.language());
+}
+
+// ---- commands
+
+void CAdFilters::registerCommands() {
+    CommandTable& commands = frame_.commands();
+    AppSettings& settings = frame_.settings();
+    auto hasPage = [this] { return frame_.activePage() != nullptr; };
+    commands.registerCommand(
+        cmd::EnableFilter, [this] { toggleAll(); }, {},
+        [&settings] { return FilterSwitches::anyOn(settings); });
+    commands.registerCommand(
+        cmd::EnablePopupFilter, [this] { togglePopupFilter(); }, {},
+        [&settings] { return settings.killPop != 0; });
+    commands.registerCommand(
+        cmd::EnableContentFilter, [this] { toggleContentFilter(); }, {},
+        [&settings] { return settings.useUrlFilter != 0; });
+    commands.registerCommand(
+        cmd::EnableFlyingFilter, [this] { toggleFlyingFilter(); }, {},
+        [&settings] { return settings.useFlyingFilter != 0; });
+    commands.registerCommand(
+        cmd::EnableDialogFilter, [this] { toggleDialogFilter(); }, {},
+        [&settings] { return settings.useDialogFilter != 0; });
+    commands.registerCommand(
+        cmd::AddToPopupFilter, [this] { addToPopupFilter(frame_.activePage()); }, hasPage);
+    commands.registerCommand(cmd::SendToPopupFilter,
+                             [this] { addToPopupFilter(frame_.windows().referenceWindow()); });
+    commands.registerCommand(cmd::AddToContentFilter, [this] { addToContentFilter(); });
+    // The options dialog holds the filter pages only so far.
+    if (!commands.isRegistered(cmd::Options))
+        commands.registerCommand(cmd::Options, [this] { openOptions(); });
+}
+
+void CAdFilters::toggleAll() {
+    FilterSwitches::toggle(frame_.settings());
+    switchesChanged();
+    if (frame_.settings().useFlyingFilter) runFlyingScriptInActivePage();
+}
+
+void CAdFilters::togglePopupFilter() {
+    AppSettings& settings = frame_.settings();
+    settings.killPop = settings.killPop ? 0 : 1;
+}
+
+void CAdFilters::toggleContentFilter() {
+    AppSettings& settings = frame_.settings();
+    settings.useUrlFilter = settings.useUrlFilter ? 0 : 1;
+    switchesChanged();
+}
+
+void CAdFilters::toggleFlyingFilter() {
+    AppSettings& settings = frame_.settings();
+    settings.useFlyingFilter = settings.useFlyingFilter ? 0 : 1;
+    if (settings.useFlyingFilter) runFlyingScriptInActivePage();
+}
+
+void CAdFilters::toggleDialogFilter() {
+    AppSettings& settings = frame_.settings();
+    settings.useDialogFilter = settings.useDialogFilter ? 0 : 1;
+    switchesChanged();
+}
+
+void CAdFilters::addToPopupFilter(CChildFrame* window) {
+    if (!window) return;
+    CFixedHtmlView& view = window->view();
+    std::string address = view.engine().locationUrl();
+    if (address.empty()) address = view.nav.requestedAddress;
+    if (address == kBlank) return;
+    AddToPopupModel model;
+    model.address = address;
+    if (!dialogs_->addToPopupFilter(model)) return;
+    if (!model.address.empty() && lists_.addToPopupFilter(model.address)) requestSettingsSave();
+    if (model.closePage && !view.nav.closing) view.postClose();
+}
+
+void CAdFilters::addToContentFilter() {
+    if (hooks.contextElementAddress) {
+        if (const auto address = hooks.contextElementAddress(); address && !address->empty())
+            offeredContentText_ = *address;
+    }
+    TranslatableDialog input = standard_dialogs::inputDialog();
+    if (currentLanguage().enabled()) DialogTranslator(currentLanguage()).translate(input);
+    const auto text = frame_.platform().dialogs.input(
+        input.caption, str(ids::AddToContentFilterPrompt), offeredContentText_);
+    // An empty entry would filter nothing and end the stored list.
+    if (!text || text->empty()) return;
+    lists_.addToContentFilter(*text);
+}
+
+void CAdFilters::openOptions() {
+    PopupFilterPageModel popupPage(frame_.settings(), lists_);
+    ContentFilterPageModel contentPage(frame_.settings(), lists_);
+    if (!dialogs_->options(popupPage, contentPage)) return;
+    applyOptions(popupPage, contentPage);
+}
+
+void CAdFilters::applyOptions(const PopupFilterPageModel& popupPage,
+                              const ContentFilterPageModel& contentPage) {
+    AppSettings& settings = frame_.settings();
+    AppSettings edited = settings;
+    popupPage.store(edited);
+    contentPage.store(edited);
+    applyChangedSettings(settings, edited, SettingsStore(frame_.paths().settingsFile));
+
+    lists_.setPopupLists(popupPage.filterList.entries(), popupPage.unfilterList.entries());
+    file_.savePopupLists(lists_.popupFilter(), lists_.popupUnfilter());
+    // The index is rebuilt here, and the web processes get the new lists from the rebuild.
+    lists_.setContentLists(contentPage.filterList.entries(), contentPage.unfilterList.entries());
+    file_.saveContentLists(lists_.contentFilter(), lists_.contentUnfilter());
+    switchesChanged();
+    rebuildContentScript();
+}
+
+}  // namespace velvane

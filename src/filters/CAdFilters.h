@@ -1,0 +1,118 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "filters/FilterListFile.h"
+#include "filters/FilterLists.h"
+#include "filters/FlyingScript.h"
+
+namespace velvane {
+
+class CChildFrame;
+class CFixedHtmlView;
+class CMainFrame;
+class ContentFilterPageModel;
+class DialogFilter;
+class IFilterDialogs;
+class IPageEngine;
+class KillConfirmation;
+class PopupFilter;
+class PopupFilterPageModel;
+
+// The ad filters of the main frame: the four filter lists with their file, the popup filter,
+// the dialog filter, the content and flying scripts, the filter commands and the filter option
+// pages. It answers the page views' popup and dialog events through the main frame's page
+// hooks.
+class CAdFilters {
+  public:
+    // What the rest of the program fills in; an empty hook does nothing.
+    struct Hooks {
+        // The settings-save request of the general writer.
+        std::function<void()> requestSettingsSave;
+        // The main frame's last page-area mouse point (any button's last press).
+        std::function<std::pair<int, int>()> lastPageAreaPoint;
+        // The address of the image or link the page's menu was opened on, if any.
+        std::function<std::optional<std::string>()> contextElementAddress;
+    };
+
+    // Makes the filters of a frame that is being created: registers the commands and takes
+    // the page hooks.
+    static std::unique_ptr<CAdFilters> attach(CMainFrame& frame);
+
+    explicit CAdFilters(CMainFrame& frame);
+    ~CAdFilters();
+    CAdFilters(const CAdFilters&) = delete;
+    CAdFilters& operator=(const CAdFilters&) = delete;
+
+    Hooks hooks;
+
+    CFilterLists& lists() { return lists_; }
+    FilterListFile& file() { return file_; }
+    PopupFilter& popup() { return *popup_; }
+    DialogFilter& dialogFilter() { return *dialogFilter_; }
+    KillConfirmation& confirmation() { return *confirmation_; }
+    IFilterDialogs& dialogs() { return *dialogs_; }
+    // The toolkit's dialogs; until then every filter dialog is cancelled unseen.
+    void setDialogs(std::unique_ptr<IFilterDialogs> dialogs);
+
+    void requestSettingsSave();
+    // The last page-area point, or the view's own click point while nobody reports one.
+    std::pair<int, int> lastPageAreaPoint(const CFixedHtmlView& view) const;
+
+    // ---- the program's life
+    // The delayed initialisation: the lists from Filter.ini, the request filter, the content
+    // script and (while the flying filter is on) the flying script.
+    void load();
+    // The exit sequence: EnableFilter remembers the switches that are on, if any is.
+    void rememberSwitches();
+
+    // ---- scripts
+    const std::string& contentScript() const { return contentScript_; }
+    void rebuildContentScript();
+    // Reads Resource/KillFlying.htm. A missing or short file says so and switches the flying
+    // filter off; a broken one says so and leaves no script. True when a script is loaded.
+    bool loadFlyingScript();
+    const FlyingScript& flyingScript() const { return flying_; }
+    // A page finished downloading: the content and flying scripts run in it.
+    void onDownloadFinished(CFixedHtmlView& view);
+
+    // ---- commands
+    void toggleAll();  // the master filter switch
+    void togglePopupFilter();
+    void toggleContentFilter();
+    void toggleFlyingFilter();
+    void toggleDialogFilter();
+    // "Add to Popup Filter..." for the page of a window.
+    void addToPopupFilter(CChildFrame* window);
+    // "Add to Ad Content Filter...".
+    void addToContentFilter();
+    // The options dialog with the two filter pages; applyOptions is its OK.
+    void openOptions();
+    void applyOptions(const PopupFilterPageModel& popupPage,
+                      const ContentFilterPageModel& contentPage);
+
+  private:
+    void registerCommands();
+    void takePageHooks();
+    void contentListsChanged();
+    // The request filter follows UseUrlFilter, UseDialogFilter and OutputSaveUrlFilter.
+    void switchesChanged();
+    void runScript(IPageEngine& page, const std::string& code, const std::string& language);
+    void runFlyingScriptInActivePage();
+
+    CMainFrame& frame_;
+    CFilterLists lists_;
+    FilterListFile file_;
+    FlyingScript flying_;
+    std::string contentScript_;
+    std::string offeredContentText_;
+    std::unique_ptr<IFilterDialogs> dialogs_;
+    std::unique_ptr<KillConfirmation> confirmation_;
+    std::unique_ptr<PopupFilter> popup_;
+    std::unique_ptr<DialogFilter> dialogFilter_;
+};
+
+}  // namespace velvane

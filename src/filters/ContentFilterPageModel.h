@@ -1,0 +1,50 @@
+#pragma once
+#include <string>
+
+#include "app/DialogTranslator.h"
+#include "filters/FilterListEditor.h"
+
+namespace velvane {
+
+class CFilterLists;
+class Language;
+struct AppSettings;
+
+// The content filter option page without a toolkit: the content filter switch with its two
+// lists, and the content script's switch and replacement HTML.
+class ContentFilterPageModel {
+  public:
+    static constexpr const char* kSection = "DialogContentFilter";
+    static constexpr int kUseUrlFilterId = 1181;
+    static constexpr int kFilterListId = 1101;
+    static constexpr int kUnfilterListId = 1102;
+    static constexpr int kFilterListLabelId = 1150;
+    static constexpr int kUnfilterListLabelId = 1151;
+    static constexpr int kFilterInsertId = 1002;
+    static constexpr int kFilterEditId = 1003;
+    static constexpr int kFilterDeleteId = 1004;
+    static constexpr int kUnfilterInsertId = 1006;
+    static constexpr int kUnfilterDeleteId = 1007;
+    static constexpr int kUnfilterEditId = 1008;
+    static constexpr int kKillBlankId = 1467;
+    static constexpr int kBlankContentId = 1468;
+
+    ContentFilterPageModel(const AppSettings& settings, const CFilterLists& lists);
+
+    bool useUrlFilter;
+    bool killBlank;
+    std::string blankContent;
+    FilterListEditor filterList;
+    FilterListEditor unfilterList;
+
+    // The lists and their buttons follow the content filter switch; the replacement HTML
+    // follows its own switch.
+    bool listsEnabled() const { return useUrlFilter; }
+    bool blankContentEnabled() const { return killBlank; }
+
+    void store(AppSettings& edited) const;
+
+    TranslatableDialog dialog(const Language& language) const;
+};
+
+}  // namespace velvane

@@ -1,0 +1,39 @@
+#include "filters/DialogFilter.h"
+
+#include "app/AppSettings.h"
+#include "filters/CAdFilters.h"
+#include "filters/FilterLists.h"
+#include "filters/KillConfirmation.h"
+#include "filters/PopupTiming.h"
+#include "windows/CChildFrame.h"
+#include "windows/CFixedHtmlView.h"
+#include "windows/CMainFrame.h"
+
+namespace velvane {
+
+DialogFilter::DialogFilter(CMainFrame& frame, CAdFilters& filters)
+    : frame_(frame), filters_(filters) {}
+
+bool DialogFilter::recentClickInActivePage() const {
+    CChildFrame* active = frame_.activePage();
+    if (!active) return false;
+    const double elapsed =
+        PopupTiming::elapsedSeconds(frame_.platform().clock, active->view().nav.userInputTime);
+    return elapsed < PopupTiming::boundSeconds(frame_.settings());
+}
+
+void DialogFilter::check(CFixedHtmlView& view, ScriptDialogInfo& info) {
+    const AppSettings& settings = frame_.settings();
+    if (!settings.useDialogFilter) return;
+    // Leaving a page with unsaved input asks first; that question is the user's, never an ad.
+    if (info.kind == ScriptDialogInfo::Kind::BeforeUnload) return;
+    std::string address = view.engine().locationUrl();
+    if (address.empty()) address = view.nav.requestedAddress;
+    if (filters_.lists().inPopupUnfilter(address)) return;
+    if (settings.notFilterClickDialog && recentClickInActivePage()) return;
+    if (!filters_.confirmation().confirm(address, true)) return;
+    info.kill = true;
+    filters_.confirmation().record(address, KillConfirmation::Dialog);
+}
+
+}  // namespace velvane

@@ -1,0 +1,75 @@
+#include "filters/KillConfirmation.h"
+
+#include <filesystem>
+
+#include "app/AppSettings.h"
+#include "app/Language.h"
+#include "app/SettingsStore.h"
+#include "app/StringIds.h"
+#include "filters/CAdFilters.h"
+#include "filters/FilterDialogs.h"
+#include "filters/PopupConfirmModel.h"
+#include "pagedata/CCollectors.h"
+#include "pagedata/CollectorPage.h"
+#include "windows/CMainFrame.h"
+
+namespace velvane {
+namespace {
+
+int textOf(KillConfirmation::Kind kind) {
+    switch (kind) {
+        case KillConfirmation::UserList:
+            return ids::UserListFiltered;
+        case KillConfirmation::Dialog:
+            return ids::DialogFiltered;
+        case KillConfirmation::Automatic:
+            break;
+    }
+    return ids::AutoPopupFiltered;
+}
+
+}  // namespace
+
+KillConfirmation::KillConfirmation(CMainFrame& frame, CAdFilters& filters)
+    : frame_(frame), filters_(filters) {}
+
+std::string KillConfirmation::soundFile() const {
+    return frame_.paths().resourceFolder + "PopFilter.wav";
+}
+
+void KillConfirmation::playSound() {
+    frame_.platform().sound.playFile(soundFile());
+}
+
+bool KillConfirmation::confirm(const std::string& address, bool automatic) {
+    AppSettings& settings = frame_.settings();
+    std::error_code error;
+    if (settings.playPopupFilterSound && std::filesystem::is_regular_file(soundFile(), error))
+        playSound();
+    if (!automatic) return true;
+    if (filters_.lists().inPopupFilter(address) || settings.notConfirmPopupFilter ||
+        address == "about:blank")
+        return true;
+
+    PopupConfirmModel model;
+    model.address = address;
+    const bool kill = filters_.dialogs().confirmPopupKill(model);
+    if (kill && model.addToList && !model.address.empty()) {
+        filters_.lists().addToPopupFilter(model.address);
+        filters_.requestSettingsSave();
+    }
+    const int dontShow = model.dontShowAgain ? 1 : 0;
+    if (dontShow != settings.notConfirmPopupFilter) {
+        settings.notConfirmPopupFilter = dontShow;
+        SettingsStore(frame_.paths().settingsFile)
+            .writeInt("Settings", "NotConfirmPopupFilter", dontShow);
+    }
+    return kill;
+}
+
+void KillConfirmation::record(const std::string& address, Kind kind) {
+    // The collector line counts the item itself, whether or not OutputSaveFilter keeps it.
+    frame_.collectors().addLine(str(textOf(kind)) + address, CollectorKind::PopupFiltered);
+}
+
+}  // namespace velvane

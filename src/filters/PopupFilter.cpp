@@ -1,0 +1,221 @@
+#include "filters/PopupFilter.h"
+
+#include "app/AppSettings.h"
+#include "filters/CAdFilters.h"
+#include "filters/FilterLists.h"
+#include "filters/KillConfirmation.h"
+#include "filters/PopupTiming.h"
+#include "pagedata/CCollectors.h"
+#include "windows/CChildFrame.h"
+#include "windows/CFixedHtmlView.h"
+#include "windows/CMainFrame.h"
+#include "windows/CTabBar.h"
+#include "windows/CWindowManager.h"
+
+namespace velvane {
+namespace {
+
+constexpr const char* kBlank = "about:blank";
+
+bool isDrivePath(const std::string& address) {
+    return address.size() >= 2 && address[1] == ':' &&
+           (address.size() == 2 || address[2] == '\\' || address[2] == '/');
+}
+
+}  // namespace
+
+PopupFilter::PopupFilter(CMainFrame& frame, CAdFilters& filters)
+    : frame_(frame), filters_(filters) {}
+
+// ---- the new-window procedure
+
+void PopupFilter::newWindow(CFixedHtmlView& view, NewWindowInfo& info) {
+    info.cancel = true;
+    info.adopt = nullptr;
+    const AppSettings& settings = frame_.settings();
+    if (settings.killPop && settings.killAutoWin) {
+        if (view.nav.closing) return;
+        if (decide(view) == Decision::Kill) return;
+    }
+    open(view, info);
+}
+
+PopupFilter::Decision PopupFilter::decide(CFixedHtmlView& view) {
+    NavigationState& nav = view.nav;
+    const AppSettings& settings = frame_.settings();
+    const double elapsed = PopupTiming::elapsedSeconds(frame_.platform().clock, nav.userInputTime);
+    const double bound = PopupTiming::boundSeconds(settings);
+
+    std::string link;
+    if ((elapsed > bound && elapsed < kLinkReadLimit && nav.userInput) ||
+        nav.loadProgress == Progress::Idle) {
+        if (nav.loadProgress < 0) {
+            if (view.engine().busy()) nav.loadProgress = 0;
+        } else {
+            link = view.engine().linkAt(nav.clickX, nav.clickY);
+        }
+    }
+
+    if (!nav.userInput) return automatic(view);
+    if (elapsed >= 0 && elapsed <= bound) return Decision::Allow;
+    if (PopupTiming::urlLike(link)) return Decision::Allow;
+    if (nav.loadProgress == Progress::Idle) return Decision::Allow;
+    return automatic(view);
+}
+
+PopupFilter::Decision PopupFilter::automatic(CFixedHtmlView& view) {
+    NavigationState& nav = view.nav;
+    // While the program runs a script of its own in the page, what it opens is the program's.
+    const bool programScript =
+        frame_.collectors().scriptRunner().runningProgramScript(&view.engine());
+    const int allowance = programScript ? 2 : nav.newWindowAllowance;
+    if (allowance == 0) return kill();
+    if (allowance == 2) {
+        nav.newWindowAllowance = 0;
+        return Decision::Allow;
+    }
+    // A right click happened: a refresh from the page's menu, unless it was made on a link.
+    if (!frame_.settings().filterRefresh) return Decision::Allow;
+    const auto [x, y] = filters_.lastPageAreaPoint(view);
+    const std::string link = view.engine().linkAt(x, y);
+    if (PopupTiming::urlLike(link) || link.starts_with("javascript:") ||
+        link.starts_with("vbscript:"))
+        return Decision::Allow;
+    return kill();
+}
+
+PopupFilter::Decision PopupFilter::kill() {
+    const AppSettings& settings = frame_.settings();
+    if (settings.outputSaveFilter) {
+        // The window is made hidden and judged at its first navigation, so that the line in
+        // the output collector can name its address.
+        pendingDeferredCheck_ = true;
+        return Decision::Allow;
+    }
+    frame_.collectors().countFilteredItem();
+    if (settings.playPopupFilterSound) filters_.confirmation().playSound();
+    return Decision::Kill;
+}
+
+void PopupFilter::open(CFixedHtmlView& view, NewWindowInfo& info) {
+    view.nav.userInput = false;
+    CChildFrame* window = frame_.open(0, 1, {}, &view, false);
+    const bool deferred = pendingDeferredCheck_;
+    pendingDeferredCheck_ = false;
+    if (!window) return;
+    CFixedHtmlView& opened = window->view();
+    opened.nav.deferredPopupCheck = deferred;
+
+    const int request = view.nav.openInNewRequest;
+    if (request != 0) {
+        window->openFlags = request;
+        window->activateOnOpen = (request & OpenInNew::Foreground) != 0;
+        opened.nav.activateOnNavigation =
+            (request & OpenInNew::Background) == 0 &&
+            (frame_.settings().activeNew || (request & OpenInNew::Foreground) != 0);
+        view.nav.openInNewRequest = 0;
+    }
+
+    LastChild& memory = lastChildren_[view.window().serial];
+    if (memory.serial != window->serial) {
+        memory = {window->serial, frame_.platform().clock.monotonicMicros()};
+    } else {
+        lastChildren_.erase(view.window().serial);
+    }
+
+    opened.nav.downloadControl = view.nav.downloadControl;
+    opened.nav.savedDownloadControl = view.nav.savedDownloadControl;
+    opened.nav.downloadControlExplicit = view.nav.downloadControlExplicit;
+    opened.engine().setDownloadControl(view.engine().downloadControl());
+    opened.nav.popup = true;
+    opened.nav.blocked = false;
+    opened.nav.closing = false;
+    opened.nav.duplicateCheckCount = 1;
+    opened.nav.loadProgress = 0;
+
+    info.adopt = &opened.engine();
+    info.cancel = false;
+}
+
+const PopupFilter::LastChild* PopupFilter::lastChild(const CChildFrame& window) const {
+    const auto found = lastChildren_.find(window.serial);
+    return found == lastChildren_.end() ? nullptr : &found->second;
+}
+
+// ---- checks of the first navigations
+
+void PopupFilter::block(CFixedHtmlView& view, const std::string& address, int loadProgress) {
+    view.nav.blocked = true;
+    view.nav.blockedAddress = address;
+    view.nav.loadProgress = loadProgress;
+}
+
+void PopupFilter::startProgress(CFixedHtmlView& view, const std::string& address) {
+    view.nav.loadProgress = 0;
+    if (frame_.activePage() != &view.window()) return;
+    if (address.starts_with("http:") || address.starts_with("file:") || isDrivePath(address))
+        frame_.windows().setTabIcon(view.window(), TabIcon::Loading1);
+}
+
+bool PopupFilter::listCheck(CFixedHtmlView& view, const std::string& address,
+                            bool inBeforeNavigate) {
+    const AppSettings& settings = frame_.settings();
+    NavigationState& nav = view.nav;
+    if (!settings.killPop || !settings.killListWin || nav.closing || nav.blocked ||
+        address.empty() || address == kBlank)
+        return false;
+    if (!filters_.lists().popupFiltered(address) ||
+        !filters_.confirmation().confirm(address, false)) {
+        if (inBeforeNavigate) startProgress(view, address);
+        return false;
+    }
+    block(view, address, inBeforeNavigate ? Progress::Idle : Progress::Complete);
+    view.postClose();
+    filters_.confirmation().record(address, KillConfirmation::UserList);
+    return true;
+}
+
+bool PopupFilter::duplicateCheck(CFixedHtmlView& view, const std::string& address) {
+    const AppSettings& settings = frame_.settings();
+    NavigationState& nav = view.nav;
+    if (!nav.popup || !settings.killPop || !settings.killDupWin || nav.duplicateCheckCount <= 0 ||
+        nav.blocked || address == kBlank)
+        return false;
+    --nav.duplicateCheckCount;
+    const int found = duplicateTest(address, &view.window());
+    if (found < 0) {
+        startProgress(view, address);
+        return false;
+    }
+    block(view, address, Progress::Idle);
+    nav.duplicateCheckCount = 0;
+    // The hidden window goes when its cancelled navigation completes; no sound, no count.
+    if (frame_.windows().tabWindow(found) != &view.window()) frame_.activate(found);
+    return true;
+}
+
+bool PopupFilter::deferredCheck(CFixedHtmlView& view, const std::string& address) {
+    NavigationState& nav = view.nav;
+    if (!nav.deferredPopupCheck) return false;
+    nav.deferredPopupCheck = false;
+    if (filters_.lists().inPopupUnfilter(address) ||
+        !filters_.confirmation().confirm(address, true))
+        return false;
+    block(view, address, Progress::Idle);
+    view.postClose();
+    filters_.confirmation().record(address, KillConfirmation::Automatic);
+    return true;
+}
+
+int PopupFilter::duplicateTest(const std::string& address, const CChildFrame* window) const {
+    if (!frame_.settings().killDupWin) return -1;
+    const std::string normalised = CFilterLists::normalise(address);
+    const CWindowManager& windows = frame_.windows();
+    for (int i = 0; i < windows.windowCount(); ++i) {
+        const CChildFrame* each = windows.tabWindow(i);
+        if (each && each != window && each->view().nav.requestedAddress == normalised) return i;
+    }
+    return -1;
+}
+
+}  // namespace velvane
