@@ -7,6 +7,7 @@
 #include "engine/HeaderLines.h"
 #include "engine/PostFormPage.h"
 #include "engine/UrlFixup.h"
+#include "gtk/PageWatchScript.h"
 #include "gtk/WebKitViewSettings.h"
 
 namespace velvane {
@@ -85,6 +86,36 @@ bool isOwnCancellation(GError* error) {
            g_error_matches(error, WEBKIT_PLUGIN_ERROR, WEBKIT_PLUGIN_ERROR_WILL_HANDLE_LOAD);
 }
 
+NavigateRequest navigationTo(const std::string& url) {
+    NavigateRequest request;
+    request.url = url;
+    return request;
+}
+
+// Why the engine refused a certificate, in words for the page that tells the user.
+std::string certificateProblem(GTlsCertificateFlags errors) {
+    struct Reason {
+        GTlsCertificateFlags flag;
+        const char* text;
+    };
+    static const Reason reasons[] = {
+        {G_TLS_CERTIFICATE_UNKNOWN_CA, "it was issued by an authority that is not trusted"},
+        {G_TLS_CERTIFICATE_BAD_IDENTITY, "it was made for another site"},
+        {G_TLS_CERTIFICATE_NOT_ACTIVATED, "it is not valid yet"},
+        {G_TLS_CERTIFICATE_EXPIRED, "it has expired"},
+        {G_TLS_CERTIFICATE_REVOKED, "it has been revoked"},
+        {G_TLS_CERTIFICATE_INSECURE, "it uses an insecure algorithm"},
+    };
+    std::string why;
+    for (const Reason& reason : reasons) {
+        if (!(errors & reason.flag)) continue;
+        why += why.empty() ? "" : "; ";
+        why += reason.text;
+    }
+    if (why.empty()) why = "it could not be checked";
+    return "The site's security certificate is not trusted: " + why + ". The page was not loaded.";
+}
+
 std::vector<HistoryEntry> historyEntries(WebKitWebView* view, int direction, int limit) {
     std::vector<HistoryEntry> entries;
     WebKitBackForwardList* list = webkit_web_view_get_back_forward_list(view);
@@ -131,22 +162,37 @@ WebKitPageEngine::WebKitPageEngine(WebKitWebContext* context, WebKitWebView* rel
     : relatedView_(relatedView), downloadControl_(kDefaultDownloadControl) {
     WebKitSettings* settings = WebKitViewSettings::create(relatedView);
     WebKitViewSettings::applyDownloadControl(settings, downloadControl_);
+    // A content manager of its own even for a related view: the page's messages must reach
+    // this engine and no other.
+    WebKitUserContentManager* content = webkit_user_content_manager_new();
+    g_signal_connect(content,
+                     (std::string("script-message-received::") + PageWatchScript::kChannel).c_str(),
+                     G_CALLBACK(&WebKitPageEngine::onPageMessage), this);
+    PageWatchScript::install(content);
     if (relatedView) {
-        view_ = WEBKIT_WEB_VIEW(webkit_web_view_new_with_related_view(relatedView));
-        webkit_web_view_set_settings(view_, settings);
+        view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", relatedView,
+                                             "settings", settings, "user-content-manager", content,
+                                             nullptr));
     } else {
-        view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
-                                             "settings", settings, nullptr));
+        view_ =
+            WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "settings",
+                                         settings, "user-content-manager", content, nullptr));
     }
+    g_object_unref(content);
     g_object_unref(settings);
     g_object_ref_sink(view_);
     cancellable_ = g_cancellable_new();
+    input_ = std::make_unique<WebKitPageInput>(
+        view_, [this](const PageInput& input) { return events_ && events_->onPageInput(input); });
 
     g_signal_connect(view_, "decide-policy", G_CALLBACK(&WebKitPageEngine::onDecidePolicy), this);
     g_signal_connect(view_, "create", G_CALLBACK(&WebKitPageEngine::onCreate), this);
     g_signal_connect(view_, "close", G_CALLBACK(&WebKitPageEngine::onClose), this);
     g_signal_connect(view_, "load-changed", G_CALLBACK(&WebKitPageEngine::onLoadChanged), this);
     g_signal_connect(view_, "load-failed", G_CALLBACK(&WebKitPageEngine::onLoadFailed), this);
+    g_signal_connect(view_, "load-failed-with-tls-errors",
+                     G_CALLBACK(&WebKitPageEngine::onTlsErrors), this);
+    g_signal_connect(view_, "script-dialog", G_CALLBACK(&WebKitPageEngine::onScriptDialog), this);
     g_signal_connect(view_, "notify::estimated-load-progress",
                      G_CALLBACK(&WebKitPageEngine::onProgressNotify), this);
     g_signal_connect(view_, "notify::title", G_CALLBACK(&WebKitPageEngine::onTitleNotify), this);
@@ -164,6 +210,14 @@ WebKitPageEngine::WebKitPageEngine(WebKitWebContext* context, WebKitWebView* rel
 WebKitPageEngine::~WebKitPageEngine() {
     life_.reset();
     g_cancellable_cancel(cancellable_);
+    // Navigations still waiting for an answer go nowhere.
+    for (auto& [id, held] : held_) {
+        webkit_policy_decision_ignore(held.decision);
+        g_object_unref(held.decision);
+    }
+    held_.clear();
+    input_.reset();
+    g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(view_), this);
     g_signal_handlers_disconnect_by_data(webkit_web_view_get_back_forward_list(view_), this);
     g_signal_handlers_disconnect_by_data(view_, this);
     gtk_widget_destroy(GTK_WIDGET(view_));
@@ -181,14 +235,18 @@ void WebKitPageEngine::post(std::function<void()> work) {
 gboolean WebKitPageEngine::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
                                           WebKitPolicyDecisionType type, gpointer self) {
     auto* engine = static_cast<WebKitPageEngine*>(self);
-    bool use = true;
+    Verdict verdict = Verdict::Use;
     try {
         switch (type) {
             case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION:
+                verdict = engine->decideNavigation(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+                break;
             case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION:
-                use =
-                    engine->decideNavigation(WEBKIT_NAVIGATION_POLICY_DECISION(decision),
-                                             type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION);
+                // The new window procedure runs when the engine asks for the window (create);
+                // the navigation itself is the new window's first one.
+                engine->rememberNewWindowTarget(
+                    webkit_navigation_policy_decision_get_navigation_action(
+                        WEBKIT_NAVIGATION_POLICY_DECISION(decision)));
                 break;
             case WEBKIT_POLICY_DECISION_TYPE_RESPONSE:
                 engine->decideResponse(WEBKIT_RESPONSE_POLICY_DECISION(decision));
@@ -196,34 +254,49 @@ gboolean WebKitPageEngine::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* 
         }
     } catch (...) {
     }
-    if (use)
+    if (verdict == Verdict::Use)
         webkit_policy_decision_use(decision);
-    else
+    else if (verdict == Verdict::Ignore)
         webkit_policy_decision_ignore(decision);
     return TRUE;
 }
 
-bool WebKitPageEngine::decideNavigation(WebKitNavigationPolicyDecision* decision, bool newWindow) {
+namespace {
+
+std::uint64_t nowMs() {
+    return static_cast<std::uint64_t>(g_get_monotonic_time() / 1000);
+}
+
+// "_blank" names no window: every such window is a new one.
+std::string windowTargetName(const char* name) {
+    std::string target = text(name);
+    return g_ascii_strcasecmp(target.c_str(), "_blank") == 0 ? std::string() : target;
+}
+
+}  // namespace
+
+void WebKitPageEngine::rememberNewWindowTarget(WebKitNavigationAction* action) {
+    pendingWindowTarget_ = windowTargetName(webkit_navigation_action_get_frame_name(action));
+}
+
+WebKitPageEngine::Verdict WebKitPageEngine::decideNavigation(
+    WebKitNavigationPolicyDecision* decision) {
     WebKitNavigationAction* action =
         webkit_navigation_policy_decision_get_navigation_action(decision);
     WebKitURIRequest* request = webkit_navigation_action_get_request(action);
-    bool formSubmission = webkit_navigation_action_get_navigation_type(action) ==
-                          WEBKIT_NAVIGATION_TYPE_FORM_SUBMITTED;
+    const WebKitNavigationType type = webkit_navigation_action_get_navigation_type(action);
+    const bool formSubmission = type == WEBKIT_NAVIGATION_TYPE_FORM_SUBMITTED;
 
     NavigationInfo info;
     info.url = text(webkit_uri_request_get_uri(request));
-    info.targetFrame = text(webkit_navigation_action_get_frame_name(action));
     info.userGesture = webkit_navigation_action_is_user_gesture(action) != FALSE;
-    // The engine names the navigation's target, not the frame being navigated: a named target
-    // is a frame of the page (or, for a new window, the window's name). A frame's own load
-    // (an iframe's src) has no target and cannot be told from the page's here.
-    info.topLevel = newWindow || info.targetFrame.empty();
     // The engine does not show request bodies; a POST counts as one of at least one byte.
     if (g_strcmp0(webkit_uri_request_get_http_method(request), "POST") == 0) info.postDataSize = 1;
 
-    if (!newWindow && info.topLevel) apiLoadPending_ = false;
+    // The program's own page for a failed load is no navigation of the page.
+    if (errorPageAsked_ && info.url == errorPageUrl_) return Verdict::Use;
 
-    if (!newWindow && postStage_ == PostStage::FormPage) {
+    if (postStage_ == PostStage::FormPage) {
         if (formSubmission) {
             // The form page submits what navigate() was given: already decided below.
             postStage_ = PostStage::Submitted;
@@ -232,13 +305,91 @@ bool WebKitPageEngine::decideNavigation(WebKitNavigationPolicyDecision* decision
                 WebKitViewSettings::applyDownloadControl(webkit_web_view_get_settings(view_),
                                                          downloadControl_);
             }
-            return true;
+            return Verdict::Use;
         }
         // The form page itself: this is where the POST navigation is decided.
         info.postDataSize = postSize_;
         info.userGesture = false;
+        apiLoadPending_ = false;
+        return judgeNavigation(info) ? Verdict::Use : Verdict::Ignore;
     }
 
+    // The engine names neither the frame that navigates nor a target other than a new
+    // window's. What the program asked for, history moves and reloads are the page's own; for
+    // the rest the page's script has said which frame a link, form or frame element goes to.
+    if (!firstDecisionTaken_) {
+        firstDecisionTaken_ = true;
+        info.targetFrame = newWindowTarget_;
+        info.userGesture = info.userGesture || newWindowGesture_;
+    }
+    std::optional<NavigationHint> hint;
+    if (!apiLoadPending_) hint = hints_.take(info.url, nowMs());
+    if (hint) {
+        info.topLevel = hint->topLevel;
+        if (!hint->targetFrame.empty()) info.targetFrame = hint->targetFrame;
+    } else if (apiLoadPending_ || !everCommitted_ || type == WEBKIT_NAVIGATION_TYPE_BACK_FORWARD ||
+               type == WEBKIT_NAVIGATION_TYPE_RELOAD ||
+               type == WEBKIT_NAVIGATION_TYPE_FORM_RESUBMITTED) {
+        info.topLevel = true;
+    } else if (webkit_navigation_action_is_redirect(action)) {
+        // Frames load only once the page has committed; before that, a redirect is the page's.
+        info.topLevel = loading_ && !committedThisLoad_;
+    } else if (type == WEBKIT_NAVIGATION_TYPE_OTHER) {
+        // A frame element's address is announced just after the engine asks: wait for it.
+        holdNavigation(WEBKIT_POLICY_DECISION(decision), std::move(info));
+        return Verdict::Later;
+    }
+    if (info.topLevel) apiLoadPending_ = false;
+    return judgeNavigation(info) ? Verdict::Use : Verdict::Ignore;
+}
+
+void WebKitPageEngine::holdNavigation(WebKitPolicyDecision* decision, NavigationInfo info) {
+    const unsigned id = ++heldSerial_;
+    held_.emplace(id,
+                  HeldNavigation{WEBKIT_POLICY_DECISION(g_object_ref(decision)), std::move(info)});
+    // The page answers a script only after everything it sent before: by then the
+    // announcement, if any, is here.
+    webkit_web_view_evaluate_javascript(
+        view_, "0", -1, PageWatchScript::kWorld, nullptr, cancellable_,
+        [](GObject* source, GAsyncResult* result, gpointer data) {
+            auto* probe = static_cast<PostedWork*>(data);
+            JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source),
+                                                                         result, nullptr);
+            if (value) g_object_unref(value);
+            runPostedWork(probe);
+            deletePostedWork(probe);
+        },
+        new PostedWork{life_, [this, id] { releaseNavigation(id); }});
+    g_timeout_add_full(G_PRIORITY_DEFAULT, kFrameWaitMs, &runPostedWork,
+                       new PostedWork{life_, [this, id] { releaseNavigation(id); }},
+                       &deletePostedWork);
+}
+
+void WebKitPageEngine::releaseNavigation(unsigned id) {
+    auto found = held_.find(id);
+    if (found == held_.end()) return;
+    HeldNavigation held = std::move(found->second);
+    held_.erase(found);
+    if (auto hint = hints_.take(held.info.url, nowMs())) {
+        held.info.topLevel = hint->topLevel;
+    } else {
+        // Unannounced: the page's script moving the page itself (a frame's own script moving
+        // its frame is the case this cannot tell).
+        held.info.topLevel = true;
+    }
+    bool use = true;
+    try {
+        use = judgeNavigation(held.info);
+    } catch (...) {
+    }
+    if (use)
+        webkit_policy_decision_use(held.decision);
+    else
+        webkit_policy_decision_ignore(held.decision);
+    g_object_unref(held.decision);
+}
+
+bool WebKitPageEngine::judgeNavigation(NavigationInfo& info) {
     if (events_) {
         try {
             events_->onBeforeNavigate2(info);
@@ -247,10 +398,10 @@ bool WebKitPageEngine::decideNavigation(WebKitNavigationPolicyDecision* decision
     }
     if (!info.cancel) return true;
 
-    if (postStage_ != PostStage::None && !newWindow) endPostForm();
+    if (postStage_ != PostStage::None) endPostForm();
     // A page whose first navigation is cancelled shows nothing; it reports the cancelled-page
     // address so that its window, still hidden, can be closed.
-    if (!newWindow && info.topLevel && !everCommitted_) {
+    if (info.topLevel && !everCommitted_) {
         post([this] {
             // Unless the program has sent the page somewhere else meanwhile.
             if (everCommitted_ || loading_ || apiLoadPending_ || postStage_ != PostStage::None)
@@ -278,11 +429,14 @@ GtkWidget* WebKitPageEngine::onCreate(WebKitWebView*, WebKitNavigationAction* ac
 }
 
 GtkWidget* WebKitPageEngine::createWindow(WebKitNavigationAction* action) {
+    std::string target = pendingWindowTarget_;
+    pendingWindowTarget_.clear();
     if (!events_) return nullptr;
     WebKitURIRequest* request = webkit_navigation_action_get_request(action);
     NewWindowInfo info;
     info.url = request ? text(webkit_uri_request_get_uri(request)) : std::string();
     info.userGesture = webkit_navigation_action_is_user_gesture(action) != FALSE;
+    if (target.empty()) target = windowTargetName(webkit_navigation_action_get_frame_name(action));
     try {
         events_->onNewWindow2(info);
     } catch (...) {
@@ -291,6 +445,8 @@ GtkWidget* WebKitPageEngine::createWindow(WebKitNavigationAction* action) {
     if (info.cancel || !info.adopt) return nullptr;
     auto* adopted = dynamic_cast<WebKitPageEngine*>(info.adopt);
     if (!adopted) return nullptr;
+    adopted->newWindowTarget_ = target;
+    adopted->newWindowGesture_ = info.userGesture;
     if (adopted->relatedView_ != view_) {
         // The engine only accepts a view made related to this one. The page does not get its
         // window object, but the user still gets the page.
@@ -334,6 +490,9 @@ void WebKitPageEngine::loadChanged(WebKitLoadEvent event) {
         case WEBKIT_LOAD_STARTED:
             // The page before is complete for the program even if its title never came.
             if (completionPending_) completeLoad({});
+            errorPageLoading_ = errorPageAsked_ && uri == errorPageUrl_;
+            errorPageAsked_ = false;
+            if (!errorPageLoading_) errorPageUrl_.clear();
             apiLoadPending_ = false;
             loading_ = true;
             committedThisLoad_ = failedThisLoad_ = titleSentThisLoad_ = false;
@@ -346,6 +505,7 @@ void WebKitPageEngine::loadChanged(WebKitLoadEvent event) {
             navigationCanceled_ = false;
             committedUri_ = uri;
             lastTitle_.clear();
+            input_->documentChanged();
             if (events_) events_->onNavigateComplete2(uri, true);
             updateCommandState();
             break;
@@ -418,6 +578,12 @@ gboolean WebKitPageEngine::onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* 
 bool WebKitPageEngine::loadFailed(const std::string& uri, GError* error) {
     apiLoadPending_ = false;
     if (!error || isOwnCancellation(error)) return false;
+    // The page shown for a failure does not fail in turn (that would ask for it again).
+    if (errorPageLoading_ || (errorPageAsked_ && uri == errorPageUrl_)) {
+        errorPageLoading_ = errorPageAsked_ = false;
+        failedThisLoad_ = true;
+        return false;
+    }
     if (postStage_ != PostStage::None) endPostForm();
     failedThisLoad_ = true;
     if (events_) events_->onLoadFailed(uri, text(error->message));
@@ -486,7 +652,6 @@ void WebKitPageEngine::onMouseTargetChanged(WebKitWebView*, WebKitHitTestResult*
         std::string status;
         if (webkit_hit_test_result_context_is_link(hit))
             status = text(webkit_hit_test_result_get_link_uri(hit));
-        engine->hoveredLink_ = status;
         if (status == engine->statusText_) return;
         engine->statusText_ = status;
         if (engine->events_) engine->events_->onStatusTextChange(status);
@@ -529,6 +694,113 @@ gboolean WebKitPageEngine::onUserMessage(WebKitWebView*, WebKitUserMessage* mess
     } catch (...) {
         return FALSE;
     }
+}
+
+void WebKitPageEngine::onPageMessage(WebKitUserContentManager*, WebKitJavascriptResult* result,
+                                     gpointer self) {
+    try {
+        static_cast<WebKitPageEngine*>(self)->pageMessage(
+            webkit_javascript_result_get_js_value(result));
+    } catch (...) {
+    }
+}
+
+void WebKitPageEngine::pageMessage(JSCValue* value) {
+    std::optional<PageWatchScript::Message> message = PageWatchScript::decode(value);
+    if (!message) return;
+    using Kind = PageWatchScript::Message::Kind;
+    switch (message->kind) {
+        case Kind::Focus:
+            input_->focusReported(message->text);
+            break;
+        case Kind::Link:
+        case Kind::Form:
+        case Kind::Frame: {
+            NavigationHint hint;
+            hint.kind = message->kind == Kind::Link   ? NavigationHint::Kind::Link
+                        : message->kind == Kind::Form ? NavigationHint::Kind::Form
+                                                      : NavigationHint::Kind::Frame;
+            hint.url = message->url;
+            hint.topLevel = message->topLevel;
+            hint.targetFrame = message->targetFrame;
+            hint.timeMs = nowMs();
+            hints_.add(std::move(hint));
+            break;
+        }
+        case Kind::FrameOpen:
+            if (events_ && postStage_ == PostStage::None)
+                events_->onNavigateComplete2(message->url, false);
+            break;
+        case Kind::FrameDone:
+            if (events_ && postStage_ == PostStage::None)
+                events_->onDocumentComplete(message->url, false);
+            break;
+    }
+}
+
+gboolean WebKitPageEngine::onScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog,
+                                          gpointer self) {
+    try {
+        return static_cast<WebKitPageEngine*>(self)->scriptDialog(dialog) ? TRUE : FALSE;
+    } catch (...) {
+        return FALSE;
+    }
+}
+
+bool WebKitPageEngine::scriptDialog(WebKitScriptDialog* dialog) {
+    if (!events_) return false;
+    ScriptDialogInfo info;
+    const WebKitScriptDialogType type = webkit_script_dialog_get_dialog_type(dialog);
+    switch (type) {
+        case WEBKIT_SCRIPT_DIALOG_ALERT:
+            info.kind = ScriptDialogInfo::Kind::Alert;
+            break;
+        case WEBKIT_SCRIPT_DIALOG_CONFIRM:
+            info.kind = ScriptDialogInfo::Kind::Confirm;
+            break;
+        case WEBKIT_SCRIPT_DIALOG_PROMPT:
+            info.kind = ScriptDialogInfo::Kind::Prompt;
+            break;
+        case WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM:
+            info.kind = ScriptDialogInfo::Kind::BeforeUnload;
+            break;
+    }
+    info.message = text(webkit_script_dialog_get_message(dialog));
+    try {
+        events_->onScriptDialog(info);
+    } catch (...) {
+        return false;
+    }
+    if (!info.kill) return false;  // the engine shows it
+    switch (type) {
+        case WEBKIT_SCRIPT_DIALOG_CONFIRM:
+            webkit_script_dialog_confirm_set_confirmed(dialog, FALSE);
+            break;
+        case WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM:
+            // Staying on the page would stop the user's own navigation with no word why.
+            webkit_script_dialog_confirm_set_confirmed(dialog, TRUE);
+            break;
+        case WEBKIT_SCRIPT_DIALOG_PROMPT:
+            // No text set: the page's prompt() gets null, as for a dismissed box.
+            break;
+        case WEBKIT_SCRIPT_DIALOG_ALERT:
+            break;
+    }
+    return true;
+}
+
+gboolean WebKitPageEngine::onTlsErrors(WebKitWebView*, gchar* uri, GTlsCertificate*,
+                                       GTlsCertificateFlags errors, gpointer self) {
+    try {
+        auto* engine = static_cast<WebKitPageEngine*>(self);
+        engine->apiLoadPending_ = false;
+        if (engine->postStage_ != PostStage::None) engine->endPostForm();
+        engine->failedThisLoad_ = true;
+        if (engine->events_) engine->events_->onLoadFailed(text(uri), certificateProblem(errors));
+    } catch (...) {
+    }
+    // Handled: the engine raises no load failure of its own for it.
+    return TRUE;
 }
 
 void WebKitPageEngine::onWebProcessTerminated(WebKitWebView*,
@@ -647,6 +919,12 @@ void WebKitPageEngine::stop() {
 }
 
 void WebKitPageEngine::refresh(RefreshLevel level) {
+    // The page for a failed load is reloaded by trying its address again.
+    if (!errorPageUrl_.empty() && !errorPageAsked_ &&
+        text(webkit_web_view_get_uri(view_)) == errorPageUrl_) {
+        navigate(navigationTo(errorPageUrl_));
+        return;
+    }
     if (level == RefreshLevel::Completely)
         webkit_web_view_reload_bypass_cache(view_);
     else
@@ -677,13 +955,18 @@ bool WebKitPageEngine::secure() const {
     return certificate != nullptr && errors == G_TLS_CERTIFICATE_NO_FLAGS;
 }
 
-std::string WebKitPageEngine::linkAt(int, int) const {
-    // WebKit hit-tests only where the pointer is: the points asked for are where it was.
-    return hoveredLink_;
+std::string WebKitPageEngine::linkAt(int x, int y) const {
+    return input_->linkAt(x, y);
 }
 
 void WebKitPageEngine::showErrorPage(const std::string& html, const std::string& failedUrl) {
-    webkit_web_view_load_alternate_html(view_, html.c_str(), failedUrl.c_str(), failedUrl.c_str());
+    try {
+        errorPageUrl_ = failedUrl;
+        errorPageAsked_ = true;
+        webkit_web_view_load_alternate_html(view_, html.c_str(), failedUrl.c_str(),
+                                            failedUrl.c_str());
+    } catch (...) {
+    }
 }
 
 std::vector<HistoryEntry> WebKitPageEngine::backList(int limit) const {

@@ -4,10 +4,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
+#include "gtk/NavigationHints.h"
 #include "gtk/WebKitDocumentCommands.h"
+#include "gtk/WebKitPageInput.h"
 #include "platform/PageEngine.h"
 
 namespace velvane {
@@ -70,6 +73,11 @@ class WebKitPageEngine : public IPageEngine {
     int width() const override;
     int height() const override;
 
+    // The engine answers whether the page may navigate at once, except for navigations the page
+    // starts by itself whose frame is still unknown: those wait for the page to have said what
+    // it announced (at most this long).
+    static constexpr guint kFrameWaitMs = 250;
+
   private:
     // A POST navigation goes through a generated form page (see PostFormPage); while it is on
     // its way the form page's own load is kept from the events.
@@ -90,10 +98,24 @@ class WebKitPageEngine : public IPageEngine {
     static void onBackForwardChanged(WebKitBackForwardList* list, WebKitBackForwardListItem* added,
                                      gpointer removed, gpointer self);
     static gboolean onUserMessage(WebKitWebView* view, WebKitUserMessage* message, gpointer self);
+    static void onPageMessage(WebKitUserContentManager* manager, WebKitJavascriptResult* result,
+                              gpointer self);
+    static gboolean onScriptDialog(WebKitWebView* view, WebKitScriptDialog* dialog, gpointer self);
+    static gboolean onTlsErrors(WebKitWebView* view, gchar* uri, GTlsCertificate* certificate,
+                                GTlsCertificateFlags errors, gpointer self);
     static void onWebProcessTerminated(WebKitWebView* view,
                                        WebKitWebProcessTerminationReason reason, gpointer self);
 
-    bool decideNavigation(WebKitNavigationPolicyDecision* decision, bool newWindow);
+    enum class Verdict { Use, Ignore, Later };
+    Verdict decideNavigation(WebKitNavigationPolicyDecision* decision);
+    // Asks the logic about a navigation whose details are all known; true lets it go ahead.
+    bool judgeNavigation(NavigationInfo& info);
+    // Holds a navigation until the page has said which frame it is for.
+    void holdNavigation(WebKitPolicyDecision* decision, NavigationInfo info);
+    void releaseNavigation(unsigned id);
+    void rememberNewWindowTarget(WebKitNavigationAction* action);
+    void pageMessage(JSCValue* value);
+    bool scriptDialog(WebKitScriptDialog* dialog);
     // Responses are all shown for now; the download hand-off will take the ones it claims here.
     void decideResponse(WebKitResponsePolicyDecision* decision);
     GtkWidget* createWindow(WebKitNavigationAction* action);
@@ -142,9 +164,29 @@ class WebKitPageEngine : public IPageEngine {
     std::string committedUri_;
     long lastProgress_ = -1;
     std::string statusText_;
-    std::string hoveredLink_;  // the link under the pointer, as the engine last reported it
     bool canGoBack_ = false;
     bool canGoForward_ = false;
+
+    std::unique_ptr<WebKitPageInput> input_;
+    NavigationHints hints_;
+    struct HeldNavigation {
+        WebKitPolicyDecision* decision;
+        NavigationInfo info;
+    };
+    std::map<unsigned, HeldNavigation> held_;
+    unsigned heldSerial_ = 0;
+    // The name and user gesture of the window this engine was created for, handed to its first
+    // navigation as the engine asks about it without them.
+    std::string newWindowTarget_;
+    bool newWindowGesture_ = false;
+    bool firstDecisionTaken_ = false;
+    // A target name that opened a new window, until the engine asks for that window.
+    std::string pendingWindowTarget_;
+
+    // The program's own page for a failed load: asked for, being loaded, shown.
+    std::string errorPageUrl_;
+    bool errorPageAsked_ = false;
+    bool errorPageLoading_ = false;
 
     PostStage postStage_ = PostStage::None;
     std::size_t postSize_ = 0;

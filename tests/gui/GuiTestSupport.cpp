@@ -61,6 +61,67 @@ NavigateRequest navigation(const std::string& url, const std::string& headers) {
     return request;
 }
 
+namespace {
+
+GdkDevice* pointerDevice(GtkWidget* widget) {
+    return gdk_seat_get_pointer(gdk_display_get_default_seat(gtk_widget_get_display(widget)));
+}
+
+bool deliver(GtkWidget* widget, GdkEvent* event) {
+    bool taken = gtk_widget_event(widget, event) != FALSE;
+    gdk_event_free(event);
+    return taken;
+}
+
+}  // namespace
+
+bool pointerMotion(GtkWidget* widget, double x, double y) {
+    GdkEvent* motion = gdk_event_new(GDK_MOTION_NOTIFY);
+    motion->motion.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(widget)));
+    motion->motion.x = x;
+    motion->motion.y = y;
+    motion->motion.time = GDK_CURRENT_TIME;
+    gdk_event_set_device(motion, pointerDevice(widget));
+    return deliver(widget, motion);
+}
+
+bool buttonEvent(GtkWidget* widget, GdkEventType type, guint button, double x, double y,
+                 guint state) {
+    GdkEvent* event = gdk_event_new(type);
+    event->button.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(widget)));
+    event->button.button = button;
+    event->button.x = x;
+    event->button.y = y;
+    event->button.state = state;
+    event->button.time = GDK_CURRENT_TIME;
+    gdk_event_set_device(event, pointerDevice(widget));
+    return deliver(widget, event);
+}
+
+void clickAt(GtkWidget* widget, double x, double y) {
+    pointerMotion(widget, x, y);
+    buttonEvent(widget, GDK_BUTTON_PRESS, 1, x, y);
+    buttonEvent(widget, GDK_BUTTON_RELEASE, 1, x, y, GDK_BUTTON1_MASK);
+}
+
+bool keyEvent(GtkWidget* widget, guint keyval, guint state) {
+    GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
+    event->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(widget)));
+    event->key.keyval = keyval;
+    event->key.state = state;
+    event->key.time = GDK_CURRENT_TIME;
+    GdkKeymapKey* keys = nullptr;
+    gint count = 0;
+    if (gdk_keymap_get_entries_for_keyval(
+            gdk_keymap_get_for_display(gtk_widget_get_display(widget)), keyval, &keys, &count) &&
+        count > 0)
+        event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
+    g_free(keys);
+    GdkSeat* seat = gdk_display_get_default_seat(gtk_widget_get_display(widget));
+    gdk_event_set_device(event, gdk_seat_get_keyboard(seat));
+    return deliver(widget, event);
+}
+
 WebKitContext& testEngineContext() {
     static std::unique_ptr<WebKitContext> context = [] {
         WebKitContext::Options options;
@@ -97,6 +158,7 @@ std::string RecordingEngineEvents::dump() const {
 
 void RecordingEngineEvents::onBeforeNavigate2(NavigationInfo& info) {
     if (onNavigate) onNavigate(info);
+    navigations.push_back(info);
     events.push_back(event("BeforeNavigate2", info.url, info.targetFrame,
                            static_cast<long>(info.postDataSize), info.topLevel ? 1 : 0));
 }
@@ -133,6 +195,7 @@ void RecordingEngineEvents::onCommandStateChange(int command, bool enable) {
 
 void RecordingEngineEvents::onLoadFailed(const std::string& url, const std::string& reason) {
     events.push_back(event("LoadFailed", url, reason));
+    if (onFailed) onFailed(url, reason);
 }
 
 void RecordingEngineEvents::onCloseRequested() {
@@ -147,6 +210,23 @@ void RecordingEngineEvents::onSaveAsComplete(const std::string& path, bool ok,
 void RecordingEngineEvents::onExtensionMessage(const std::string& name,
                                                const std::string& payload) {
     events.push_back(event("ExtensionMessage", name, payload));
+}
+
+bool RecordingEngineEvents::onPageInput(const PageInput& input) {
+    static const char* const kinds[] = {"EnterDown", "CtrlLeft", "CtrlRight", "ButtonPress",
+                                        "ButtonRelease"};
+    bool consumed = onInput ? onInput(input) : false;
+    inputs.push_back(input);
+    events.push_back(event("PageInput", kinds[static_cast<int>(input.kind)],
+                           input.inTextField ? "text" : "", input.button, consumed ? 1 : 0));
+    return consumed;
+}
+
+void RecordingEngineEvents::onScriptDialog(ScriptDialogInfo& info) {
+    if (onDialog) onDialog(info);
+    dialogs.push_back(info);
+    events.push_back(
+        event("ScriptDialog", info.message, {}, static_cast<long>(info.kind), info.kill ? 1 : 0));
 }
 
 OffscreenHost::OffscreenHost(GtkWidget* child, int width, int height) {

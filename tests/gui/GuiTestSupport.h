@@ -25,6 +25,15 @@ void runMainLoopFor(std::chrono::milliseconds duration);
 // A plain navigation to url.
 NavigateRequest navigation(const std::string& url, const std::string& headers = {});
 
+// Input as the user's pointer and keyboard would give it to a widget, delivered at once; true
+// when a handler took the event.
+bool pointerMotion(GtkWidget* widget, double x, double y);
+bool buttonEvent(GtkWidget* widget, GdkEventType type, guint button, double x, double y,
+                 guint state = 0);
+// A press and a release of button 1 at (x, y).
+void clickAt(GtkWidget* widget, double x, double y);
+bool keyEvent(GtkWidget* widget, guint keyval, guint state = 0);
+
 // An engine context for tests: nothing stored on disk, the extension from the build folder.
 WebKitContext& testEngineContext();
 
@@ -43,7 +52,16 @@ class RecordingEngineEvents : public IPageEngineEvents {
   public:
     std::function<void(NavigationInfo&)> onNavigate;
     std::function<void(NewWindowInfo&)> onNewWindow;
+    // Answers page input (true consumes it); without it nothing is consumed.
+    std::function<bool(const PageInput&)> onInput;
+    std::function<void(ScriptDialogInfo&)> onDialog;
+    // Runs after a failed load is recorded (a test shows its error page here).
+    std::function<void(const std::string& url, const std::string& reason)> onFailed;
     std::vector<EngineEvent> events;
+    // The full details of what was recorded as BeforeNavigate2, PageInput and ScriptDialog.
+    std::vector<NavigationInfo> navigations;
+    std::vector<PageInput> inputs;
+    std::vector<ScriptDialogInfo> dialogs;
 
     // Index of the first event of this kind (and text, when given) at or after from; -1 if none.
     int find(const std::string& kind, const std::string& text = {}, int from = 0) const;
@@ -66,6 +84,8 @@ class RecordingEngineEvents : public IPageEngineEvents {
     void onCloseRequested() override;
     void onSaveAsComplete(const std::string& path, bool ok, const std::string& reason) override;
     void onExtensionMessage(const std::string& name, const std::string& payload) override;
+    bool onPageInput(const PageInput& input) override;
+    void onScriptDialog(ScriptDialogInfo& info) override;
 };
 
 // A top-level window off the screen holding one widget at a fixed size, destroyed with the host.
