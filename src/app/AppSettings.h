@@ -176,6 +176,15 @@ struct AppSettings {
     std::string quickKeyF2, quickKeyF3, quickKeyF4, quickKeyF5, quickKeyF6, quickKeyF7;
     std::string quickKeyF8, quickKeyF9, quickKeyF10, quickKeyF11, quickKeyF12;
     int useIeKey = 0;
+    // Navigation events: spoofing-address question, reuse of windows by target frame name,
+    // full download-control flags for local pages (1 local files, 2 also the local network).
+    int confirmUnsafePage = 1;
+    int useTargetFrameName = 1;
+    int downAll = 0;
+    // Page display: clipboard text into the address bar on a blank page (1 address-like text,
+    // 2 any text); images that failed to show are loaded again.
+    int blankMonitorClip = 1;
+    int reloadUnShownImage = 1;
     // FTP addresses (section FtpOpen): 0 in a page, 1 the other browser, 2 the FTP program.
     int ftpOpenType = 1;
     std::string ftpExePath;

@@ -14,7 +14,7 @@ CAddressController::Hooks addressHooksFor(CMainFrame& frame) {
     hooks.activeUrl = [&frame]() -> std::optional<std::string> {
         CChildFrame* page = frame.activePage();
         if (!page) return std::nullopt;
-        return page->view().url;
+        return page->view().nav.requestedAddress;
     };
     hooks.navigate = [&frame](const std::string& url, bool newWindow, bool activate, bool) {
         // No web-proxy rewrite exists yet, so a direct navigation is an ordinary one for now.
@@ -28,7 +28,7 @@ CAddressController::Hooks addressHooksFor(CMainFrame& frame) {
     hooks.homePage = [&frame] { return frame.homePage(); };
     hooks.activatePageShowing = [&frame](const std::string& url) {
         for (int i = 0; i < frame.pageCount(); ++i) {
-            if (frame.page(i).view().url != url) continue;
+            if (frame.page(i).view().nav.requestedAddress != url) continue;
             frame.activate(i);
             return true;
         }
@@ -37,7 +37,7 @@ CAddressController::Hooks addressHooksFor(CMainFrame& frame) {
     hooks.contextTab = [&frame]() -> std::optional<CAddressController::PageInfo> {
         CChildFrame* page = frame.windows().referenceWindow();
         if (!page) return std::nullopt;
-        return CAddressController::PageInfo{page->title, page->view().url};
+        return CAddressController::PageInfo{page->title, page->view().nav.requestedAddress};
     };
     hooks.runCommand = [&frame](int id) { frame.onCommand(id); };
     hooks.postCommand = [&frame](int id) { frame.postCommand(id); };

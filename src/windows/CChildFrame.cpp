@@ -10,7 +10,7 @@ CChildFrame::CChildFrame(CMainFrame& frame, std::unique_ptr<IPageEngine> engine,
 std::string CChildFrame::displayTitle() const {
     if (!fixedTitle.empty()) return fixedTitle;
     if (!title.empty()) return title;
-    return view_->url;
+    return view_->nav.requestedAddress;
 }
 
 }  // namespace velvane

@@ -1,22 +1,40 @@
 #include "windows/CFixedHtmlView.h"
 
-#include <algorithm>
-
+#include "app/AppSettings.h"
+#include "navigation/BeforeNavigateHandler.h"
+#include "navigation/PageDisplay.h"
+#include "navigation/UserInputRecorder.h"
+#include "platform/PlatformServices.h"
 #include "windows/CChildFrame.h"
 #include "windows/CMainFrame.h"
 #include "windows/CWindowManager.h"
+#include "windows/PageEventHooks.h"
 
 namespace velvane {
 namespace {
 
-// What the engine reports for a first navigation that was refused: the window stays unshown.
-constexpr const char* kCancelledFirstNavigation = "about:NavigationCanceled";
+// Engine events never let a failure escape: a handler that fails ends quietly.
+template <typename Fn>
+void guarded(Fn&& fn) {
+    try {
+        fn();
+    } catch (...) {
+    }
+}
 
 }  // namespace
 
 CFixedHtmlView::CFixedHtmlView(CMainFrame& frame, CChildFrame& window,
                                std::unique_ptr<IPageEngine> engine)
     : frame_(frame), window_(window), engine_(std::move(engine)) {
+    const int defaults = frame_.settings().defaultProperty;
+    if (defaults >= 0) {
+        nav.downloadControl = static_cast<std::uint32_t>(defaults);
+        engine_->setDownloadControl(nav.downloadControl);
+    } else {
+        nav.downloadControl = engine_->downloadControl();
+    }
+    nav.savedDownloadControl = nav.downloadControl;
     engine_->setEvents(this);
 }
 
@@ -32,85 +50,145 @@ void CFixedHtmlView::navigate(const std::string& address) {
 }
 
 void CFixedHtmlView::navigate(const NavigateRequest& request, bool proxyOnly) {
-    (void)proxyOnly;
-    url = request.url;
     nav.requestedAddress = request.url;
     nav.programNavigation = true;
-    progress = 0;
-    engine_->navigate(request);
+    nav.loadProgress = Progress::Idle;
+    NavigateRequest sent = request;
+    const PageEventHooks& hooks = frame_.pageHooks();
+    const auto rewritten =
+        hooks.webProxyRewrite ? hooks.webProxyRewrite(*this, request.url) : std::nullopt;
+    if (rewritten) {
+        sent.url = *rewritten;
+    } else if (proxyOnly) {
+        return;
+    }
+    if (frame_.windows().activeWindow() == &window_)
+        frame_.view().setAddressText(request.url == "about:blank" ? std::string() : request.url);
+    engine_->navigate(sent);
 }
 
 void CFixedHtmlView::postClose() {
-    nav.closing = true;
-    frame_.windows().closeWindow(&window_);
+    frame_.windows().postClose(&window_);
 }
 
-void CFixedHtmlView::firstNavigation() {
-    if (closing || frame_.windows().findTab(&window_) >= 0) return;
-    frame_.windows().addTab(window_);
+std::string CFixedHtmlView::location() const {
+    return nav.unsafeAddressMark ? nav.requestedAddress : engine_->locationUrl();
 }
+
+CChildFrame* CFixedHtmlView::openNewWindow(NewWindowInfo& info) {
+    info.cancel = true;
+    info.adopt = nullptr;
+    nav.userInput = false;
+    CWindowManager& windows = frame_.windows();
+    CChildFrame* opened = windows.open(0, 1, {}, this, false);
+    if (!opened) return nullptr;
+    CFixedHtmlView& view = opened->view();
+    if (nav.openInNewRequest != 0) {
+        const int request = nav.openInNewRequest;
+        opened->openFlags = request;
+        opened->activateOnOpen = (request & OpenInNew::Foreground) != 0;
+        view.nav.activePage = (request & OpenInNew::Background) == 0 &&
+                              (frame_.settings().activeNew || opened->activateOnOpen);
+        nav.openInNewRequest = 0;
+    }
+    view.openerIndex = std::max(windows.findTab(&window_), -1);
+    view.nav.popup = true;
+    view.nav.blocked = false;
+    view.nav.closing = false;
+    view.nav.duplicateCheckCount = 1;
+    view.nav.loadProgress = 0;
+    info.adopt = &view.engine();
+    info.cancel = false;
+    return opened;
+}
+
+// ---- engine events
 
 void CFixedHtmlView::onBeforeNavigate2(NavigationInfo& info) {
-    if (info.topLevel && !info.cancel) firstNavigation();
+    guarded([&] { BeforeNavigateHandler(*this).run(info); });
 }
 
 void CFixedHtmlView::onNewWindow2(NewWindowInfo& info) {
-    CChildFrame* opened = frame_.openForEngine(*this);
-    if (!opened) {
-        info.cancel = true;
-        return;
-    }
-    info.adopt = &opened->view().engine();
+    guarded([&] {
+        const PageEventHooks& hooks = frame_.pageHooks();
+        if (hooks.newWindow) {
+            hooks.newWindow(*this, info);
+        } else {
+            openNewWindow(info);
+        }
+    });
 }
 
 void CFixedHtmlView::onNavigateComplete2(const std::string& address, bool topLevel) {
-    if (!topLevel) return;
-    // An engine that commits without asking first still gets its window shown.
-    if (address != kCancelledFirstNavigation) firstNavigation();
-    url = address;
-    frame_.onPageAddressChanged(window_);
+    guarded([&] { PageDisplay(*this).navigateComplete(address, topLevel); });
 }
 
 void CFixedHtmlView::onDocumentComplete(const std::string& address, bool topLevel) {
-    if (!topLevel) return;
-    url = address;
-    progress = Progress::Idle;
-    frame_.onPageProgress(window_);
-    frame_.onDocumentComplete(window_);
+    guarded([&] { PageDisplay(*this).documentComplete(address, topLevel); });
 }
 
 void CFixedHtmlView::onTitleChange(const std::string& title) {
-    window_.title = title;
-    frame_.onPageTitleChanged(window_);
+    guarded([&] { PageDisplay(*this).titleChange(title); });
 }
 
 void CFixedHtmlView::onStatusTextChange(const std::string& text) {
-    statusText = text;
-    frame_.onPageStatusText(window_, text);
+    guarded([&] { PageDisplay(*this).statusTextChange(text); });
 }
 
 void CFixedHtmlView::onProgressChange(long value, long maximum) {
-    if (maximum <= 0 || value < 0) {
-        progress = Progress::Idle;
-    } else {
-        progress = static_cast<int>(std::min<long>(100, value * 100 / maximum));
-    }
-    frame_.onPageProgress(window_);
+    guarded([&] { PageDisplay(*this).progressChange(value, maximum); });
 }
 
 void CFixedHtmlView::onCommandStateChange(int command, bool enable) {
-    if (command == 1) canGoForward = enable;
-    if (command == 2) canGoBack = enable;
+    guarded([&] { PageDisplay(*this).commandStateChange(command, enable); });
 }
 
 void CFixedHtmlView::onLoadFailed(const std::string& address, const std::string& reason) {
-    progress = Progress::Idle;
-    frame_.onPageProgress(window_);
-    frame_.onPageStatusText(window_, reason + " " + address);
+    guarded([&] { PageDisplay(*this).loadFailed(address, reason); });
+}
+
+bool CFixedHtmlView::onPageInput(const PageInput& input) {
+    bool consumed = false;
+    guarded([&] {
+        const AppSettings& settings = frame_.settings();
+        UserInputRecorder::Conditions conditions;
+        conditions.linkInNewWindow = settings.linkInNewWindow != 0;
+        conditions.tabLocked = window_.locked;
+        conditions.killAutoWin = settings.killAutoWin != 0;
+        const PageEventHooks& hooks = frame_.pageHooks();
+        UserInputRecorder::MouseAction mouseAction;
+        if (hooks.mouseAction)
+            mouseAction = [this, &hooks](const PageInput& each) {
+                return hooks.mouseAction(*this, each);
+            };
+        const auto outcome = UserInputRecorder::record(
+            nav, input, frame_.platform().clock.monotonicMicros(), conditions, mouseAction);
+        if (outcome.pressed) {
+            frame_.pageState.lastPageX = input.x;
+            frame_.pageState.lastPageY = input.y;
+        }
+        if (outcome.postCommand != 0) frame_.postCommand(outcome.postCommand);
+        consumed = outcome.consumed;
+    });
+    return consumed;
+}
+
+void CFixedHtmlView::onScriptDialog(ScriptDialogInfo& info) {
+    guarded([&] {
+        const PageEventHooks& hooks = frame_.pageHooks();
+        if (hooks.scriptDialog) hooks.scriptDialog(*this, info);
+    });
 }
 
 void CFixedHtmlView::onCloseRequested() {
-    frame_.windows().closeWindow(&window_);
+    guarded([&] { frame_.windows().closeWindow(&window_); });
+}
+
+void CFixedHtmlView::onExtensionMessage(const std::string& name, const std::string& payload) {
+    guarded([&] {
+        const PageEventHooks& hooks = frame_.pageHooks();
+        if (hooks.extensionMessage) hooks.extensionMessage(*this, name, payload);
+    });
 }
 
 }  // namespace velvane

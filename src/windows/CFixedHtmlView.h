@@ -2,7 +2,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "navigation/StatusTextFilter.h"
 #include "platform/PageEngine.h"
 #include "windows/NavigationState.h"
 
@@ -11,11 +13,14 @@ namespace velvane {
 class CChildFrame;
 class CMainFrame;
 
-// The page view: owns one page engine and follows its events for its page window.
+// The page view: owns one page engine and receives its events for its page window. The
+// decisions live in the navigation classes; the view holds the state they work on.
 class CFixedHtmlView : public IPageEngineEvents {
   public:
     CFixedHtmlView(CMainFrame& frame, CChildFrame& window, std::unique_ptr<IPageEngine> engine);
     ~CFixedHtmlView() override;
+    CFixedHtmlView(const CFixedHtmlView&) = delete;
+    CFixedHtmlView& operator=(const CFixedHtmlView&) = delete;
 
     IPageEngine& engine() { return *engine_; }
     const IPageEngine& engine() const { return *engine_; }
@@ -24,33 +29,40 @@ class CFixedHtmlView : public IPageEngineEvents {
     CMainFrame& frame() { return frame_; }
 
     // The view navigate operation: the address becomes the requested address and the program
-    // navigation flag is set. With proxyOnly, nothing is loaded unless the web proxy rewrites it.
+    // navigation flag is set. A web proxy may rewrite the address; with proxyOnly, nothing is
+    // loaded unless it does.
     void navigate(const NavigateRequest& request, bool proxyOnly = false);
     void navigate(const std::string& url);
     // Sets the closing flag and posts the page window's close (never closed inside a callback).
     void postClose();
+    // The page's address: the engine's, or the requested address while the user browses an
+    // address that hides its real host.
+    std::string location() const;
+    // A new page window for the page that asked for one (the new-window procedure's "allow"):
+    // created hidden, marked as a popup, its engine handed to info. Nullptr when none could
+    // be made (info then stays cancelled).
+    CChildFrame* openNewWindow(NewWindowInfo& info);
+
+    // The engine's history, nearest entry first, for the back and forward menus.
+    std::vector<HistoryEntry> backList(int limit = 10) const { return engine_->backList(limit); }
+    std::vector<HistoryEntry> forwardList(int limit = 10) const {
+        return engine_->forwardList(limit);
+    }
 
     NavigationState nav;
 
-    // Navigation state the window manager reads and sets.
-    std::string url;
-    int progress = Progress::Idle;  // 0..100 while loading
-    bool closing = false;
-    bool active = false;
+    // Window-manager state of the view.
     int openerIndex = -1;
     int tabIcon = -1;
     int savedTabIcon = -1;
-    bool forbidAutoNavigate = false;
     bool reusedBlank = false;
-    bool navigated = false;
-    bool canGoBack = false;
-    bool canGoForward = false;
-    std::string statusText;
     // Carried over from the page that opened this one, or taken from the settings.
     std::string webProxy;
     int autoScrollSpeed = 1;
     bool autoScrollAfterLoad = false;
     bool autoScroll = false;
+    // The status texts of this page pass through here.
+    StatusTextFilter statusFilter;
 
     // Engine events.
     void onBeforeNavigate2(NavigationInfo& info) override;
@@ -62,12 +74,12 @@ class CFixedHtmlView : public IPageEngineEvents {
     void onProgressChange(long progress, long progressMax) override;
     void onCommandStateChange(int command, bool enable) override;
     void onLoadFailed(const std::string& url, const std::string& reason) override;
+    bool onPageInput(const PageInput& input) override;
+    void onScriptDialog(ScriptDialogInfo& info) override;
     void onCloseRequested() override;
+    void onExtensionMessage(const std::string& name, const std::string& payload) override;
 
   private:
-    // The first navigation that goes ahead shows the window with its tab.
-    void firstNavigation();
-
     CMainFrame& frame_;
     CChildFrame& window_;
     std::unique_ptr<IPageEngine> engine_;

@@ -115,10 +115,12 @@ CChildFrame* CWindowManager::open(int mode, int navigationType, const std::strin
     }
 
     CFixedHtmlView& view = window->view();
-    view.navigated = true;
-    view.progress = Progress::Idle;
+    view.nav.activateOnNavigation = true;
+    view.nav.loadProgress = Progress::Idle;
     if (sourceView) {
-        view.engine().setDownloadControl(sourceView->engine().downloadControl());
+        view.nav.downloadControl = sourceView->nav.downloadControl;
+        view.nav.savedDownloadControl = sourceView->nav.savedDownloadControl;
+        view.engine().setDownloadControl(sourceView->nav.downloadControl);
         view.webProxy = sourceView->webProxy;
         view.autoScrollSpeed = sourceView->autoScrollSpeed;
         view.autoScrollAfterLoad = sourceView->autoScrollAfterLoad;
@@ -129,7 +131,7 @@ CChildFrame* CWindowManager::open(int mode, int navigationType, const std::strin
         view.autoScroll = false;
     }
     if (hooks.prepareView) hooks.prepareView(view, sourceView);
-    if (mode >= 1 && navigationType == 2) view.url = address;
+    if (mode >= 1 && navigationType == 2) view.nav.requestedAddress = address;
 
     if (reused && (tabs_.count() == 0 || activate)) activateWindow(window);
 
@@ -161,9 +163,9 @@ CChildFrame* CWindowManager::reusableWindow(CFixedHtmlView* sourceView) {
             CFixedHtmlView& view = each->view();
             const bool fresh =
                 platform_.clock.monotonicMicros() - each->creationMicros < kFreshBlankMicros;
-            if (view.closing) break;
-            if (view.url == kBlank || (view.url.empty() && fresh)) {
-                view.progress = 0;
+            if (view.nav.closing) break;
+            if (view.nav.requestedAddress == kBlank || (view.nav.requestedAddress.empty() && fresh)) {
+                view.nav.loadProgress = 0;
                 return each.get();
             }
             break;
@@ -174,10 +176,10 @@ CChildFrame* CWindowManager::reusableWindow(CFixedHtmlView* sourceView) {
         if (!window) continue;
         CFixedHtmlView& view = window->view();
         // A window on its way out or under a password is not handed another page.
-        if (view.closing || window->isProtected || view.progress >= 0) continue;
-        const std::string& shown = view.url.empty() ? window->windowText : view.url;
+        if (view.nav.closing || window->isProtected || view.nav.loadProgress >= 0) continue;
+        const std::string& shown = view.nav.requestedAddress.empty() ? window->windowText : view.nav.requestedAddress;
         if (shown != kBlank) continue;
-        view.progress = Progress::Idle;
+        view.nav.loadProgress = Progress::Idle;
         view.reusedBlank = true;
         return window;
     }
@@ -200,7 +202,7 @@ CChildFrame* CWindowManager::create(CFixedHtmlView* sourceView, bool activate) {
         active_ ? active_->state == PageState::Maximized : settings_.pageMax == Maximized;
     settings_.pageMax = maximized ? Maximized : NotMaximized;
     window->state = maximized ? PageState::Maximized : PageState::Restored;
-    window->view().active = tabs_.count() == 0 || settings_.activeNew || activate;
+    window->view().nav.activePage = tabs_.count() == 0 || settings_.activeNew || activate;
     windows_.push_back(std::move(window));
     return windows_.back().get();
 }
@@ -248,7 +250,7 @@ int CWindowManager::addTab(CChildFrame& window, int callerIndex) {
     }
     index = tabs_.insert(std::max(index, 0), &window);
     visitListChanged = true;
-    if (window.view().active) tabs_.select(index);
+    if (window.view().nav.activePage) tabs_.select(index);
     // Tabs after an insertion in the middle move up by one: their numbers follow.
     if (index < tabs_.count() - 1) tabs_.renumberFrom(index);
     requestLayout();
@@ -257,7 +259,7 @@ int CWindowManager::addTab(CChildFrame& window, int callerIndex) {
     if (!window.shown) showInArea(window);
     if (&window == active_) {
         tabs_.select(index);
-    } else if (window.view().active) {
+    } else if (window.view().nav.activePage) {
         activateWindow(&window);
     }
     return index;
@@ -317,14 +319,14 @@ void CWindowManager::activateTab(int index, bool fromTabClick) {
 }
 
 void CWindowManager::activateWindow(CChildFrame* window) {
-    if (!window || destroying_ || window->view().closing) return;
+    if (!window || destroying_ || window->view().nav.closing) return;
     CFixedHtmlView& view = window->view();
-    if (view.progress == Progress::Complete) view.progress = Progress::Idle;
+    if (view.nav.loadProgress == Progress::Complete) view.nav.loadProgress = Progress::Idle;
     if (window == active_) {
         selectTabOf(*window);
         return;
     }
-    if (window->isProtected && !view.active && window != lastAskedProtected_) {
+    if (window->isProtected && !view.nav.activePage && window != lastAskedProtected_) {
         const std::uint64_t serial = window->serial;
         const bool accepted = passwordAccepted(*window);
         if (!alive(window, serial)) return;
@@ -339,21 +341,22 @@ void CWindowManager::activateWindow(CChildFrame* window) {
     active_ = window;
     // A refused window is asked again the next time it is chosen.
     lastAskedProtected_ = nullptr;
-    if (previous) previous->view().active = false;
-    view.active = true;
+    if (previous) previous->view().nav.activePage = false;
+    view.nav.activePage = true;
     IFrameView& frameView = frame_.view();
     frameView.showPage(view.engine());
-    if (view.url != kBlank)
+    if (view.nav.requestedAddress != kBlank)
         postFor(window, [this](CChildFrame& w) {
             if (&w == active_) frame_.view().focusPage(w.view().engine());
         });
     if (!settings_.forbidMainTitle) window->windowText = window->title;
     updateFrame();
+    frame_.setSecureIcon(view.nav.secure);
     if (hooks.activated) hooks.activated(*window);
     selectTabOf(*window);
     refreshTabIcon(*window);
     frameView.setStatusText({});
-    frameView.setProgress(view.progress);
+    frameView.setProgress(view.nav.loadProgress);
 }
 
 void CWindowManager::selectTabOf(CChildFrame& window) {
@@ -401,7 +404,7 @@ void CWindowManager::refuseProtected(CChildFrame& window) {
     const int from = std::max(tabs_.find(&window), -1);
     for (int step = 1; step <= count; ++step) {
         CChildFrame* next = tabs_.window((from + step) % count);
-        if (next && next != &window && !next->isProtected && !next->view().closing) {
+        if (next && next != &window && !next->isProtected && !next->view().nav.closing) {
             activateWindow(next);
             return;
         }
@@ -426,7 +429,7 @@ void CWindowManager::setTabIcon(CChildFrame& window, int icon) {
 void CWindowManager::refreshTabIcon(CChildFrame& window) {
     if (tabs_.find(&window) < 0) return;
     const int icon = window.view().tabIcon;
-    if (window.view().progress >= 0 && icon != TabIcon::Unread && icon != TabIcon::Saved) return;
+    if (window.view().nav.loadProgress >= 0 && icon != TabIcon::Unread && icon != TabIcon::Saved) return;
     if (window.locked) {
         setTabIcon(window, TabIcon::Locked);
     } else if (window.isProtected) {
@@ -447,9 +450,9 @@ void CWindowManager::updateFrame() {
     }
     const std::string title = settings_.forbidMainTitle ? std::string() : active_->displayTitle();
     view.setTitle(title.empty() ? app : title + " - " + app);
-    const std::string& url = active_->view().url;
+    const std::string& url = active_->view().nav.requestedAddress;
     view.setAddressText(url == kBlank ? std::string() : url);
-    view.setProgress(active_->view().progress);
+    view.setProgress(active_->view().nav.loadProgress);
 }
 
 void CWindowManager::onTitleChanged(CChildFrame& window) {
@@ -467,8 +470,13 @@ void CWindowManager::onTitleChanged(CChildFrame& window) {
 // ---- closing
 
 void CWindowManager::closeWindow(CChildFrame* window) {
-    if (!window || window->view().closing) return;
-    window->view().closing = true;
+    if (!window || window->view().nav.closing) return;
+    postClose(window);
+}
+
+void CWindowManager::postClose(CChildFrame* window) {
+    if (!window) return;
+    window->view().nav.closing = true;
     // Never destroyed from inside an engine callback: the close runs on a later pass.
     postFor(window, [this](CChildFrame& w) { onCloseRequest(&w); });
 }
@@ -478,7 +486,7 @@ int CWindowManager::closeWhere(
     int posted = 0;
     for (int i = tabs_.count() - 1; i >= 0; --i) {
         CChildFrame* window = tabs_.window(i);
-        if (!window || window->locked || window->view().closing) continue;
+        if (!window || window->locked || window->view().nav.closing) continue;
         if (!pick(i, *window)) continue;
         closeWindow(window);
         ++posted;
@@ -496,13 +504,13 @@ void CWindowManager::onCloseRequest(CChildFrame* window) {
         if (!alive(window, serial)) return;
         if (answer != MessageBox::IdYes) {
             // Not closed after all: a later close may ask again.
-            view.closing = false;
+            view.nav.closing = false;
             return;
         }
     }
     int index = tabs_.find(window);
-    if (settings_.keepOnePage && index >= 0 && tabs_.count() == 1 && view.url == kBlank) {
-        view.closing = false;
+    if (settings_.keepOnePage && index >= 0 && tabs_.count() == 1 && view.nav.requestedAddress == kBlank) {
+        view.nav.closing = false;
         return;
     }
 
@@ -522,8 +530,8 @@ void CWindowManager::onCloseRequest(CChildFrame* window) {
                 --other;
             }
         }
-        if (!view.url.empty() && view.url != kBlank && hooks.undoClose)
-            hooks.undoClose(view.url, window->title);
+        if (!view.nav.requestedAddress.empty() && view.nav.requestedAddress != kBlank && hooks.undoClose)
+            hooks.undoClose(view.nav.requestedAddress, window->title);
         requestLayout();
         tabs_.refreshTooltips();
         visitListChanged = true;
@@ -568,7 +576,7 @@ void CWindowManager::activateAfterClose(int closedIndex, int openerIndex, bool w
         for (int candidate : {chosen - distance, chosen + distance}) {
             if (candidate < 0 || candidate >= count) continue;
             CChildFrame* window = tabs_.window(candidate);
-            if (!window || window->view().closing) continue;
+            if (!window || window->view().nav.closing) continue;
             pendingActivation_ = candidate;
             activateWindow(window);
             pendingActivation_ = -2;

@@ -111,6 +111,9 @@ class CWindowManager {
     // ---- closing
     // Posts a close request unless one was posted already.
     void closeWindow(CChildFrame* window);
+    // Sets the closing flag and posts a close request, also when the flag was set already (a
+    // page that decided to close itself).
+    void postClose(CChildFrame* window);
     // Posts closes to every tab (last to first) the predicate picks, except locked windows and
     // those already closing. Returns how many were posted.
     int closeWhere(const std::function<bool(int index, const CChildFrame& window)>& pick);

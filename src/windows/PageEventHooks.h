@@ -32,6 +32,9 @@ struct PageEventHooks {
     std::function<void(CFixedHtmlView& view, ScriptDialogInfo& info)> scriptDialog;
 
     // ---- other features
+    // The mouse actions over a page (gestures, drags, open-link clicks): the command of the
+    // action that took the input, 0 when none did.
+    std::function<int(CFixedHtmlView& view, const PageInput& input)> mouseAction;
     // The web proxy rewrite of an address the program navigates to: the address to load instead,
     // or nothing when the view uses no web proxy (or the rule leaves it alone).
     std::function<std::optional<std::string>(CFixedHtmlView& view, const std::string& address)>

@@ -160,7 +160,7 @@ void WindowCommands::registerNewCommands() {
         hasPage);
     commands.registerCommand(cmd::CurrentPage, [this] {
         CChildFrame* window = windows_.activeWindow();
-        std::string url = window ? window->view().url : std::string();
+        std::string url = window ? window->view().nav.requestedAddress : std::string();
         if (url.empty()) url = "about:blank";
         windows_.open(1, 2, url, nullptr, activateNew());
     });
@@ -184,11 +184,11 @@ void WindowCommands::closeAlike(bool byTitle) {
     if (currentLanguage().enabled()) DialogTranslator(currentLanguage()).translate(input);
     const auto text = frame_.platform().dialogs.input(
         input.caption, str(byTitle ? ids::InputTitlePrompt : ids::InputUrlPrompt),
-        byTitle ? reference->title : reference->view().url);
+        byTitle ? reference->title : reference->view().nav.requestedAddress);
     // An empty text is in every address and title: it would close everything unasked.
     if (!text || text->empty()) return;
     windows_.closeWhere([&](int, const CChildFrame& window) {
-        const std::string& subject = byTitle ? window.title : window.view().url;
+        const std::string& subject = byTitle ? window.title : window.view().nav.requestedAddress;
         return subject.find(*text) != std::string::npos;
     });
 }
@@ -300,7 +300,7 @@ void WindowCommands::registerSwitchCommands() {
         hasContext);
     commands.registerCommand(
         cmd::SendToNewWindow,
-        [this, contextWindow] { windows_.open(1, 2, contextWindow()->view().url, nullptr, false); },
+        [this, contextWindow] { windows_.open(1, 2, contextWindow()->view().nav.requestedAddress, nullptr, false); },
         hasContext);
 }
 
@@ -340,7 +340,7 @@ void WindowCommands::registerStateCommands() {
     pair(
         cmd::ForbidAutoNavigate, cmd::ForbidAutoNavigateContext, reference, context,
         [&states](CChildFrame* w) { states.toggleForbidAutoNavigate(w); },
-        [](const CChildFrame& w) { return w.view().forbidAutoNavigate; });
+        [](const CChildFrame& w) { return w.view().nav.forbidNavigation; });
     commands.registerCommand(
         cmd::MarkAlikeUrlTabs, [&states, reference] { states.markAlike(reference()); },
         [reference] { return reference() != nullptr; });

@@ -1,0 +1,334 @@
+#include "navigation/BeforeNavigateHandler.h"
+
+#include <sys/stat.h>
+
+#include "app/AppSettings.h"
+#include "app/Language.h"
+#include "app/StringIds.h"
+#include "navigation/AddressCategory.h"
+#include "navigation/AddressFunctions.h"
+#include "navigation/CAddressController.h"
+#include "navigation/ExternalHandOff.h"
+#include "navigation/UserInputRecorder.h"
+#include "platform/PlatformServices.h"
+#include "windows/CChildFrame.h"
+#include "windows/CMainFrame.h"
+#include "windows/CWindowManager.h"
+#include "windows/PageEventHooks.h"
+
+namespace velvane {
+namespace {
+
+using F = AddressFunctions;
+constexpr const char* kBlank = "about:blank";
+
+// Character 1 before an "@" hides the real host of an address from the reader. The engine here
+// reports it percent-encoded.
+bool looksSpoofed(const std::string& address) {
+    const bool marker =
+        address.find('\x01') != std::string::npos || address.find("%01") != std::string::npos;
+    return marker && address.find('@') != std::string::npos;
+}
+
+// Reserved target names (_blank, _self, _top, _parent) never name a page window.
+bool namesAWindow(const std::string& target) {
+    return !target.empty() && target.front() != '_' && target.find("No__Name") == std::string::npos;
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The local path of a file address or a path, percent escapes decoded.
+std::string localPath(const std::string& address) {
+    std::string path = address;
+    if (F::startsWith(path, "file://")) {
+        path.erase(0, 7);
+    } else if (!F::isPosixPath(path)) {
+        return {};
+    }
+    std::string decoded;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        if (path[i] == '%' && i + 2 < path.size() && hexValue(path[i + 1]) >= 0 &&
+            hexValue(path[i + 2]) >= 0) {
+            decoded += static_cast<char>(hexValue(path[i + 1]) * 16 + hexValue(path[i + 2]));
+            i += 2;
+        } else {
+            decoded += path[i];
+        }
+    }
+    return decoded;
+}
+
+// Many files here have no extension (README, Makefile): one that exists is no folder.
+bool isExistingFile(const std::string& address) {
+    const std::string path = localPath(address);
+    struct stat status {};
+    return !path.empty() && ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+// A jump to a place inside the page shown now: the part before the "#" starts the page's
+// address.
+bool jumpsInsidePage(const std::string& address, const std::string& requested) {
+    const auto hash = address.find('#');
+    return hash != std::string::npos && requested.size() >= hash &&
+           requested.compare(0, hash, address, 0, hash) == 0;
+}
+
+// Script and mail addresses never open a page window, in any letter case.
+bool scriptOrMail(const std::string& address) {
+    return F::hasScriptOrMailScheme(F::toLower(address));
+}
+
+}  // namespace
+
+BeforeNavigateHandler::BeforeNavigateHandler(CFixedHtmlView& view)
+    : view_(view),
+      nav_(view.nav),
+      window_(view.window()),
+      frame_(view.frame()),
+      settings_(view.frame().settings()),
+      platform_(view.frame().platform()),
+      hooks_(view.frame().pageHooks()) {}
+
+void BeforeNavigateHandler::run(NavigationInfo& info) {
+    nav_.currentAddress = info.url;
+    if (!confirmUnsafeAddress(info)) return;
+    if (!reuseTargetFrame(info)) return;
+    decide(info, info.postDataSize > 0);
+}
+
+bool BeforeNavigateHandler::confirmUnsafeAddress(NavigationInfo& info) {
+    const std::string& address = info.url;
+    if (!looksSpoofed(address)) {
+        nav_.unsafeAddressMark = false;
+        return true;
+    }
+    if (settings_.confirmUnsafePage) {
+        const std::string text =
+            address + "\r\n\r\n" + str(ids::SpoofingWarning) + str(ids::AskBrowseAnyway);
+        const int answer = platform_.dialogs.messageBox(
+            text, str(ids::AppTitle), MessageBox::YesNo | MessageBox::IconQuestion);
+        if (answer != MessageBox::IdYes) {
+            info.cancel = true;
+            view_.postClose();
+            return false;
+        }
+    }
+    nav_.unsafeAddressMark = true;
+    nav_.requestedAddress = address;
+    return true;
+}
+
+bool BeforeNavigateHandler::reuseTargetFrame(NavigationInfo& info) {
+    if (!settings_.useTargetFrameName || !namesAWindow(info.targetFrame)) return true;
+    CWindowManager& windows = frame_.windows();
+    CChildFrame* named = nullptr;
+    for (int i = windows.windowCount() - 1; i >= 0 && !named; --i) {
+        CChildFrame* other = windows.tabWindow(i);
+        if (other && other != &window_ && !other->view().nav.closing &&
+            other->view().nav.frameName == info.targetFrame)
+            named = other;
+    }
+    // Only a window the engine has just made for the target gives way to the named one.
+    if (named && window_.openFlags == 0 && nav_.requestedAddress.empty()) {
+        info.cancel = true;
+        view_.postClose();
+        named->view().navigate(info.url);
+        return false;
+    }
+    nav_.frameName = info.targetFrame;
+    return true;
+}
+
+void BeforeNavigateHandler::decide(NavigationInfo& info, bool postData) {
+    const std::string& address = info.url;
+    if (nav_.forbidNavigation) {
+        info.cancel = true;
+        return;
+    }
+    if (hooks_.downloadManagerClaims && hooks_.downloadManagerClaims(view_, address)) {
+        info.cancel = true;
+        return;
+    }
+    if (handOffFtp(address) || handOffFolder(address)) {
+        info.cancel = true;
+        return;
+    }
+
+    nav_.autoRunDone = false;
+    if (hooks_.resetFindText) hooks_.resetFindText(view_);
+    frame_.pageState.lastNavigationAddress = address;
+    const std::string normalised = AddressCategory::normalised(address);
+
+    if ((settings_.downAll == 1 || settings_.downAll == 2) && !nav_.downloadControlExplicit)
+        adjustDownloadControl(address, normalised);
+
+    if (divertLink(info, postData)) return;
+    nav_.programNavigation = false;
+
+    popupChecks(info, normalised);
+
+    if (!F::startsWith(address, "https")) nav_.secure = false;
+    if (nav_.activePage) frame_.setSecureIcon(nav_.secure);
+
+    // A navigation that does not go ahead neither activates nor shows the window.
+    if (info.cancel || nav_.blocked) {
+        nav_.activateOnNavigation = false;
+        return;
+    }
+    if (activationWanted()) activate();
+    nav_.activateOnNavigation = false;
+    if (nav_.pendingShow && info.topLevel) showFirstTime();
+}
+
+bool BeforeNavigateHandler::handOffFtp(const std::string& address) {
+    const int type = settings_.ftpOpenType;
+    if (type == 0 || platform_.keys.control()) return false;
+    if (!F::startsWith(address, "ftp://") && !F::startsWith(address, "ftp.")) return false;
+    bool started = true;
+    if (type == 1) {
+        // The desktop's handler for FTP addresses stands for the platform's browser.
+        started = platform_.shell.openWithDefault(
+            F::startsWith(address, "ftp.") ? "ftp://" + address : address);
+    } else if (type == 2 && !settings_.ftpExePath.empty()) {
+        const std::string& program = settings_.ftpExePath;
+        const auto slash = program.find_last_of('/');
+        const std::string folder =
+            slash == std::string::npos ? std::string() : program.substr(0, slash + 1);
+        started =
+            platform_.shell.spawn(frame_.address().handOff().ftpProgramCommand(address), folder);
+    }
+    if (!started)
+        messageBox(platform_.dialogs, ids::OpenFtpFailed, MessageBox::Ok | MessageBox::IconWarning);
+    return true;
+}
+
+bool BeforeNavigateHandler::handOffFolder(const std::string& address) {
+    if (!settings_.openFolderOut || !F::isLocalFolder(address) || isExistingFile(address))
+        return false;
+    platform_.shell.openWithDefault(ExternalHandOff::desktopAddress(address));
+    return true;
+}
+
+void BeforeNavigateHandler::adjustDownloadControl(const std::string& address,
+                                                  const std::string& normalised) {
+    const auto change = AddressCategory::downloadControlChange(
+        settings_.downAll, nav_.requestedAddress, address, normalised);
+    std::uint32_t flags = nav_.downloadControl;
+    if (change == AddressCategory::Change::RestoreSaved) flags = nav_.savedDownloadControl;
+    if (change == AddressCategory::Change::FullLocal) flags = AddressCategory::kFullLocalFlags;
+    if (flags == nav_.downloadControl) return;
+    nav_.downloadControl = flags;
+    view_.engine().setDownloadControl(flags);
+}
+
+bool BeforeNavigateHandler::divertLink(NavigationInfo& info, bool postData) {
+    const std::string& address = info.url;
+    const std::int64_t now = platform_.clock.monotonicMicros();
+    const bool recent = UserInputRecorder::withinBound(nav_, now, settings_.popupBound);
+    // The engine asks again for a link it was already told to open elsewhere.
+    if (!nav_.divertedAddress.empty() && address == nav_.divertedAddress && recent) {
+        nav_.divertedAddress.clear();
+        info.cancel = true;
+        return true;
+    }
+    nav_.divertedAddress.clear();
+
+    const bool considered =
+        settings_.linkInNewWindow || window_.locked || nav_.openInNewRequest != 0;
+    bool diverted = false;
+    if (considered && nav_.userInputTime != 0 && !postData) {
+        if (!recent) {
+            nav_.userInputTime = 0;
+        } else if (const int shown = duplicateTab(address); shown >= 0) {
+            info.cancel = true;
+            CChildFrame* other = frame_.windows().tabWindow(shown);
+            if (other && other != &window_) frame_.windows().activateWindow(other);
+            nav_.openInNewRequest = 0;
+            return true;
+        } else {
+            diverted = true;
+        }
+    }
+    // Frames of the page, scripts, mail and jumps inside the page stay where they are.
+    if (diverted && info.topLevel && !nav_.programNavigation && !scriptOrMail(address) &&
+        !jumpsInsidePage(address, nav_.requestedAddress)) {
+        openDiverted(address);
+        info.cancel = true;
+        nav_.divertedAddress = address;
+        return true;
+    }
+    nav_.openInNewRequest = 0;
+    return false;
+}
+
+int BeforeNavigateHandler::duplicateTab(const std::string& address) const {
+    if (!settings_.killPop || !settings_.killDupWin || !hooks_.duplicateTest) return -1;
+    return hooks_.duplicateTest(address, &window_);
+}
+
+void BeforeNavigateHandler::openDiverted(const std::string& address) {
+    CWindowManager& windows = frame_.windows();
+    CChildFrame* opened = windows.open(0, 1, {}, &view_, false);
+    const int request = nav_.openInNewRequest;
+    nav_.openInNewRequest = 0;
+    if (!opened) return;
+    CFixedHtmlView& view = opened->view();
+    view.nav.popup = false;
+    view.nav.programNavigation = true;
+    view.nav.loadProgress = 0;
+    view.openerIndex = std::max(windows.findTab(&window_), -1);
+    opened->openFlags = request;
+    opened->activateOnOpen = (request & OpenInNew::Foreground) != 0;
+    view.nav.activePage = (request & OpenInNew::Background) == 0 &&
+                          (settings_.activeNew || (request & OpenInNew::Foreground) != 0);
+    view.navigate(address);
+}
+
+void BeforeNavigateHandler::popupChecks(NavigationInfo& info, const std::string& normalised) {
+    auto closeBlocked = [this] {
+        if (!nav_.closing) view_.postClose();
+    };
+    if (normalised == nav_.requestedAddress && hooks_.listCheck &&
+        hooks_.listCheck(view_, normalised, true)) {
+        info.cancel = true;
+        closeBlocked();
+        return;
+    }
+    if (nav_.popup && hooks_.duplicateCheck && hooks_.duplicateCheck(view_, info.url)) {
+        info.cancel = true;
+        return;
+    }
+    if (nav_.deferredPopupCheck && hooks_.deferredCheck && hooks_.deferredCheck(view_, info.url)) {
+        info.cancel = true;
+        closeBlocked();
+    }
+}
+
+bool BeforeNavigateHandler::activationWanted() const {
+    return nav_.activateOnNavigation && (window_.openFlags & OpenFlag::Background) == 0 &&
+           (settings_.activeNew || window_.activateOnOpen);
+}
+
+void BeforeNavigateHandler::activate() {
+    window_.activateOnOpen = false;
+    nav_.activePage = true;
+    // A window without its tab yet is activated when the tab comes.
+    if (frame_.windows().findTab(&window_) >= 0) frame_.windows().activateWindow(&window_);
+}
+
+void BeforeNavigateHandler::showFirstTime() {
+    CWindowManager& windows = frame_.windows();
+    nav_.pendingShow = false;
+    if (windows.findTab(&window_) < 0) windows.addTab(window_);
+    window_.openFlags = 0;
+    windows.setTabIcon(window_, TabIcon::Started);
+    if (settings_.tabStyle == 2) windows.requestLayout();
+    windows.tabs().refreshTooltips();
+}
+
+}  // namespace velvane

@@ -1,0 +1,258 @@
+#include "navigation/PageDisplay.h"
+
+#include "app/AppSettings.h"
+#include "navigation/AddressCategory.h"
+#include "navigation/AddressFunctions.h"
+#include "navigation/BeforeNavigateHandler.h"
+#include "navigation/ErrorPage.h"
+#include "navigation/LoadProgress.h"
+#include "platform/PlatformServices.h"
+#include "windows/CChildFrame.h"
+#include "windows/CMainFrame.h"
+#include "windows/CWindowManager.h"
+#include "windows/PageEventHooks.h"
+
+namespace velvane {
+namespace {
+
+using F = AddressFunctions;
+constexpr const char* kBlank = "about:blank";
+constexpr const char* kNavigationCanceled = "about:NavigationCanceled";
+constexpr const char* kStartPageKey = "Software\\Microsoft\\Internet Explorer\\Main";
+constexpr const char* kStartPageValue = "Start Page";
+
+bool endsWith(const std::string& text, const std::string& suffix) {
+    return text.size() >= suffix.size() &&
+           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// What the engine shows for a navigation that was cancelled.
+bool isCancelledPage(const std::string& location) {
+    return location == kNavigationCanceled || location.find("navcancl.htm") != std::string::npos;
+}
+
+}  // namespace
+
+PageDisplay::PageDisplay(CFixedHtmlView& view)
+    : view_(view),
+      nav_(view.nav),
+      window_(view.window()),
+      frame_(view.frame()),
+      settings_(view.frame().settings()),
+      hooks_(view.frame().pageHooks()) {}
+
+bool PageDisplay::hidden() const {
+    return !window_.shown || nav_.pendingShow;
+}
+
+// ---- NavigateComplete2
+
+void PageDisplay::navigateComplete(const std::string& url, bool topLevel) {
+    nav_.userInput = false;
+    nav_.newWindowAllowance = 0;
+    nav_.currentAddress = url;
+    if (topLevel && !nav_.topLevelFrame) nav_.topLevelFrame = &view_;
+
+    const std::string location = view_.location();
+    // An engine that commits a page it never asked about still gets its window shown.
+    if (topLevel && nav_.pendingShow && !nav_.closing && !nav_.blocked && !location.empty() &&
+        !isCancelledPage(location))
+        BeforeNavigateHandler(view_).showFirstTime();
+
+    closeCancelledFirstNavigation(location);
+    if (nav_.closing) return;
+    frame_.windows().visitListChanged = true;
+    if (F::startsWith(location, "https")) {
+        nav_.secure = view_.engine().secure();
+        if (nav_.activePage) frame_.setSecureIcon(nav_.secure);
+    }
+}
+
+void PageDisplay::closeCancelledFirstNavigation(const std::string& location) {
+    if (nav_.closing || location.empty() || !((nav_.blocked && nav_.popup) || hidden())) return;
+    const bool close = (frame_.view().visible() && hidden()) ||
+                       endsWith(location, "navcancl.htm#" + nav_.blockedAddress) ||
+                       location == kNavigationCanceled || location == nav_.blockedAddress;
+    if (!close) return;
+    view_.postClose();
+    nav_.blocked = false;
+}
+
+// ---- DocumentComplete
+
+void PageDisplay::documentComplete(const std::string& url, bool topLevel) {
+    if (topLevel) nav_.topLevelFrame = nullptr;
+    nav_.currentAddress = url;
+
+    std::string location = view_.location();
+    if (location.empty()) location = url;
+    if (!location.empty()) nav_.requestedAddress = location;
+    if (nav_.closing) return;
+    const std::string normalised = AddressCategory::normalised(nav_.requestedAddress);
+    if (hooks_.listCheck && hooks_.listCheck(view_, normalised, false)) {
+        if (!nav_.closing) view_.postClose();
+        return;
+    }
+
+    if (topLevel) {
+        nav_.loadProgress = Progress::Complete;
+        showAddressWhenComplete(location);
+        setCompletionImage();
+        if (settings_.tabStyle == 2) frame_.windows().requestLayout();
+        if (hooks_.autoScroll) hooks_.autoScroll(view_, true);
+        if (settings_.lockHomepage) lockHomePage();
+        frame_.onDocumentComplete(window_);
+    }
+    if (nav_.popup && (nav_.loadProgress == 100 || nav_.loadProgress < 0))
+        view_.engine().runScript(popupScrollScript(), {});
+    if (settings_.autoSetBG && hooks_.autoSetBackground) hooks_.autoSetBackground(view_);
+    if (settings_.autoRunExternal && !nav_.autoRunDone) {
+        if (hooks_.autoRunExternal) hooks_.autoRunExternal(view_);
+        nav_.autoRunDone = true;
+    }
+    if (nav_.requestedAddress != kBlank && settings_.reloadUnShownImage)
+        view_.engine().runScript(imageReloadScript(), {});
+}
+
+void PageDisplay::showAddressWhenComplete(const std::string& location) {
+    if (!nav_.activePage || location.empty()) return;
+    if (settings_.blankMonitorClip != 0 && location == kBlank) {
+        const std::string text = F::trim(frame_.platform().clipboard.text());
+        if (!text.empty() && (settings_.blankMonitorClip == 2 || F::isAddressLike(text))) {
+            frame_.view().setAddressText(text);
+            return;
+        }
+    }
+    showAddress(location);
+}
+
+void PageDisplay::setCompletionImage() {
+    LoadProgress::PageFacts facts;
+    facts.active = nav_.activePage;
+    facts.locked = window_.locked;
+    facts.isProtected = window_.isProtected;
+    facts.image = view_.tabIcon;
+    facts.requestedAddress = nav_.requestedAddress;
+    if (const auto image = LoadProgress::completionImage(facts); image && *image != view_.tabIcon)
+        frame_.windows().setTabIcon(window_, *image);
+}
+
+void PageDisplay::lockHomePage() {
+    IPlatformValues& values = frame_.platform().platformValues;
+    std::string stored = values.getString(kStartPageKey, kStartPageValue).value_or("");
+    if (stored.empty()) {
+        stored = kBlank;
+        values.setString(kStartPageKey, kStartPageValue, stored);
+    }
+    std::string& remembered = frame_.pageState.rememberedHomePage;
+    if (stored == remembered) return;
+    if (stored == kBlank) {
+        remembered = stored;
+    } else {
+        values.setString(kStartPageKey, kStartPageValue, remembered);
+    }
+}
+
+// ---- TitleChange, StatusTextChange, CommandStateChange
+
+void PageDisplay::titleChange(const std::string& title) {
+    window_.title = title;
+    const std::string location = view_.location();
+    const bool changed = !location.empty() && location != nav_.requestedAddress;
+    if (changed) nav_.requestedAddress = location;
+    // Tab label, page caption and frame title; the tab keeps a fixed title.
+    frame_.windows().onTitleChanged(window_);
+    if (!settings_.forbidMainTitle)
+        window_.windowText = window_.fixedTitle.empty() ? title : window_.fixedTitle;
+    if (changed && nav_.activePage) showAddress(location);
+    if (settings_.autoTab == 0) frame_.windows().requestLayout();
+}
+
+void PageDisplay::statusTextChange(const std::string& text) {
+    if (!nav_.activePage) return;
+    if (const auto shown = view_.statusFilter.pass(text, settings_.disScrollText != 0))
+        frame_.view().setStatusText(*shown);
+}
+
+void PageDisplay::commandStateChange(int command, bool enable) {
+    if (command == 2) nav_.backEnabled = enable;
+    if (command == 1) nav_.forwardEnabled = enable;
+}
+
+// ---- ProgressChange
+
+void PageDisplay::progressChange(long progress, long maximum) {
+    const int before = nav_.loadProgress;
+    const int now = LoadProgress::percent(progress, maximum);
+    const bool finished = progress == 0 && maximum == 0;
+    nav_.loadProgress = now;
+
+    if (nav_.activePage) {
+        frame_.view().setProgress(now < 0 ? -1 : now);
+        if (hooks_.autoScroll) hooks_.autoScroll(view_, !(now >= 1 && now <= 19));
+    }
+
+    const int oldImage = view_.tabIcon;
+    int newImage = oldImage;
+    if (now >= 0) {
+        newImage = LoadProgress::loadingImage(now);
+    } else if (nav_.activePage || finished) {
+        LoadProgress::PageFacts facts;
+        facts.active = nav_.activePage;
+        facts.locked = window_.locked;
+        facts.isProtected = window_.isProtected;
+        facts.image = oldImage;
+        facts.requestedAddress = nav_.requestedAddress;
+        newImage = LoadProgress::completionImage(facts).value_or(oldImage);
+    }
+    if (newImage != oldImage) frame_.windows().setTabIcon(window_, newImage);
+    if (settings_.tabStyle == 2 && LoadProgress::changesTabWidth(before, now, oldImage, newImage))
+        frame_.windows().requestLayout();
+
+    if (!finished) return;
+    moveFocusAfterDownload();
+    if (nav_.requestedAddress != kBlank && hooks_.downloadFinished) hooks_.downloadFinished(view_);
+}
+
+void PageDisplay::moveFocusAfterDownload() {
+    const auto& hooks = frame_.hooks;
+    if (!hooks.frameActive || !hooks.frameActive()) return;
+    CChildFrame* active = frame_.windows().activeWindow();
+    if (!active) return;
+    if (active == &window_ && nav_.requestedAddress == kBlank) {
+        frame_.view().focusAddressBar();
+        return;
+    }
+    // Typing in the address or search edit is never interrupted.
+    if (!hooks.editHasFocus || hooks.editHasFocus()) return;
+    frame_.view().focusPage(active->view().engine());
+}
+
+// ---- failed loads
+
+void PageDisplay::loadFailed(const std::string& url, const std::string& reason) {
+    if (nav_.closing) return;
+    view_.engine().showErrorPage(ErrorPage::build(frame_.paths().resourceFolder, url, reason), url);
+    nav_.requestedAddress = url;
+}
+
+void PageDisplay::showAddress(const std::string& address) {
+    frame_.view().setAddressText(address == kBlank ? std::string() : address);
+}
+
+// ---- scripts
+
+const char* PageDisplay::imageReloadScript() {
+    // Errors stay inside; the page's own error handler is left alone.
+    return "(function(){try{var images=document.images;"
+           "for(var i=0;i<images.length;i++){var image=images[i];var source=image.src;"
+           "if(source&&(!image.complete||image.naturalWidth===0)){"
+           "image.src='';image.src=source;}}}catch(e){}})();";
+}
+
+const char* PageDisplay::popupScrollScript() {
+    return "(function(){try{if(document.body)document.body.setAttribute('scroll','yes');}"
+           "catch(e){}})();";
+}
+
+}  // namespace velvane

@@ -1,0 +1,89 @@
+#include "navigation/UserInputRecorder.h"
+
+#include "ui/CommandIds.h"
+#include "windows/NavigationState.h"
+
+namespace velvane {
+namespace {
+
+constexpr int kLeft = 1;
+constexpr int kRight = 3;
+
+void markInput(NavigationState& nav, std::int64_t now) {
+    nav.userInputTime = static_cast<std::uint64_t>(now);
+    nav.userInput = true;
+}
+
+bool opensLink(int command) {
+    return command == cmd::OpenLink || command == cmd::OpenLinkForeground ||
+           command == cmd::OpenLinkBackground;
+}
+
+}  // namespace
+
+UserInputRecorder::Outcome UserInputRecorder::record(NavigationState& nav, const PageInput& input,
+                                                     std::int64_t now, const Conditions& conditions,
+                                                     const MouseAction& mouseAction) {
+    Outcome outcome;
+    switch (input.kind) {
+        case PageInput::Kind::EnterDown:
+            markInput(nav, now);
+            nav.newWindowAllowance = 0;
+            nav.enterWithControl = input.control;
+            break;
+        case PageInput::Kind::CtrlLeft:
+        case PageInput::Kind::CtrlRight:
+            // Typing in a text field keeps its word jumps.
+            if (input.inTextField) break;
+            outcome.postCommand =
+                input.kind == PageInput::Kind::CtrlLeft ? cmd::PreviousWindow : cmd::NextWindow;
+            outcome.consumed = true;
+            break;
+        case PageInput::Kind::ButtonRelease:
+            if (input.button == kLeft) {
+                markInput(nav, now);
+                nav.divertedAddress.clear();
+            }
+            if (mouseAction && mouseAction(input) != 0) outcome.consumed = true;
+            break;
+        case PageInput::Kind::ButtonPress: {
+            outcome.pressed = true;
+            const int action = mouseAction ? mouseAction(input) : 0;
+            outcome.consumed = action != 0;
+            if (input.button == kLeft && opensLink(action)) {
+                markInput(nav, now);
+                break;
+            }
+            if (!conditions.linkInNewWindow && !conditions.tabLocked && !conditions.killAutoWin)
+                break;
+            if (input.button == kLeft) {
+                markInput(nav, now);
+                nav.newWindowAllowance = 0;
+                nav.clickX = input.x;
+                nav.clickY = input.y;
+            } else if (input.button == kRight) {
+                nav.rightPressTime = static_cast<std::uint64_t>(now);
+                nav.newWindowAllowance = 1;
+                nav.userInput = false;
+            } else {
+                nav.newWindowAllowance = 0;
+            }
+            break;
+        }
+    }
+    return outcome;
+}
+
+std::optional<std::int64_t> UserInputRecorder::sinceInput(const NavigationState& nav,
+                                                          std::int64_t now) {
+    // The full counter is compared: a cut-down counter would wrap and make old input look new.
+    if (nav.userInputTime == 0) return std::nullopt;
+    return now - static_cast<std::int64_t>(nav.userInputTime);
+}
+
+bool UserInputRecorder::withinBound(const NavigationState& nav, std::int64_t now, int popupBound) {
+    const auto elapsed = sinceInput(nav, now);
+    return elapsed && *elapsed > 0 && *elapsed < boundMicros(popupBound);
+}
+
+}  // namespace velvane
