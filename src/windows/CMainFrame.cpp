@@ -41,6 +41,7 @@ CMainFrame::CMainFrame(PlatformServices& platform, AppPaths& paths, AppSettings&
       paths_(paths),
       settings_(settings),
       pageHooks_(std::make_unique<PageEventHooks>()) {
+    pageState.rememberedHomePage = homePage();
     windows_ = std::make_unique<CWindowManager>(*this);
     windows_->hooks.homePage = [this] { return homePage(); };
     windowCommands_ = std::make_unique<WindowCommands>(*this, *windows_);
@@ -93,10 +94,10 @@ void CMainFrame::registerCommands() {
     });
     commands_.registerCommand(
         cmd::Back, [this] { activePage()->view().engine().goBack(1); },
-        [this] { return activePage() && activePage()->view().canGoBack; });
+        [this] { return activePage() && activePage()->view().nav.backEnabled; });
     commands_.registerCommand(
         cmd::Forward, [this] { activePage()->view().engine().goForward(1); },
-        [this] { return activePage() && activePage()->view().canGoForward; });
+        [this] { return activePage() && activePage()->view().nav.forwardEnabled; });
     commands_.registerCommand(
         cmd::Stop, [this] { activePage()->view().engine().stop(); }, hasPage);
     commands_.registerCommand(
@@ -164,10 +165,6 @@ CChildFrame* CMainFrame::open(int mode, int navigationType, const std::string& u
     return windows_->open(mode, navigationType, url, sourceView, activateIt);
 }
 
-CChildFrame* CMainFrame::openForEngine(CFixedHtmlView& source) {
-    return windows_->open(0, 1, {}, &source, false);
-}
-
 int CMainFrame::pageCount() const {
     return windows_->windowCount();
 }
@@ -216,6 +213,11 @@ std::string CMainFrame::homePage() const {
 
 // ---- what the view and the pages report
 
+void CMainFrame::setSecureIcon(bool secure) {
+    pageState.secureIcon = secure;
+    if (hooks.secureIconChanged) hooks.secureIconChanged(secure);
+}
+
 void CMainFrame::onAddressGo(const std::string& text) {
     address_->go(text);
 }
@@ -239,12 +241,12 @@ void CMainFrame::onPageStatusText(CChildFrame& window, const std::string& text) 
 
 void CMainFrame::onPageProgress(CChildFrame& window) {
     if (destroying_ || &window != activePage()) return;
-    view().setProgress(window.view().progress);
+    view().setProgress(window.view().nav.loadProgress);
 }
 
 void CMainFrame::onPageAddressChanged(CChildFrame& window) {
     if (destroying_ || &window != activePage()) return;
-    const std::string& url = window.view().url;
+    const std::string& url = window.view().nav.requestedAddress;
     view().setAddressText(url == "about:blank" ? std::string() : url);
 }
 

@@ -110,8 +110,6 @@ class CMainFrame {
     void onRestored();
     void onCloseBox();
 
-    // Engine windows for pages that ask for one (window.open and target links).
-    CChildFrame* openForEngine(CFixedHtmlView& source);
     // The main menu with its window list as it is now: called each time the "&Window" submenu
     // opens.
     const std::vector<MenuItem>& refreshWindowList();
@@ -143,7 +141,23 @@ class CMainFrame {
     struct Hooks {
         std::function<void()> statusTick;   // timer 1530
         std::function<void()> gestureTick;  // timer 99
+        // The status bar's security icon follows the active page.
+        std::function<void(bool secure)> secureIconChanged;
+        // Whether the main window is the active window, and whether the keyboard focus is in
+        // the address or search edit. Unanswered, a finished load leaves the focus alone.
+        std::function<bool()> frameActive;
+        std::function<bool()> editHasFocus;
     } hooks;
+
+    // What the page views leave for the rest of the frame.
+    struct PageEventState {
+        std::string lastNavigationAddress;  // the most recent navigation of any page
+        bool secureIcon = false;            // the active page came over trusted TLS
+        int lastPageX = 0;                  // where a button last went down in a page
+        int lastPageY = 0;
+        std::string rememberedHomePage;     // the start page the home page lock keeps
+    } pageState;
+    void setSecureIcon(bool secure);
 
   private:
     void registerCommands();
