@@ -315,6 +315,42 @@ TEST_F(NavigationEventsTest, AllowedPopupIsShownWithItsTabOnItsFirstNavigation) 
     EXPECT_EQ(window->view().openerIndex, wm().findTab(page));
 }
 
+TEST_F(NavigationEventsTest, NavigateGoesThroughTheWebProxyRewrite) {
+    struct Case {
+        const char* name;
+        bool rewrites;
+        bool proxyOnly;
+        const char* loaded;  // nullptr: nothing loaded
+    };
+    const Case cases[] = {
+        {"no web proxy", false, false, "http://site.test/B"},
+        {"no web proxy, proxy only", false, true, nullptr},
+        {"rewritten", true, false, "http://proxy.test/?u=http://site.test/B"},
+        {"rewritten, proxy only", true, true, "http://proxy.test/?u=http://site.test/B"},
+    };
+    CChildFrame* page = openPage("A");
+    fakeEngine(page).setAutoLoad(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frame().pageHooks().webProxyRewrite = [&](CFixedHtmlView&, const std::string& address) {
+            return c.rewrites ? std::optional("http://proxy.test/?u=" + address) : std::nullopt;
+        };
+        fakeEngine(page).clearRecords();
+        NavigateRequest request;
+        request.url = "http://site.test/B";
+        page->view().navigate(request, c.proxyOnly);
+        EXPECT_EQ(page->view().nav.requestedAddress, "http://site.test/B");
+        EXPECT_TRUE(page->view().nav.programNavigation);
+        EXPECT_EQ(page->view().nav.loadProgress, Progress::Idle);
+        if (c.loaded) {
+            ASSERT_EQ(fakeEngine(page).navigations().size(), 1u);
+            EXPECT_EQ(fakeEngine(page).navigations()[0].url, c.loaded);
+        } else {
+            EXPECT_TRUE(fakeEngine(page).navigations().empty());
+        }
+    }
+}
+
 TEST_F(NavigationEventsTest, ForbiddenNavigationIsCancelled) {
     CChildFrame* page = openPage("A");
     page->view().nav.forbidNavigation = true;
