@@ -76,11 +76,6 @@ void CAdFilters::requestSettingsSave() {
     if (hooks.requestSettingsSave) hooks.requestSettingsSave();
 }
 
-std::pair<int, int> CAdFilters::lastPageAreaPoint(const CFixedHtmlView& view) const {
-    if (hooks.lastPageAreaPoint) return hooks.lastPageAreaPoint();
-    return {view.nav.clickX, view.nav.clickY};
-}
-
 void CAdFilters::takePageHooks() {
     PageEventHooks& page = frame_.pageHooks();
     page.newWindow = [this](CFixedHtmlView& view, NewWindowInfo& info) {

@@ -3,7 +3,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 
 #include "filters/FilterListFile.h"
 #include "filters/FilterLists.h"
@@ -32,8 +31,6 @@ class CAdFilters {
     struct Hooks {
         // The settings-save request of the general writer.
         std::function<void()> requestSettingsSave;
-        // The main frame's last page-area mouse point (any button's last press).
-        std::function<std::pair<int, int>()> lastPageAreaPoint;
         // The address of the image or link the page's menu was opened on, if any.
         std::function<std::optional<std::string>()> contextElementAddress;
     };
@@ -59,8 +56,6 @@ class CAdFilters {
     void setDialogs(std::unique_ptr<IFilterDialogs> dialogs);
 
     void requestSettingsSave();
-    // The last page-area point, or the view's own click point while nobody reports one.
-    std::pair<int, int> lastPageAreaPoint(const CFixedHtmlView& view) const;
 
     // ---- the program's life
     // The delayed initialisation: the lists from Filter.ini, the request filter, the content

@@ -76,8 +76,8 @@ PopupFilter::Decision PopupFilter::automatic(CFixedHtmlView& view) {
     }
     // A right click happened: a refresh from the page's menu, unless it was made on a link.
     if (!frame_.settings().filterRefresh) return Decision::Allow;
-    const auto [x, y] = filters_.lastPageAreaPoint(view);
-    const std::string link = view.engine().linkAt(x, y);
+    const std::string link =
+        view.engine().linkAt(frame_.pageState.lastPageX, frame_.pageState.lastPageY);
     if (PopupTiming::urlLike(link) || link.starts_with("javascript:") ||
         link.starts_with("vbscript:"))
         return Decision::Allow;
@@ -98,23 +98,12 @@ PopupFilter::Decision PopupFilter::kill() {
 }
 
 void PopupFilter::open(CFixedHtmlView& view, NewWindowInfo& info) {
-    view.nav.userInput = false;
-    CChildFrame* window = frame_.open(0, 1, {}, &view, false);
     const bool deferred = pendingDeferredCheck_;
     pendingDeferredCheck_ = false;
+    // A hidden popup window, its engine handed to info; it inherits what the view's open does.
+    CChildFrame* window = view.openNewWindow(info);
     if (!window) return;
-    CFixedHtmlView& opened = window->view();
-    opened.nav.deferredPopupCheck = deferred;
-
-    const int request = view.nav.openInNewRequest;
-    if (request != 0) {
-        window->openFlags = request;
-        window->activateOnOpen = (request & OpenInNew::Foreground) != 0;
-        opened.nav.activateOnNavigation =
-            (request & OpenInNew::Background) == 0 &&
-            (frame_.settings().activeNew || (request & OpenInNew::Foreground) != 0);
-        view.nav.openInNewRequest = 0;
-    }
+    window->view().nav.deferredPopupCheck = deferred;
 
     LastChild& memory = lastChildren_[view.window().serial];
     if (memory.serial != window->serial) {
@@ -122,19 +111,6 @@ void PopupFilter::open(CFixedHtmlView& view, NewWindowInfo& info) {
     } else {
         lastChildren_.erase(view.window().serial);
     }
-
-    opened.nav.downloadControl = view.nav.downloadControl;
-    opened.nav.savedDownloadControl = view.nav.savedDownloadControl;
-    opened.nav.downloadControlExplicit = view.nav.downloadControlExplicit;
-    opened.engine().setDownloadControl(view.engine().downloadControl());
-    opened.nav.popup = true;
-    opened.nav.blocked = false;
-    opened.nav.closing = false;
-    opened.nav.duplicateCheckCount = 1;
-    opened.nav.loadProgress = 0;
-
-    info.adopt = &opened.engine();
-    info.cancel = false;
 }
 
 const PopupFilter::LastChild* PopupFilter::lastChild(const CChildFrame& window) const {

@@ -103,7 +103,8 @@ TEST_F(PopupFilterTest, NewWindowDecisions) {
     CFixedHtmlView& view = source->view();
     FakePageEngine& engine = engineOf(view);
     engine.setDeferScripts(true);
-    filters().hooks.lastPageAreaPoint = [] { return std::pair{300, 40}; };
+    frame().pageState.lastPageX = 300;
+    frame().pageState.lastPageY = 40;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         settings_.killPop = c.killPop;
@@ -166,7 +167,7 @@ TEST_F(PopupFilterTest, OpenedWindowIsAHiddenPopupAwaitingItsChecks) {
     EXPECT_EQ(nav.downloadControl, 0x90u);
     EXPECT_EQ(opened->openFlags, OpenInNew::Open | OpenInNew::Foreground);
     EXPECT_TRUE(opened->activateOnOpen);
-    EXPECT_TRUE(nav.activateOnNavigation);
+    EXPECT_TRUE(nav.activePage);
     EXPECT_EQ(view.nav.openInNewRequest, 0);
     EXPECT_EQ(wm().windowCount(), tabs);  // no tab until its first navigation is allowed
     const PopupFilter::LastChild* child = popup().lastChild(*source);
@@ -184,7 +185,7 @@ TEST_F(PopupFilterTest, BackgroundRequestLeavesTheNewWindowInactive) {
     popup().newWindow(view, info);
     CChildFrame* opened = wm().windowOf(*info.adopt);
     ASSERT_NE(opened, nullptr);
-    EXPECT_FALSE(opened->view().nav.activateOnNavigation);
+    EXPECT_FALSE(opened->view().nav.activePage);
     EXPECT_FALSE(opened->activateOnOpen);
 }
 
