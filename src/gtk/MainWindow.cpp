@@ -6,6 +6,7 @@
 #include "app/Language.h"
 #include "app/StringIds.h"
 #include "gtk/AcceleratorText.h"
+#include "gtk/PageFrame.h"
 #include "gtk/WebKitPageEngine.h"
 #include "ui/CommandIds.h"
 #include "ui/CommandInfo.h"
@@ -55,6 +56,7 @@ MainWindow::MainWindow() {
     window_.set_default_size(normalRect_.width, normalRect_.height);
     window_.set_icon_name("web-browser");
 
+    addressRow_.pack_start(navigationButtons_, Gtk::PACK_SHRINK);
     addressRow_.pack_start(addressBar_, Gtk::PACK_EXPAND_WIDGET);
 
     statusText_.set_xalign(0.0f);
@@ -107,6 +109,7 @@ void MainWindow::attach(CMainFrame& frame) {
         if (frame_) frame_->windows().onPageCloseBox(*page);
     };
     tabBar_.attach(frame);
+    navigationButtons_.attach(frame);
     tabBar_.controller()->showContextMenu = [this](int, int, int) { showTabMenu(); };
 }
 
@@ -235,6 +238,12 @@ void MainWindow::removePage(IPageEngine& engine) {
 }
 
 void MainWindow::setPageState(IPageEngine& engine, PageState state) {
+    // A page window added to a maximised area is maximised already and waits behind the active
+    // one (a link opened in the background); setting that state again must not raise it.
+    if (state == PageState::Maximized && pageArea_.maximized()) {
+        const PageFrame* frame = pageArea_.frame(&engine);
+        if (frame && frame->state() == PageState::Maximized) return;
+    }
     pageArea_.setState(&engine, state);
 }
 
@@ -304,10 +313,12 @@ void MainWindow::rebuildMenus() {
     tabBar_.applySettings();
     placeTabBar();
     addressBar_.translate();
+    navigationButtons_.translate();
     refreshTabs();
 }
 
 void MainWindow::destroy() {
+    navigationButtons_.detach();
     tabMenu_.reset();
     tabBar_.detach();
     window_.hide();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gtk/AddressBar.h"
+#include "gtk/NavigationButtons.h"
 #include "gtk/PageArea.h"
 #include "gtk/TabBarWidget.h"
 #include "platform/FrameView.h"
@@ -29,6 +30,7 @@ class MainWindow : public IFrameView {
     Gtk::Window& window() { return window_; }
     PageArea& pageArea() { return pageArea_; }
     AddressBar& addressBar() { return addressBar_; }
+    NavigationButtons& navigationButtons() { return navigationButtons_; }
 
     // The popup menu of the tray icon, built from the main frame's tray menu.
     void popupTrayMenu();
@@ -87,6 +89,7 @@ class MainWindow : public IFrameView {
     Gtk::Box layout_{Gtk::ORIENTATION_VERTICAL};
     Gtk::MenuBar menuBar_;
     Gtk::Box addressRow_{Gtk::ORIENTATION_HORIZONTAL, 4};
+    NavigationButtons navigationButtons_;
     AddressBar addressBar_;
     TabBarWidget tabBar_;
     std::unique_ptr<Gtk::Menu> tabMenu_;

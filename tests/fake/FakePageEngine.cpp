@@ -85,6 +85,13 @@ void FakePageEngine::stop() {
 
 void FakePageEngine::refresh(RefreshLevel level) {
     operations_.push_back(describe("refresh", static_cast<int>(level)));
+    // An error page is refreshed by trying its address again.
+    if (!autoLoad_ || errorPagePending_ || errorPageUrl_.empty() || locationUrl_ != errorPageUrl_)
+        return;
+    const std::string url = errorPageUrl_;
+    if (!beginLoad(url)) return;
+    travelling_ = true;  // the error page's entry becomes the page's
+    if (commitLoad(titleFor(url))) finishLoad();
 }
 
 std::string FakePageEngine::linkAt(int x, int y) const {
@@ -95,7 +102,25 @@ std::string FakePageEngine::linkAt(int x, int y) const {
 void FakePageEngine::showErrorPage(const std::string& html, const std::string& failedUrl) {
     operations_.push_back("showErrorPage " + failedUrl);
     errorPageHtml_ = html;
+    errorPageUrl_ = failedUrl;
+    errorPagePending_ = true;
+    ++loadId_;  // the error page replaces whatever was loading
     locationUrl_ = failedUrl;
+}
+
+bool FakePageEngine::finishErrorPage(const std::string& title) {
+    if (!errorPagePending_) return false;
+    errorPagePending_ = false;
+    std::string name = title;
+    if (name.empty()) {
+        const auto open = errorPageHtml_.find("<title>");
+        const auto close = errorPageHtml_.find("</title>");
+        if (open != std::string::npos && close != std::string::npos && close > open)
+            name = errorPageHtml_.substr(open + 7, close - open - 7);
+    }
+    pendingUrl_ = errorPageUrl_;
+    travelling_ = false;
+    return commitLoad(name) && finishLoad();
 }
 
 std::vector<HistoryEntry> FakePageEngine::backList(int limit) const {
@@ -236,7 +261,7 @@ int FakePageEngine::travel(int delta) {
 }
 
 FakePageEngine* FakePageEngine::simulateNewWindow(const std::string& url, bool userGesture,
-                                                  bool loadIt) {
+                                                  bool loadIt, const std::string& targetFrame) {
     NewWindowInfo info;
     info.url = url;
     info.userGesture = userGesture;
@@ -250,7 +275,12 @@ FakePageEngine* FakePageEngine::simulateNewWindow(const std::string& url, bool u
     // The real engine can only hand a window to a view created related to the source.
     if (adopted->relatedTo() != this)
         ADD_FAILURE() << "NewWindow2 handed back an engine not created related to its source";
-    if (loadIt) adopted->simulateLoad(url, titleFor(url));
+    if (loadIt) {
+        NavigationInfo first;
+        first.userGesture = userGesture;
+        if (targetFrame != "_blank") first.targetFrame = targetFrame;
+        adopted->runLoad(url, titleFor(url), first);
+    }
     return adopted;
 }
 

@@ -75,14 +75,22 @@ class FakePageEngine : public IPageEngine {
     // The page asks for a new window. The handler cancels, or hands back an engine created
     // related to this one, which then loads the address (unless loadIt is false). Returns the
     // adopted engine, or nullptr when no window was opened.
+    // The adopted engine's first BeforeNavigate2 carries targetFrame: the name a link or form
+    // gave the new window ("_blank" names none), as the real engine reports it.
     FakePageEngine* simulateNewWindow(const std::string& url, bool userGesture = false,
-                                      bool loadIt = true);
+                                      bool loadIt = true, const std::string& targetFrame = {});
     // A load that fails: BeforeNavigate2 → ProgressChange → LoadFailed → ProgressChange(0, 0).
     // The location stays where it was.
     bool simulateFailure(const std::string& url, const std::string& reason = "Could not connect");
     // A frame inside the page loads: BeforeNavigate2, NavigateComplete2 and DocumentComplete
     // with topLevel false.
     bool simulateFrameLoad(const std::string& url);
+    // The error page asked for by showErrorPage arrives, as the real engine reports it a moment
+    // later (never from inside showErrorPage): NavigateComplete2 of the failed address, the
+    // command states, TitleChange (title, else the page's <title>, else the address),
+    // DocumentComplete and ProgressChange(0, 0); no BeforeNavigate2. False when no error page
+    // is on its way or a handler moved the page elsewhere.
+    bool finishErrorPage(const std::string& title = {});
 
     // ---- a load step by step ----
     // BeforeNavigate2 and the progress steps; false when cancelled. Fills the navigation details
@@ -111,9 +119,10 @@ class FakePageEngine : public IPageEngine {
     void raiseExtensionMessage(const std::string& name, const std::string& payload);
 
     // ---- scripting the engine ----
-    // navigate(), goHome() and history moves run the whole load themselves (titles from
-    // setPageTitle); off by default. Without it, history moves only move the location and report
-    // the command states.
+    // navigate(), goHome(), history moves and the refresh of an error page (which loads its
+    // failed address again, in place of the error page's history entry) run the whole load
+    // themselves (titles from setPageTitle); off by default. Without it, history moves only move
+    // the location and report the command states.
     void setAutoLoad(bool on) { autoLoad_ = on; }
     void setPageTitle(const std::string& url, const std::string& title) { titles_[url] = title; }
     void setProgressSteps(std::vector<long> steps) { progressSteps_ = std::move(steps); }
@@ -186,6 +195,8 @@ class FakePageEngine : public IPageEngine {
     std::map<std::string, std::string> titles_;
     std::map<std::pair<int, int>, std::string> links_;
     std::string errorPageHtml_;
+    std::string errorPageUrl_;  // the failed address of the error page asked for or shown
+    bool errorPagePending_ = false;
     std::vector<long> progressSteps_{10, 60, 100};
     bool execResult_ = true;
     bool execDocumentResult_ = true;
