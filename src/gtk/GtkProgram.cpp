@@ -40,10 +40,9 @@ GtkProgram::GtkProgram(const Options& options)
       instanceFolder_(options.instanceFolder.empty() ? InstanceChannel::defaultFolder()
                                                      : options.instanceFolder) {
     dialogs_.setParent(&window_.window());
-    platform_ = std::make_unique<PlatformServices>(
-        PlatformServices{scheduler_, clock_, shell_, clipboard_, keys_, dialogs_, platformValues_,
-                         sound_, systemFigures_, screen_, tray_, hotKey_, engines_, window_,
-                         engineContext_});
+    platform_ = std::make_unique<PlatformServices>(PlatformServices{
+        scheduler_, clock_, shell_, clipboard_, keys_, dialogs_, platformValues_, sound_,
+        systemFigures_, screen_, tray_, hotKey_, engines_, window_, engineContext_});
 
     CVelvaneApp::UiHooks ui;
     ui.selectLanguage = [this] {
@@ -60,6 +59,11 @@ GtkProgram::GtkProgram(const Options& options)
         });
         frame.filters().setDialogs(std::make_unique<FilterDialogs>(&window_.window()));
         frame.filters().hooks.requestSettingsSave = [this] { app_->writer().requestSave(); };
+        frame.hooks.frameActive = [this] { return window_.window().is_active(); };
+        // The address and search edits are the only text entries of the main window itself.
+        frame.hooks.editHasFocus = [this] {
+            return dynamic_cast<Gtk::Entry*>(window_.window().get_focus()) != nullptr;
+        };
     };
     window_.onDestroyed = [this] { finished_ = true; };
     app_ = std::make_unique<CVelvaneApp>(*platform_, ui);
