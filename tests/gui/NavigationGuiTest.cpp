@@ -178,6 +178,36 @@ TEST_F(NavigationGuiTest, ClickInThePageIsRecordedAsUserInput) {
     EXPECT_NE(active()->view().nav.userInputTime, 0u);
 }
 
+TEST_F(NavigationGuiTest, CtrlArrowsSwitchTabsExceptInTextFields) {
+    server_.serveHtml("/fields", "Fields", "<input id=\"text\"><p>words</p>");
+    start(server_.url("/one"));
+    ASSERT_TRUE(activeTitleIs("One"));
+    CChildFrame* first = active();
+    frame_->open(2, 2, server_.url("/fields"), nullptr, true);
+    ASSERT_TRUE(waitUntil([&] { return frame_->pageCount() == 2 && active() != first; }));
+    ASSERT_TRUE(activeTitleIs("Fields"));
+    CChildFrame* fields = active();
+    GtkWidget* page = pageWidget(*fields);
+    ASSERT_TRUE(waitUntil([&] { return gtk_widget_get_mapped(page); }));
+
+    // In a text field the keys move the caret by words.
+    std::optional<std::string> focused;
+    fields->view().engine().runScript("document.getElementById('text').focus(); 1",
+                                      [&](bool, const std::string& json) { focused = json; });
+    ASSERT_TRUE(waitUntil([&] { return focused.has_value(); }));
+    keyEvent(page, GDK_KEY_Left, GDK_CONTROL_MASK);
+    runMainLoopFor(300ms);
+    EXPECT_EQ(active(), fields);
+
+    // Elsewhere in the page they go to the window beside.
+    focused.reset();
+    fields->view().engine().runScript("document.activeElement.blur(); 1",
+                                      [&](bool, const std::string& json) { focused = json; });
+    ASSERT_TRUE(waitUntil([&] { return focused.has_value(); }));
+    keyEvent(page, GDK_KEY_Left, GDK_CONTROL_MASK);
+    EXPECT_TRUE(waitUntil([&] { return active() == first; }));
+}
+
 // Listens on a given port from the moment it is made.
 class LateServer {
   public:
