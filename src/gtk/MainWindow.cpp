@@ -68,6 +68,9 @@ MainWindow::MainWindow() {
     statusBar_.set_border_width(2);
     statusBar_.pack_start(statusText_, Gtk::PACK_EXPAND_WIDGET);
     statusBar_.pack_end(progress_, Gtk::PACK_SHRINK);
+    secureIcon_.set_from_icon_name("channel-secure-symbolic", Gtk::ICON_SIZE_MENU);
+    secureIcon_.set_no_show_all(true);
+    statusBar_.pack_end(secureIcon_, Gtk::PACK_SHRINK);
 
     layout_.pack_start(menuBar_, Gtk::PACK_SHRINK);
     layout_.pack_start(addressRow_, Gtk::PACK_SHRINK);
@@ -183,6 +186,10 @@ void MainWindow::setTitle(const std::string& title) {
 
 void MainWindow::setOpacity(double opacity) {
     window_.set_opacity(opacity);
+}
+
+void MainWindow::showSecureIcon(bool secure) {
+    secureIcon_.set_visible(secure);
 }
 
 void MainWindow::setStatusText(const std::string& text) {
@@ -369,9 +376,8 @@ Gtk::MenuItem* MainWindow::makeItem(const MenuItem& item) {
     if (item.bold) {
         // The menu's default item.
         if (auto* label = dynamic_cast<Gtk::Label*>(widget->get_child()))
-            label->set_markup_with_mnemonic("<b>" +
-                                            Glib::Markup::escape_text(mnemonicLabel(item.caption)) +
-                                            "</b>");
+            label->set_markup_with_mnemonic(
+                "<b>" + Glib::Markup::escape_text(mnemonicLabel(item.caption)) + "</b>");
     }
     if (item.kind != MenuItem::Kind::Command) return widget;
 

@@ -48,6 +48,8 @@ class MainWindow : public IFrameView {
     void setTitle(const std::string& title) override;
     void setOpacity(double opacity) override;
     void setStatusText(const std::string& text) override;
+    // The lock in the status bar: the active page came over a trusted secure connection.
+    void showSecureIcon(bool secure);
     void setProgress(int percent) override;
     void setStatusBarVisible(bool visible) override;
     bool statusBarVisible() const override;
@@ -97,6 +99,7 @@ class MainWindow : public IFrameView {
     Gtk::Box statusBar_{Gtk::ORIENTATION_HORIZONTAL, 6};
     Gtk::Label statusText_;
     Gtk::ProgressBar progress_;
+    Gtk::Image secureIcon_;
     Glib::RefPtr<Gtk::AccelGroup> accelerators_;
     std::unique_ptr<Gtk::Menu> trayMenu_;
     std::map<Gtk::MenuItem*, int> itemIds_;
