@@ -64,7 +64,7 @@ constexpr int EnterIntegerBetween = 127;  // %1 and %2 are the bounds
 constexpr int ScriptErrorStatus = 128;
 constexpr int ActiveXDenied = 129;
 constexpr int ProxyAdded = 168;
-constexpr int AskDoYouWantTo = 61372;  // + command text + " ?"
+constexpr int AskDoYouWantTo = 61372;       // + command text + " ?"
 constexpr int AskAddProxyFromPage = 61376;  // %1 the page's address, %2 the proxy
 
 // ---- ad filters ------------------------------------------------------------------------------
@@ -152,7 +152,7 @@ constexpr int SelectTextFirst = 147;
 constexpr int NotValidUrl = 148;
 constexpr int RunScriptError = 149;
 constexpr int ScriptContentError = 61328;
-constexpr int CannotWriteFile = 177;  // + path
+constexpr int CannotWriteFile = 177;            // + path
 constexpr int CollectorOpenCursorLine = 61208;  // collector tool bar tooltips
 constexpr int CollectorClean = 61209;
 constexpr int CollectorTransparent = 61210;
@@ -213,5 +213,19 @@ constexpr int OpenCaption = 163;      // title of the Open file chooser
 constexpr int DefaultEnglish = 61364;
 constexpr int ColumnFileName = 61365;
 constexpr int ColumnLanguage = 61366;
+
+// ---- page engine failures shown on the error page ----------------------------------------------
+constexpr int CertificateNotTrusted = 740;
+constexpr int PageNotLoaded = 741;
+constexpr int CertificateUnknownAuthority = 742;
+constexpr int CertificateOtherSite = 743;
+constexpr int CertificateNotYetValid = 744;
+constexpr int CertificateExpired = 745;
+constexpr int CertificateRevoked = 746;
+constexpr int CertificateInsecure = 747;
+constexpr int CertificateUnchecked = 748;
+constexpr int PageMemoryExceeded = 749;
+constexpr int PageProcessEnded = 750;
+constexpr int FormDataRefused = 751;
 
 }  // namespace velvane::ids

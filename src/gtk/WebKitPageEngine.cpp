@@ -4,6 +4,8 @@
 #include <cmath>
 #include <optional>
 
+#include "app/Language.h"
+#include "app/StringIds.h"
 #include "engine/HeaderLines.h"
 #include "engine/PostFormPage.h"
 #include "engine/UrlFixup.h"
@@ -96,24 +98,24 @@ NavigateRequest navigationTo(const std::string& url) {
 std::string certificateProblem(GTlsCertificateFlags errors) {
     struct Reason {
         GTlsCertificateFlags flag;
-        const char* text;
+        int text;
     };
     static const Reason reasons[] = {
-        {G_TLS_CERTIFICATE_UNKNOWN_CA, "it was issued by an authority that is not trusted"},
-        {G_TLS_CERTIFICATE_BAD_IDENTITY, "it was made for another site"},
-        {G_TLS_CERTIFICATE_NOT_ACTIVATED, "it is not valid yet"},
-        {G_TLS_CERTIFICATE_EXPIRED, "it has expired"},
-        {G_TLS_CERTIFICATE_REVOKED, "it has been revoked"},
-        {G_TLS_CERTIFICATE_INSECURE, "it uses an insecure algorithm"},
+        {G_TLS_CERTIFICATE_UNKNOWN_CA, ids::CertificateUnknownAuthority},
+        {G_TLS_CERTIFICATE_BAD_IDENTITY, ids::CertificateOtherSite},
+        {G_TLS_CERTIFICATE_NOT_ACTIVATED, ids::CertificateNotYetValid},
+        {G_TLS_CERTIFICATE_EXPIRED, ids::CertificateExpired},
+        {G_TLS_CERTIFICATE_REVOKED, ids::CertificateRevoked},
+        {G_TLS_CERTIFICATE_INSECURE, ids::CertificateInsecure},
     };
     std::string why;
     for (const Reason& reason : reasons) {
         if (!(errors & reason.flag)) continue;
         why += why.empty() ? "" : "; ";
-        why += reason.text;
+        why += str(reason.text);
     }
-    if (why.empty()) why = "it could not be checked";
-    return "The site's security certificate is not trusted: " + why + ". The page was not loaded.";
+    if (why.empty()) why = str(ids::CertificateUnchecked);
+    return str(ids::CertificateNotTrusted) + why + str(ids::PageNotLoaded);
 }
 
 std::vector<HistoryEntry> historyEntries(WebKitWebView* view, int direction, int limit) {
@@ -812,8 +814,8 @@ void WebKitPageEngine::onWebProcessTerminated(WebKitWebView*,
         engine->loading_ = false;
         engine->endPostForm();
         std::string why = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT
-                              ? "The page used too much memory and was stopped."
-                              : "The page's process ended unexpectedly.";
+                              ? str(ids::PageMemoryExceeded)
+                              : str(ids::PageProcessEnded);
         if (engine->events_)
             engine->events_->onLoadFailed(text(webkit_web_view_get_uri(engine->view_)), why);
     } catch (...) {
@@ -858,8 +860,7 @@ void WebKitPageEngine::navigatePost(const NavigateRequest& request, const std::s
         web ? PostFormPage::build(url, request.postData, request.headers) : std::nullopt;
     if (!page) {
         post([this, url] {
-            if (events_)
-                events_->onLoadFailed(url, "This form data cannot be sent to this address.");
+            if (events_) events_->onLoadFailed(url, str(ids::FormDataRefused));
         });
         return;
     }
