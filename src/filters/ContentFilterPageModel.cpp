@@ -1,6 +1,7 @@
 #include "filters/ContentFilterPageModel.h"
 
 #include "app/AppSettings.h"
+#include "filters/FilterListPair.h"
 #include "filters/FilterLists.h"
 
 namespace velvane {
@@ -25,15 +26,8 @@ TranslatableDialog ContentFilterPageModel::dialog(const Language& language) cons
         kSection,
         "Content Filter",
         {{kUseUrlFilterId, Kind::Check, "Enable Filter List Ad Content (Can use *)", {}, -1},
-         {kFilterListLabelId, Kind::Static, "Content Filter List:", {}, -1},
-         {kUnfilterListLabelId, Kind::Static, "Content UnFilter List:", {}, -1},
-         {kFilterInsertId, Kind::Button, "&Insert", {}, -1},
-         {kFilterEditId, Kind::Button, "&Edit", {}, -1},
-         {kFilterDeleteId, Kind::Button, "&Delete", {}, -1},
-         {kUnfilterInsertId, Kind::Button, "I&nsert", {}, -1},
-         {kUnfilterEditId, Kind::Button, "E&dit", {}, -1},
-         {kUnfilterDeleteId, Kind::Button, "De&lete", {}, -1},
          {kKillBlankId, Kind::Check, "Kill Blank Ad Content As:", {}, -1}}};
+    FilterListPair::addControls(dialog.controls, "Content Filter List:", "Content UnFilter List:");
     DialogTranslator(language).translate(dialog);
     return dialog;
 }

@@ -18,14 +18,6 @@ class ContentFilterPageModel {
     static constexpr int kUseUrlFilterId = 1181;
     static constexpr int kFilterListId = 1101;
     static constexpr int kUnfilterListId = 1102;
-    static constexpr int kFilterListLabelId = 1150;
-    static constexpr int kUnfilterListLabelId = 1151;
-    static constexpr int kFilterInsertId = 1002;
-    static constexpr int kFilterEditId = 1003;
-    static constexpr int kFilterDeleteId = 1004;
-    static constexpr int kUnfilterInsertId = 1006;
-    static constexpr int kUnfilterDeleteId = 1007;
-    static constexpr int kUnfilterEditId = 1008;
     static constexpr int kKillBlankId = 1467;
     static constexpr int kBlankContentId = 1468;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/AppSettings.h"
+#include "filters/FilterListPair.h"
 #include "filters/FilterLists.h"
 
 namespace velvane {
@@ -68,15 +69,8 @@ TranslatableDialog PopupFilterPageModel::dialog(const Language& language) const 
          {kLevelLabelId, Kind::Static, "Auto Popup Filter Level:", {}, -1},
          {kStrictId, Kind::Static, "Strict", {}, -1},
          {kNormalId, Kind::Static, "Normal", {}, -1},
-         {kLooseId, Kind::Static, "Loose", {}, -1},
-         {kFilterListLabelId, Kind::Static, "Popup Filter List:", {}, -1},
-         {kUnfilterListLabelId, Kind::Static, "Popup UnFilter List:", {}, -1},
-         {kFilterInsertId, Kind::Button, "&Insert", {}, -1},
-         {kFilterEditId, Kind::Button, "&Edit", {}, -1},
-         {kFilterDeleteId, Kind::Button, "&Delete", {}, -1},
-         {kUnfilterInsertId, Kind::Button, "I&nsert", {}, -1},
-         {kUnfilterEditId, Kind::Button, "E&dit", {}, -1},
-         {kUnfilterDeleteId, Kind::Button, "De&lete", {}, -1}}};
+         {kLooseId, Kind::Static, "Loose", {}, -1}}};
+    FilterListPair::addControls(dialog.controls, "Popup Filter List:", "Popup UnFilter List:");
     DialogTranslator(language).translate(dialog);
     return dialog;
 }

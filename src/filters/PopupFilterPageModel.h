@@ -31,14 +31,6 @@ class PopupFilterPageModel {
     static constexpr int kLooseId = 1466;
     static constexpr int kFilterListId = 141;
     static constexpr int kUnfilterListId = 142;
-    static constexpr int kFilterListLabelId = 1150;
-    static constexpr int kUnfilterListLabelId = 1151;
-    static constexpr int kFilterInsertId = 1002;
-    static constexpr int kFilterEditId = 1003;
-    static constexpr int kFilterDeleteId = 1004;
-    static constexpr int kUnfilterInsertId = 1006;
-    static constexpr int kUnfilterDeleteId = 1007;
-    static constexpr int kUnfilterEditId = 1008;
 
     // The slider: 80 to 160 in steps of 20, "Strict" at the low end, "Loose" at the high one.
     static constexpr int kBoundMin = 80;

@@ -1,5 +1,7 @@
 #include "gtk/FilterDialogsContentPage.h"
 
+#include <tuple>
+
 #include "app/Language.h"
 #include "filters/ContentFilterPageModel.h"
 #include "gtk/AddressDialogText.h"
@@ -24,21 +26,9 @@ FilterDialogsContentPage::FilterDialogsContentPage(ContentFilterPageModel& model
     });
     pack_start(useUrlFilter_, Gtk::PACK_SHRINK);
 
-    auto texts = [this](int label, const char* fallback, int insert, int edit, int remove) {
-        return FilterDialogsListEditor::Texts{
-            Text::of(texts_, label, fallback), Text::of(texts_, insert, "&Insert"),
-            Text::of(texts_, edit, "&Edit"), Text::of(texts_, remove, "&Delete")};
-    };
-    filterList_ = std::make_unique<FilterDialogsListEditor>(
-        model_.filterList,
-        texts(Model::kFilterListLabelId, "Content Filter List:", Model::kFilterInsertId,
-              Model::kFilterEditId, Model::kFilterDeleteId),
-        "content-filter-list");
-    unfilterList_ = std::make_unique<FilterDialogsListEditor>(
-        model_.unfilterList,
-        texts(Model::kUnfilterListLabelId, "Content UnFilter List:", Model::kUnfilterInsertId,
-              Model::kUnfilterEditId, Model::kUnfilterDeleteId),
-        "content-unfilter-list");
+    std::tie(filterList_, unfilterList_) = FilterDialogsListEditor::makePair(
+        model_.filterList, model_.unfilterList, texts_,
+        "Content Filter List:", "Content UnFilter List:", "content");
     pack_start(*filterList_, Gtk::PACK_EXPAND_WIDGET);
     pack_start(*unfilterList_, Gtk::PACK_EXPAND_WIDGET);
 

@@ -1,6 +1,7 @@
 #include "gtk/FilterDialogsListEditor.h"
 
 #include "filters/FilterListEditor.h"
+#include "filters/FilterListPair.h"
 #include "gtk/AddressDialogText.h"
 
 namespace velvane {
@@ -90,6 +91,26 @@ void FilterDialogsListEditor::startEditing(int row) {
     Gtk::TreePath path(std::to_string(row));
     list_.grab_focus();
     list_.set_cursor(path, *list_.get_column(0), true);
+}
+
+FilterDialogsListEditor::Pair FilterDialogsListEditor::makePair(
+    FilterListEditor& filter, FilterListEditor& unfilter, const TranslatableDialog& texts,
+    const char* filterLabel, const char* unfilterLabel, const std::string& kind) {
+    auto textsOf = [&texts](int label, const char* fallback, int insert, int edit, int remove) {
+        return Texts{Text::of(texts, label, fallback), Text::of(texts, insert, "&Insert"),
+                     Text::of(texts, edit, "&Edit"), Text::of(texts, remove, "&Delete")};
+    };
+    using Ids = FilterListPair;
+    return {std::make_unique<FilterDialogsListEditor>(
+                filter,
+                textsOf(Ids::kFilterLabelId, filterLabel, Ids::kFilterInsertId, Ids::kFilterEditId,
+                        Ids::kFilterDeleteId),
+                kind + "-filter-list"),
+            std::make_unique<FilterDialogsListEditor>(
+                unfilter,
+                textsOf(Ids::kUnfilterLabelId, unfilterLabel, Ids::kUnfilterInsertId,
+                        Ids::kUnfilterEditId, Ids::kUnfilterDeleteId),
+                kind + "-unfilter-list")};
 }
 
 }  // namespace velvane

@@ -1,7 +1,11 @@
 #pragma once
 #include <gtkmm.h>
 
+#include <memory>
 #include <string>
+#include <utility>
+
+#include "app/DialogTranslator.h"
 
 namespace velvane {
 
@@ -20,6 +24,14 @@ class FilterDialogsListEditor : public Gtk::Box {
 
     // name: the widget name of the list (the buttons get name + "-insert" and the like).
     FilterDialogsListEditor(FilterListEditor& model, const Texts& texts, const std::string& name);
+
+    using Pair = std::pair<std::unique_ptr<FilterDialogsListEditor>,
+                           std::unique_ptr<FilterDialogsListEditor>>;
+    // An option page's filter and unfilter lists with their labels and buttons from the page's
+    // texts; the lists are named kind + "-filter-list" and kind + "-unfilter-list".
+    static Pair makePair(FilterListEditor& filter, FilterListEditor& unfilter,
+                         const TranslatableDialog& texts, const char* filterLabel,
+                         const char* unfilterLabel, const std::string& kind);
 
   private:
     class Columns : public Gtk::TreeModelColumnRecord {

@@ -1,5 +1,7 @@
 #include "gtk/FilterDialogsPopupPage.h"
 
+#include <tuple>
+
 #include "app/Language.h"
 #include "filters/PopupFilterPageModel.h"
 #include "gtk/AddressDialogText.h"
@@ -58,21 +60,9 @@ FilterDialogsPopupPage::FilterDialogsPopupPage(PopupFilterPageModel& model)
     levelRow->pack_start(*level_, Gtk::PACK_EXPAND_WIDGET);
     pack_start(*levelRow, Gtk::PACK_SHRINK);
 
-    auto texts = [this](int label, const char* fallback, int insert, int edit, int remove) {
-        return FilterDialogsListEditor::Texts{
-            Text::of(texts_, label, fallback), Text::of(texts_, insert, "&Insert"),
-            Text::of(texts_, edit, "&Edit"), Text::of(texts_, remove, "&Delete")};
-    };
-    filterList_ = std::make_unique<FilterDialogsListEditor>(
-        model_.filterList,
-        texts(Model::kFilterListLabelId, "Popup Filter List:", Model::kFilterInsertId,
-              Model::kFilterEditId, Model::kFilterDeleteId),
-        "popup-filter-list");
-    unfilterList_ = std::make_unique<FilterDialogsListEditor>(
-        model_.unfilterList,
-        texts(Model::kUnfilterListLabelId, "Popup UnFilter List:", Model::kUnfilterInsertId,
-              Model::kUnfilterEditId, Model::kUnfilterDeleteId),
-        "popup-unfilter-list");
+    std::tie(filterList_, unfilterList_) =
+        FilterDialogsListEditor::makePair(model_.filterList, model_.unfilterList, texts_,
+                                          "Popup Filter List:", "Popup UnFilter List:", "popup");
     pack_start(*filterList_, Gtk::PACK_EXPAND_WIDGET);
     pack_start(*unfilterList_, Gtk::PACK_EXPAND_WIDGET);
     updateEnabled();
