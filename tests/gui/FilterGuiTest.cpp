@@ -60,17 +60,6 @@ class FilterGuiTest : public ::testing::Test {
         return engine;
     }
 
-    static std::string script(IPageEngine& engine, const std::string& code) {
-        std::string answer;
-        bool done = false;
-        engine.runScript(code, [&](bool ok, const std::string& json) {
-            answer = ok ? json : "failed: " + json;
-            done = true;
-        });
-        EXPECT_TRUE(waitUntil([&] { return done; })) << code;
-        return answer;
-    }
-
     // Payloads of the extension messages of that name, in order.
     std::vector<std::string> messages(const std::string& name) const {
         std::vector<std::string> payloads;

@@ -61,6 +61,17 @@ NavigateRequest navigation(const std::string& url, const std::string& headers) {
     return request;
 }
 
+std::string script(IPageEngine& engine, const std::string& code) {
+    std::string answer;
+    bool done = false;
+    engine.runScript(code, [&](bool ok, const std::string& json) {
+        answer = ok ? json : "failed: " + json;
+        done = true;
+    });
+    EXPECT_TRUE(waitUntil([&] { return done; })) << code;
+    return answer;
+}
+
 namespace {
 
 GdkDevice* pointerDevice(GtkWidget* widget) {

@@ -25,6 +25,10 @@ void runMainLoopFor(std::chrono::milliseconds duration);
 // A plain navigation to url.
 NavigateRequest navigation(const std::string& url, const std::string& headers = {});
 
+// Runs code in the engine's page and waits for the JSON of its value ("failed: ..." when it
+// threw).
+std::string script(IPageEngine& engine, const std::string& code);
+
 // Input as the user's pointer and keyboard would give it to a widget, delivered at once; true
 // when a handler took the event.
 bool pointerMotion(GtkWidget* widget, double x, double y);

@@ -34,17 +34,6 @@ class PopupFilterGuiTest : public ::testing::Test {
         return frame;
     }
 
-    static std::string script(IPageEngine& engine, const std::string& code) {
-        std::string answer;
-        bool done = false;
-        engine.runScript(code, [&](bool ok, const std::string& json) {
-            answer = ok ? json : "failed: " + json;
-            done = true;
-        });
-        EXPECT_TRUE(waitUntil([&] { return done; })) << code;
-        return answer;
-    }
-
     static GtkWidget* widgetOf(CChildFrame& window) {
         return dynamic_cast<WebKitPageEngine&>(window.view().engine()).widget();
     }
