@@ -17,10 +17,11 @@ bool ScreenModes::autoHide() const {
 }
 
 unsigned ScreenModes::hiddenBars() const {
+    // In auto hide the pointer at the top edge brings every bar back for a while.
+    if (autoHide() && revealed_) return 0;
     unsigned kept = FrameBar::Present;
     if (fullScreen()) kept &= static_cast<unsigned>(settings_.fullScreenShow);
-    // In auto hide the pointer at the top edge brings every bar back for a while.
-    if (autoHide() && !revealed_) kept &= static_cast<unsigned>(settings_.autoHideShow);
+    if (autoHide()) kept &= static_cast<unsigned>(settings_.autoHideShow);
     return FrameBar::Present & ~kept;
 }
 

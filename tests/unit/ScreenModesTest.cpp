@@ -91,15 +91,16 @@ TEST_F(ScreenModesTest, AutoHideBringsTheBarsBackAtTheTopEdge) {
     modes.onPointerLeftBars();
     EXPECT_EQ(view_.hiddenBars, FrameBar::Address | FrameBar::Tabs | FrameBar::Menu);
 
-    // Both modes: a bar stays only when both sets keep it, and the top edge still reveals.
+    // Both modes: a bar stays only when both sets keep it; the top edge still reveals them all.
     frame.onCommand(cmd::FullScreen);
     EXPECT_EQ(view_.hiddenBars, FrameBar::Address | FrameBar::Tabs | FrameBar::Menu);
     modes.onPointerAtTopEdge();
-    EXPECT_EQ(view_.hiddenBars, FrameBar::Menu);  // the default full-screen set drops the menu
+    EXPECT_EQ(view_.hiddenBars, 0u);
+    modes.onPointerLeftBars();
 
     frame.onCommand(cmd::AutoHide);
     EXPECT_FALSE(view_.watchingTopEdge);
-    EXPECT_EQ(view_.hiddenBars, FrameBar::Menu);
+    EXPECT_EQ(view_.hiddenBars, FrameBar::Menu);  // the default full-screen set drops the menu
 }
 
 TEST_F(ScreenModesTest, StoredModesAreEnteredAtStartAndWrittenAtExit) {
