@@ -15,6 +15,7 @@
 #include "app/StringIds.h"
 #include "pagedata/CCollectors.h"
 #include "ui/CommandIds.h"
+#include "ui/ScreenModes.h"
 #include "windows/CChildFrame.h"
 #include "windows/CMainFrame.h"
 #include "windows/CWindowManager.h"
@@ -183,7 +184,9 @@ CVelvaneApp::StartResult CVelvaneApp::start(const CommandLine& line,
     // 16. The start-up action.
     runStartupAction(line);
 
-    // 17. Delayed initialisation and the crash marker.
+    // 17. The stored full-screen and auto-hide modes, the delayed initialisation and the crash
+    // marker.
+    frame_->screenModes().enterStoredModes();
     instanceSocket_ = channel_->listen();
     platform_.scheduler.post([this] { delayedInitialisation(); });
     store_->writeInt(Section, "Running", 1);

@@ -159,6 +159,7 @@ constexpr BuiltinString kMessages[] = {
     {ids::CollectorScript, "Script Collector"},
     {ids::AutoPopupFiltered, "Auto Popup Filter => "},
     {ids::ContentFiltered, "Content Filter => "},
+    {ids::FilteredCountField, "Filtered: %d"},
     {ids::UserListFiltered, "User List  Filter => "},
     {ids::LinkListAll, "All"},
     {ids::LinkListNone, "None"},

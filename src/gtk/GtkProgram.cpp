@@ -5,9 +5,11 @@
 #include <csignal>
 
 #include "filters/CAdFilters.h"
+#include "gtk/AboutDialog.h"
 #include "gtk/CollectorWindow.h"
 #include "gtk/FilterDialogs.h"
 #include "gtk/SelectLanguageDialog.h"
+#include "gtk/XErrorTrap.h"
 #include "pagedata/CCollectors.h"
 #include "windows/CMainFrame.h"
 
@@ -39,6 +41,8 @@ GtkProgram::GtkProgram(const Options& options)
       platformValues_(paths_.userFolder + "Platform.ini"),
       instanceFolder_(options.instanceFolder.empty() ? InstanceChannel::defaultFolder()
                                                      : options.instanceFolder) {
+    // A window destroyed underneath a request must not end the program.
+    XErrorTrap::install();
     dialogs_.setParent(&window_.window());
     platform_ = std::make_unique<PlatformServices>(PlatformServices{
         scheduler_, clock_, shell_, clipboard_, keys_, dialogs_, platformValues_, sound_,
@@ -54,6 +58,9 @@ GtkProgram::GtkProgram(const Options& options)
         frameUp_ = true;
         frame.popupTrayMenuHook = [this] { window_.popupTrayMenu(); };
         frame.selectLanguageHook = select;
+        frame.showAboutHook = [this] {
+            AboutDialog::run(&window_.window(), paths_.resourceFolder);
+        };
         frame.collectors().setViewFactory([this](CCollectors& collectors) {
             return std::make_unique<CollectorWindow>(collectors, &window_.window());
         });

@@ -11,6 +11,7 @@
 #include "ui/CommandIds.h"
 #include "ui/CommandInfo.h"
 #include "ui/MenuLayouts.h"
+#include "ui/ScreenModes.h"
 #include "windows/CChildFrame.h"
 #include "windows/CMainFrame.h"
 #include "windows/CWindowManager.h"
@@ -71,6 +72,10 @@ MainWindow::MainWindow() {
     secureIcon_.set_from_icon_name("channel-secure-symbolic", Gtk::ICON_SIZE_MENU);
     secureIcon_.set_no_show_all(true);
     statusBar_.pack_end(secureIcon_, Gtk::PACK_SHRINK);
+    statusInfo_.set_name("status-info");
+    statusInfo_.set_margin_start(6);
+    statusInfo_.set_margin_end(6);
+    statusBar_.pack_end(statusInfo_, Gtk::PACK_SHRINK);
 
     layout_.pack_start(menuBar_, Gtk::PACK_SHRINK);
     layout_.pack_start(addressRow_, Gtk::PACK_SHRINK);
@@ -91,7 +96,9 @@ MainWindow::MainWindow() {
         sigc::mem_fun(*this, &MainWindow::onDragDataReceived));
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    topEdgeWatch_.disconnect();
+}
 
 void MainWindow::attach(CMainFrame& frame) {
     frame_ = &frame;
@@ -125,6 +132,7 @@ bool MainWindow::create() {
     placeTabBar();
     layout_.show_all();
     progress_.hide();
+    updateBars();
     return true;
 }
 
@@ -206,11 +214,76 @@ void MainWindow::setProgress(int percent) {
 }
 
 void MainWindow::setStatusBarVisible(bool visible) {
-    statusBar_.set_visible(visible);
+    statusWanted_ = visible;
+    updateBars();
 }
 
 bool MainWindow::statusBarVisible() const {
-    return statusBar_.get_visible();
+    return statusWanted_;
+}
+
+void MainWindow::setStatusInfo(const std::string& text) {
+    if (statusInfo_.get_text() != text) statusInfo_.set_text(text);
+}
+
+void MainWindow::setFullScreen(bool on) {
+    if (on == fullScreen_) return;
+    fullScreen_ = on;
+    if (on) {
+        window_.fullscreen();
+    } else {
+        window_.unfullscreen();
+    }
+}
+
+void MainWindow::setBarsHidden(unsigned bars) {
+    hiddenBars_ = bars;
+    updateBars();
+}
+
+void MainWindow::updateBars() {
+    menuBar_.set_visible((hiddenBars_ & FrameBar::Menu) == 0);
+    addressRow_.set_visible((hiddenBars_ & FrameBar::Address) == 0);
+    tabBar_.set_visible((hiddenBars_ & FrameBar::Tabs) == 0);
+    statusBar_.set_visible(statusWanted_ && (hiddenBars_ & FrameBar::Status) == 0);
+}
+
+void MainWindow::watchTopEdge(bool on) {
+    if (on == topEdgeWatch_.connected()) return;
+    if (!on) {
+        topEdgeWatch_.disconnect();
+        return;
+    }
+    // The page takes the pointer's events, so the pointer is looked at rather than followed.
+    topEdgeWatch_ =
+        Glib::signal_timeout().connect(sigc::mem_fun(*this, &MainWindow::onTopEdgeTick), 150);
+}
+
+bool MainWindow::barsInUse() {
+    // A menu of the menu bar open, or typing in the address bar, keeps the bars.
+    if (menuBar_.gobj() && gtk_menu_shell_get_selected_item(GTK_MENU_SHELL(menuBar_.gobj())))
+        return true;
+    return dynamic_cast<Gtk::Entry*>(window_.get_focus()) != nullptr && window_.is_active();
+}
+
+bool MainWindow::onTopEdgeTick() {
+    auto gdkWindow = window_.get_window();
+    if (!frame_ || !gdkWindow || !window_.get_visible()) return true;
+    auto pointer = gdkWindow->get_display()->get_default_seat()->get_pointer();
+    if (!pointer) return true;
+    int x = 0, y = 0;
+    Gdk::ModifierType mask{};
+    gdkWindow->get_device_position(pointer, x, y, mask);
+    const bool across = x >= 0 && x < window_.get_width();
+    ScreenModes& modes = frame_->screenModes();
+    if (across && y >= 0 && y <= 2) {
+        modes.onPointerAtTopEdge();
+    } else if (modes.barsRevealed() && !barsInUse()) {
+        // Below the bars (with a little room), or out of the window.
+        const int barsBottom = pageArea_.get_allocation().get_y();
+        if (!across || y < 0 || y > barsBottom + 8) modes.onPointerLeftBars();
+    }
+    return true;
 }
 
 void MainWindow::setAddressText(const std::string& text) {
@@ -322,9 +395,11 @@ void MainWindow::rebuildMenus() {
     addressBar_.translate();
     navigationButtons_.translate();
     refreshTabs();
+    updateBars();
 }
 
 void MainWindow::destroy() {
+    topEdgeWatch_.disconnect();
     navigationButtons_.detach();
     tabMenu_.reset();
     tabBar_.detach();
@@ -514,7 +589,9 @@ bool MainWindow::onWindowStateEvent(GdkEventWindowState* event) {
 }
 
 bool MainWindow::onConfigureEvent(GdkEventConfigure*) {
-    if (!maximized() && !minimized() && window_.get_visible()) {
+    // A full-screen window's size is the screen's, not the one to come back to.
+    const bool fullScreen = fullScreen_ || (state_ & GDK_WINDOW_STATE_FULLSCREEN) != 0;
+    if (!maximized() && !minimized() && !fullScreen && window_.get_visible()) {
         int x = 0, y = 0, w = 0, h = 0;
         window_.get_position(x, y);
         window_.get_size(w, h);

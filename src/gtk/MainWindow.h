@@ -53,6 +53,10 @@ class MainWindow : public IFrameView {
     void setProgress(int percent) override;
     void setStatusBarVisible(bool visible) override;
     bool statusBarVisible() const override;
+    void setStatusInfo(const std::string& text) override;
+    void setFullScreen(bool on) override;
+    void setBarsHidden(unsigned bars) override;
+    void watchTopEdge(bool on) override;
     void setAddressText(const std::string& text) override;
     void focusAddressBar() override;
     void addPage(IPageEngine& engine) override;
@@ -85,6 +89,11 @@ class MainWindow : public IFrameView {
     // The tab bar goes above the page area with TabPos 1, below it otherwise.
     void placeTabBar();
     void showTabMenu();
+    // Shows each bar unless a screen mode hides it (the status bar also by the user's choice).
+    void updateBars();
+    // Auto hide: where the pointer is, every few moments.
+    bool onTopEdgeTick();
+    bool barsInUse();
 
     CMainFrame* frame_ = nullptr;
     Gtk::Window window_;
@@ -100,6 +109,11 @@ class MainWindow : public IFrameView {
     Gtk::Label statusText_;
     Gtk::ProgressBar progress_;
     Gtk::Image secureIcon_;
+    Gtk::Label statusInfo_;
+    bool statusWanted_ = true;
+    unsigned hiddenBars_ = 0;
+    bool fullScreen_ = false;
+    sigc::connection topEdgeWatch_;
     Glib::RefPtr<Gtk::AccelGroup> accelerators_;
     std::unique_ptr<Gtk::Menu> trayMenu_;
     std::map<Gtk::MenuItem*, int> itemIds_;

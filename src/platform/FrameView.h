@@ -7,10 +7,10 @@ namespace velvane {
 
 class IPageEngine;
 
-// The main frame's window as the logic drives it: the toolkit window with its menu bar, address bar,
-// tab row, page area and status bar. The logic owns the state; the view shows it.
+// The main frame's window as the logic drives it: the toolkit window with its menu bar, address
+// bar, tab row, page area and status bar. The logic owns the state; the view shows it.
 class IFrameView {
-public:
+  public:
     enum class ShowState { Hidden, Normal, Maximized, Minimized, Restored };
 
     virtual ~IFrameView() = default;
@@ -32,7 +32,18 @@ public:
     virtual void setStatusText(const std::string& text) = 0;
     virtual void setProgress(int percent) = 0;
     virtual void setStatusBarVisible(bool visible) = 0;
+    // The status bar's information field.
+    virtual void setStatusInfo(const std::string& text) { (void)text; }
     virtual bool statusBarVisible() const = 0;
+
+    // Full screen and auto hide. The bars are named by their bit in FullScreenShow and
+    // AutoHideShow (FrameBar); a hidden bar gives its room to the page, and the status bar's own
+    // switch (statusBarVisible) stays what the user chose.
+    virtual void setFullScreen(bool on) { (void)on; }
+    virtual void setBarsHidden(unsigned bars) { (void)bars; }
+    // While watched, the view reports the pointer at the top edge of the screen and the pointer
+    // leaving the bars again (ScreenModes::onPointerAtTopEdge, onPointerLeftBars).
+    virtual void watchTopEdge(bool on) { (void)on; }
 
     virtual void setAddressText(const std::string& text) = 0;
     virtual void focusAddressBar() = 0;

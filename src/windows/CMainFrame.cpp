@@ -15,6 +15,7 @@
 #include "pagedata/CollectorFrameHooks.h"
 #include "ui/CommandIds.h"
 #include "ui/MenuLayouts.h"
+#include "ui/ScreenModes.h"
 #include "windows/CChildFrame.h"
 #include "windows/CWindowManager.h"
 #include "windows/PageEventHooks.h"
@@ -41,6 +42,7 @@ CMainFrame::CMainFrame(PlatformServices& platform, AppPaths& paths, AppSettings&
       paths_(paths),
       settings_(settings),
       pageHooks_(std::make_unique<PageEventHooks>()) {
+    screenModes_ = std::make_unique<ScreenModes>(platform.frame, settings);
     pageState.rememberedHomePage = homePage();
     windows_ = std::make_unique<CWindowManager>(*this);
     windows_->hooks.homePage = [this] { return homePage(); };
@@ -53,8 +55,8 @@ CMainFrame::CMainFrame(PlatformServices& platform, AppPaths& paths, AppSettings&
         return address_->handOff().take(url);
     };
     windows_->hooks.bareDomain = &AddressFunctions::bareDomain;
-    collectors_ = std::make_unique<CCollectors>(platform_, settings_, paths_,
-                                                collectorHooksFor(*this));
+    collectors_ =
+        std::make_unique<CCollectors>(platform_, settings_, paths_, collectorHooksFor(*this));
     collectors_->registerCommands(commands_);
     host_ = HostInterface::attach(*this);
     filters_ = CAdFilters::attach(*this);
@@ -123,6 +125,18 @@ void CMainFrame::registerCommands() {
     commands_.registerCommand(cmd::Exit, [this] {
         if (onExit) onExit();
     });
+    commands_.registerCommand(
+        cmd::FullScreen, [this] { screenModes_->toggleFullScreen(); }, {},
+        [this] { return screenModes_->fullScreen(); });
+    commands_.registerCommand(
+        cmd::AutoHide, [this] { screenModes_->toggleAutoHide(); }, {},
+        [this] { return screenModes_->autoHide(); });
+    commands_.registerCommand(
+        cmd::About,
+        [this] {
+            if (showAboutHook) showAboutHook();
+        },
+        [this] { return static_cast<bool>(showAboutHook); });
     commands_.registerCommand(cmd::SelectLanguage, [this] {
         if (selectLanguageHook && selectLanguageHook()) {
             rebuildMenus();
@@ -283,12 +297,22 @@ void CMainFrame::onCloseBox() {
 // ---- timers
 
 void CMainFrame::startTimers() {
+    updateStatusInfo();
     platform_.scheduler.setTimer({this, FrameTimer::Status}, FrameTimer::StatusPeriodMs, [this] {
+        updateStatusInfo();
         if (hooks.statusTick) hooks.statusTick();
     });
     platform_.scheduler.setTimer({this, FrameTimer::Gesture}, FrameTimer::GesturePeriodMs, [this] {
         if (hooks.gestureTick) hooks.gestureTick();
     });
+}
+
+void CMainFrame::updateStatusInfo() {
+    std::string text = str(ids::FilteredCountField);
+    const std::string count = std::to_string(collectors_->filteredItemCount());
+    const std::size_t at = text.find("%d");
+    text = at == std::string::npos ? text + count : text.replace(at, 2, count);
+    view().setStatusInfo(text);
 }
 
 void CMainFrame::stopTimers() {

@@ -16,6 +16,7 @@ class CAddressController;
 class CChildFrame;
 class CCollectors;
 class HostInterface;
+class ScreenModes;
 class CFixedHtmlView;
 class CWindowManager;
 class WindowCommands;
@@ -61,6 +62,9 @@ class CMainFrame {
     HostInterface& host() { return *host_; }
     // The ad filters: lists, popup and dialog filters, content and flying scripts.
     CAdFilters& filters() { return *filters_; }
+
+    // Full screen and auto hide (F11, F12).
+    ScreenModes& screenModes() { return *screenModes_; }
 
     // ---- commands and menus
     CommandTable& commands() { return commands_; }
@@ -114,6 +118,8 @@ class CMainFrame {
     // opens.
     const std::vector<MenuItem>& refreshWindowList();
 
+    // The status bar's information field: the filtered-item count.
+    void updateStatusInfo();
     void startTimers();
     void stopTimers();
     // Destroys every page window at once; used by the exit sequence only.
@@ -133,6 +139,7 @@ class CMainFrame {
     std::function<void()> onCloseBoxHook;
     std::function<void()> popupTrayMenuHook;
     std::function<bool()> selectLanguageHook;
+    std::function<void()> showAboutHook;
 
     // Home page address used by the Home Page command.
     std::string homePage() const;
@@ -155,7 +162,7 @@ class CMainFrame {
         bool secureIcon = false;            // the active page came over trusted TLS
         int lastPageX = 0;                  // where a button last went down in a page
         int lastPageY = 0;
-        std::string rememberedHomePage;     // the start page the home page lock keeps
+        std::string rememberedHomePage;  // the start page the home page lock keeps
     } pageState;
     void setSecureIcon(bool secure);
 
@@ -181,6 +188,7 @@ class CMainFrame {
     std::unique_ptr<CCollectors> collectors_;
     std::unique_ptr<HostInterface> host_;
     std::unique_ptr<CAdFilters> filters_;
+    std::unique_ptr<ScreenModes> screenModes_;
 };
 
 }  // namespace velvane

@@ -25,8 +25,12 @@ class FakeFrameView : public IFrameView {
     void setTitle(const std::string& value) override { title = value; }
     void setStatusText(const std::string& text) override { statusText = text; }
     void setProgress(int percent) override { progress = percent; }
+    void setStatusInfo(const std::string& text) override { statusInfo = text; }
     void setStatusBarVisible(bool value) override { statusBar = value; }
     bool statusBarVisible() const override { return statusBar; }
+    void setFullScreen(bool on) override { fullScreen = on; }
+    void setBarsHidden(unsigned bars) override { hiddenBars = bars; }
+    void watchTopEdge(bool on) override { watchingTopEdge = on; }
     void setAddressText(const std::string& text) override { address = text; }
     void focusAddressBar() override { ++addressFocusCount; }
     void addPage(IPageEngine& engine) override;
@@ -51,9 +55,13 @@ class FakeFrameView : public IFrameView {
     bool destroyed = false;
     bool statusBar = true;
     bool rectSet = false;
+    bool fullScreen = false;
+    unsigned hiddenBars = 0;
+    bool watchingTopEdge = false;
     Rect rect{50, 50, 700, 500};
     std::string title;
     std::string statusText;
+    std::string statusInfo;
     std::string address;
     int progress = -1;
     int foregroundCount = 0;
