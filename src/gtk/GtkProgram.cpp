@@ -8,6 +8,7 @@
 #include "gtk/AboutDialog.h"
 #include "gtk/CollectorWindow.h"
 #include "gtk/FilterDialogs.h"
+#include "gtk/GLibLogSink.h"
 #include "gtk/SelectLanguageDialog.h"
 #include "gtk/XErrorTrap.h"
 #include "pagedata/CCollectors.h"
@@ -41,6 +42,9 @@ GtkProgram::GtkProgram(const Options& options)
       platformValues_(paths_.userFolder + "Platform.ini"),
       instanceFolder_(options.instanceFolder.empty() ? InstanceChannel::defaultFolder()
                                                      : options.instanceFolder) {
+    // Failures that handlers survive go to GLib's log (domain "velvane").
+    static GLibLogSink logSink;
+    Log::setSink(&logSink);
     // A window destroyed underneath a request must not end the program.
     XErrorTrap::install();
     dialogs_.setParent(&window_.window());

@@ -1,7 +1,5 @@
 // The main window's own chrome: the About dialog, the status bar's information field, and the
 // program's survival of X errors about windows that are gone.
-#include <X11/Xlib.h>
-#include <gdk/gdkx.h>
 #include <gtest/gtest.h>
 #include <webkit2/webkit2.h>
 
@@ -15,6 +13,10 @@
 #include "pagedata/CCollectors.h"
 #include "ui/CommandIds.h"
 #include "windows/CMainFrame.h"
+
+// Xlib's macros clash with the C++ toolkit headers: it comes after them.
+#include <X11/Xlib.h>
+#include <gdk/gdkx.h>
 
 namespace velvane::gui {
 namespace {
