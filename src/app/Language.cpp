@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "app/StringTable.h"
+#include "app/Utf8Text.h"
 
 namespace velvane {
 namespace {
@@ -85,7 +86,7 @@ bool Language::load(const std::string& path) {
     text_.clear();
     text_.shrink_to_fit();
     path_ = path;
-    if (enabled_ && !readWholeFile(path, text_)) enabled_ = false;
+    if (enabled_ && !readLanguageFile(path, text_)) enabled_ = false;
     return enabled_;
 }
 
@@ -187,6 +188,24 @@ bool Language::readWholeFile(const std::string& path, std::string& text) {
     ::close(fd);
     if (!ok) text.clear();
     return ok;
+}
+
+std::string Language::decodeFile(std::string raw) {
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (std::string_view(raw).starts_with(kByteOrderMark))
+        return makeValidUtf8(std::string_view(raw).substr(kByteOrderMark.size()));
+    if (auto declared = findValue(raw, "Information", "CodePage")) {
+        std::erase_if(*declared, [](char c) { return c == ' ' || c == '\t'; });
+        if (auto converted = convertToUtf8(raw, *declared)) return std::move(*converted);
+    }
+    if (isValidUtf8(raw)) return raw;
+    return windows1252ToUtf8(raw);
+}
+
+bool Language::readLanguageFile(const std::string& path, std::string& text) {
+    if (!readWholeFile(path, text)) return false;
+    text = decodeFile(std::move(text));
+    return true;
 }
 
 std::string Language::expandLineBreaks(std::string_view value) {

@@ -57,6 +57,14 @@ class Language {
                                                 std::string_view key);
     // Reads a whole regular file of at most kMaxFileBytes.
     static bool readWholeFile(const std::string& path, std::string& text);
+    // A language file's bytes as UTF-8, the form every text takes on its way to the screen: a
+    // file beginning with the UTF-8 byte order mark is UTF-8; one that names its code page
+    // ([Information] CodePage=936, or a character set name such as GBK) is converted from it;
+    // otherwise well-formed UTF-8 stays as it is and anything else is read as Windows-1252,
+    // the code page of most older language files.
+    static std::string decodeFile(std::string raw);
+    // Reads and decodes a language file.
+    static bool readLanguageFile(const std::string& path, std::string& text);
     // Turns the backslash pairs "\r" and "\n" into CR and LF.
     static std::string expandLineBreaks(std::string_view value);
     // Turns the backslash pair "\t" into a tab.

@@ -59,7 +59,7 @@ void SelectLanguageModel::listFolder() {
         if (!hasIniExtension(name) || !isRegularFile(path)) continue;
         std::string text;
         std::string languageName;
-        if (Language::readWholeFile(path, text)) {
+        if (Language::readLanguageFile(path, text)) {
             languageName = Language::findValue(text, "Information", "Language").value_or("");
         }
         rows_.push_back({name, std::move(languageName)});

@@ -80,4 +80,16 @@ bool parseAcceleratorText(const std::string& text, guint& key, Gdk::ModifierType
     return accelerator && toGdkAccelerator(*accelerator, key, modifiers);
 }
 
+bool acceleratorGroupCarries(guint key, Gdk::ModifierType modifiers) {
+    return gtk_accelerator_valid(key, static_cast<GdkModifierType>(modifiers)) != FALSE;
+}
+
+bool keyPressMatches(const GdkEventKey& event, guint key, Gdk::ModifierType modifiers) {
+    constexpr guint kModifiers = GDK_CONTROL_MASK | GDK_SHIFT_MASK | GDK_MOD1_MASK;
+    if ((event.state & kModifiers) != (static_cast<guint>(modifiers) & kModifiers)) return false;
+    guint pressed = gdk_keyval_to_lower(event.keyval);
+    if (pressed == GDK_KEY_ISO_Left_Tab || pressed == GDK_KEY_KP_Tab) pressed = GDK_KEY_Tab;
+    return pressed == gdk_keyval_to_lower(key);
+}
+
 }  // namespace velvane

@@ -11,10 +11,8 @@
 namespace velvane {
 namespace {
 
-constexpr const char* kNetscapeUrl = "_NETSCAPE_URL";
-constexpr const char* kUriList = "text/uri-list";
-const char* const kTextTargets[] = {"UTF8_STRING", "text/plain;charset=utf-8", "text/plain",
-                                    "STRING", "TEXT"};
+constexpr const char* kNetscapeUrl = CCollectors::kLinkTarget;
+constexpr const char* kUriList = CCollectors::kUriListTarget;
 
 std::string localPath(const std::string& uri) {
     try {
@@ -53,7 +51,7 @@ CollectorWindow::CollectorWindow(CCollectors& collectors, Gtk::Window* owner)
     // Drops anywhere in the window come here; the text fields do not take them themselves.
     std::vector<Gtk::TargetEntry> entries{Gtk::TargetEntry(kNetscapeUrl),
                                           Gtk::TargetEntry(kUriList)};
-    for (const char* target : kTextTargets) entries.emplace_back(target);
+    for (const char* target : CCollectors::kTextTargets) entries.emplace_back(target);
     auto targets = Gtk::TargetList::create(entries);
     targets->add_image_targets(0, false);
     layout_.drag_dest_set(entries, Gtk::DEST_DEFAULT_MOTION | Gtk::DEST_DEFAULT_HIGHLIGHT,
@@ -290,27 +288,10 @@ bool CollectorWindow::onConfigure(GdkEventConfigure*) {
 
 bool CollectorWindow::onDragDrop(const Glib::RefPtr<Gdk::DragContext>& context, int, int,
                                  guint time) {
-    const std::vector<std::string> offered = context->list_targets();
-    auto offers = [&offered](const std::string& target) {
-        return std::find(offered.begin(), offered.end(), target) != offered.end();
-    };
-    const bool image = std::any_of(offered.begin(), offered.end(), [](const std::string& target) {
-        return target.rfind("image/", 0) == 0;
-    });
-    std::string wanted;
-    imageDrop_ = false;
-    if (image && offers(kUriList)) {
-        // An image dragged out of a page: its address tells page saving what to save.
-        imageDrop_ = true;
-        wanted = kUriList;
-    } else if (offers(kNetscapeUrl)) {
-        wanted = kNetscapeUrl;
-    } else if (offers(kUriList)) {
-        wanted = kUriList;
-    } else {
-        for (const char* target : kTextTargets)
-            if (wanted.empty() && offers(target)) wanted = target;
-    }
+    const CCollectors::DropChoice choice = CCollectors::chooseDrop(context->list_targets());
+    // An image dragged out of a page: its address tells page saving what to save.
+    imageDrop_ = choice.route == CCollectors::DropRoute::Image;
+    const std::string& wanted = choice.target;
     if (wanted.empty()) {
         context->drag_finish(false, false, time);
         runLater([this] { collectors_.onDrop(CollectorDrop{}); });

@@ -89,6 +89,8 @@ MainWindow::MainWindow() {
         sigc::mem_fun(*this, &MainWindow::onWindowStateEvent));
     window_.signal_configure_event().connect(sigc::mem_fun(*this, &MainWindow::onConfigureEvent),
                                              false);
+    window_.signal_key_press_event().connect(sigc::mem_fun(*this, &MainWindow::onWindowKeyPress),
+                                             false);
 
     std::vector<Gtk::TargetEntry> targets{Gtk::TargetEntry("text/uri-list")};
     window_.drag_dest_set(targets, Gtk::DEST_DEFAULT_ALL, Gdk::ACTION_COPY);
@@ -551,16 +553,34 @@ void freeAcceleratorTarget(gpointer data, GClosure*) {
 }  // namespace
 
 void MainWindow::installAccelerators() {
+    windowKeys_.clear();
     for (const AcceleratorBinding& binding : acceleratorTable()) {
         guint key = 0;
         Gdk::ModifierType mods{};
         if (!toGdkAccelerator(binding.key, key, mods)) continue;
+        if (!acceleratorGroupCarries(key, mods)) {
+            windowKeys_.push_back({key, mods, binding.id});
+            continue;
+        }
         GClosure* closure =
             g_cclosure_new(G_CALLBACK(runAccelerator), new AcceleratorTarget{frame_, binding.id},
                            freeAcceleratorTarget);
         gtk_accel_group_connect(accelerators_->gobj(), key, static_cast<GdkModifierType>(mods),
                                 GTK_ACCEL_VISIBLE, closure);
     }
+}
+
+bool MainWindow::onWindowKeyPress(GdkEventKey* event) {
+    if (!frame_ || !event) return false;
+    for (const WindowKey& windowKey : windowKeys_) {
+        if (!keyPressMatches(*event, windowKey.key, windowKey.modifiers)) continue;
+        // Taken even when the command cannot run now: the key must never move the focus.
+        const CommandTable& commands = frame_->commands();
+        if (commands.isRegistered(windowKey.id) && commands.isEnabled(windowKey.id))
+            frame_->onCommand(windowKey.id);
+        return true;
+    }
+    return false;
 }
 
 void MainWindow::popupTrayMenu() {

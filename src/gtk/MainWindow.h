@@ -81,6 +81,9 @@ class MainWindow : public IFrameView {
     void refreshWindowList(Gtk::Menu& menu);
     bool editFocusedEntry(int id);
     void installAccelerators();
+    // Keys the accelerator group cannot carry (Ctrl+Tab and the like), caught before GTK would
+    // move the focus with them.
+    bool onWindowKeyPress(GdkEventKey* event);
     bool onDeleteEvent(GdkEventAny* event);
     bool onWindowStateEvent(GdkEventWindowState* event);
     bool onConfigureEvent(GdkEventConfigure* event);
@@ -115,6 +118,12 @@ class MainWindow : public IFrameView {
     bool fullScreen_ = false;
     sigc::connection topEdgeWatch_;
     Glib::RefPtr<Gtk::AccelGroup> accelerators_;
+    struct WindowKey {
+        guint key;
+        Gdk::ModifierType modifiers;
+        int id;
+    };
+    std::vector<WindowKey> windowKeys_;
     std::unique_ptr<Gtk::Menu> trayMenu_;
     std::map<Gtk::MenuItem*, int> itemIds_;
     bool updatingMenus_ = false;

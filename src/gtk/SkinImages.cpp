@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace velvane {
 namespace {
@@ -31,13 +32,25 @@ std::string SkinImages::findSkinFile(const std::string& skinFolder, const std::s
     return isFile(fallback) ? fallback : std::string();
 }
 
+int SkinImages::imageWidthOf(const std::string& fileName) {
+    static const std::pair<const char*, int> kWidths[] = {
+        {"TaskBar.bmp", 11},        {"Go.bmp", 16},         {"FavBar.bmp", 16},
+        {"MainTool16.bmp", 16},     {"MainTool24.bmp", 24}, {"MainToolGray16.bmp", 16},
+        {"MainToolGray24.bmp", 24}, {"SystemBar.bmp", 16},  {"MainMenu.bmp", 16},
+        {"MainAnimIcon.bmp", 16},   {"SearchBar.bmp", 16},
+    };
+    for (const auto& [name, width] : kWidths)
+        if (fileName == name) return width;
+    return 0;
+}
+
 SkinImages SkinImages::load(const std::string& skinFolder, const std::string& skinName,
                             const std::string& fileName) {
     const std::string path = findSkinFile(skinFolder, skinName, fileName);
-    return path.empty() ? SkinImages() : fromFile(path);
+    return path.empty() ? SkinImages() : fromFile(path, imageWidthOf(fileName));
 }
 
-SkinImages SkinImages::fromFile(const std::string& path) {
+SkinImages SkinImages::fromFile(const std::string& path, int imageWidth) {
     SkinImages strip;
     Glib::RefPtr<Gdk::Pixbuf> bitmap;
     try {
@@ -46,12 +59,14 @@ SkinImages SkinImages::fromFile(const std::string& path) {
         return strip;  // unreadable or not an image: no images
     }
     const int height = bitmap ? bitmap->get_height() : 0;
-    if (height <= 0 || bitmap->get_width() < height) return strip;
+    const int width = imageWidth > 0 ? imageWidth : height;
+    if (height <= 0 || bitmap->get_width() < width) return strip;
     // Magenta is the transparent colour of every skin strip.
     const Glib::RefPtr<Gdk::Pixbuf> transparent = bitmap->add_alpha(true, 0xFF, 0x00, 0xFF);
-    strip.size_ = height;
-    for (int x = 0; x + height <= transparent->get_width(); x += height)
-        strip.images_.push_back(Gdk::Pixbuf::create_subpixbuf(transparent, x, 0, height, height));
+    strip.width_ = width;
+    strip.height_ = height;
+    for (int x = 0; x + width <= transparent->get_width(); x += width)
+        strip.images_.push_back(Gdk::Pixbuf::create_subpixbuf(transparent, x, 0, width, height));
     return strip;
 }
 

@@ -298,10 +298,10 @@ void TabBarWidget::drawContents(const Cairo::RefPtr<Cairo::Context>& cr, int ind
     const int left = rect.x + (buttons ? 1 : 0);
     const auto icon = icons_.image(bar_->shownIcon(index));
     if (icon) {
-        const int iconY = buttons ? rect.y + (rect.height - icons_.size()) / 2
+        const int iconY = buttons ? rect.y + (rect.height - icons_.height()) / 2
                                   : rect.y + TabBarLayout::IconTop + (selected ? 1 : 0);
         Gdk::Cairo::set_source_pixbuf(cr, icon, left + TabBarLayout::IconLeft, iconY);
-        cr->rectangle(left + TabBarLayout::IconLeft, iconY, icons_.size(), icons_.size());
+        cr->rectangle(left + TabBarLayout::IconLeft, iconY, icons_.width(), icons_.height());
         cr->fill();
     }
     const int textX = left + (icon ? TextLeftWithIcon : TextLeftWithoutIcon);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string_view>
 
 #include "app/AppPaths.h"
 #include "app/AppSettings.h"
@@ -194,6 +195,20 @@ void CCollectors::onCommand(int id) {
 void CCollectors::onDoubleClick(CollectorPage page) {
     if (page == CollectorPage::Text || page == CollectorPage::Output)
         onCommand(cmd::CollectorOpenCursorLine);
+}
+
+CCollectors::DropChoice CCollectors::chooseDrop(const std::vector<std::string>& offered) {
+    auto offers = [&offered](std::string_view target) {
+        return std::find(offered.begin(), offered.end(), target) != offered.end();
+    };
+    if (offers(kLinkTarget)) return {DropRoute::Link, kLinkTarget};
+    for (const char* target : kTextTargets)
+        if (offers(target)) return {DropRoute::Text, target};
+    if (!offers(kUriListTarget)) return {};
+    const bool image = std::any_of(offered.begin(), offered.end(), [](const std::string& target) {
+        return target.starts_with("image/");
+    });
+    return {image ? DropRoute::Image : DropRoute::Files, kUriListTarget};
 }
 
 void CCollectors::onDrop(const CollectorDrop& drop) {

@@ -79,6 +79,20 @@ class CCollectors {
     // A tool bar command (61208-61270), Ctrl+S included.
     void onCommand(int id);
     void onDrop(const CollectorDrop& drop);
+
+    // Which of the forms a drag offers the window takes, in the order of the drop rules: a link
+    // (address and title), then plain text, and only a drag without either goes the file and
+    // image route. An image inside a link is collected as the link, whose address it carries.
+    enum class DropRoute { None, Link, Text, Files, Image };
+    struct DropChoice {
+        DropRoute route = DropRoute::None;
+        std::string target;  // the data form to ask the drag for
+    };
+    static constexpr const char* kLinkTarget = "_NETSCAPE_URL";
+    static constexpr const char* kUriListTarget = "text/uri-list";
+    static constexpr std::array<const char*, 5> kTextTargets = {
+        "UTF8_STRING", "text/plain;charset=utf-8", "text/plain", "STRING", "TEXT"};
+    static DropChoice chooseDrop(const std::vector<std::string>& offered);
     void onDoubleClick(CollectorPage page);
     void onCloseBox() { closeWindow(); }
 

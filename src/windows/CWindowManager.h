@@ -52,9 +52,6 @@ class CWindowManager {
         std::function<void(CChildFrame& window)> beforeClose;
         // The home page address.
         std::function<std::string()> homePage;
-        // Whether the File > New commands activate what they open (the address feature's
-        // setting; on while nobody answers).
-        std::function<bool()> activeFileNew;
     };
 
     explicit CWindowManager(CMainFrame& frame);

@@ -108,8 +108,7 @@ std::string WindowCommands::jsonString(const std::string& json) {
 }
 
 bool WindowCommands::activateNew() const {
-    const auto& setting = windows_.hooks.activeFileNew;
-    return !setting || setting();
+    return frame_.settings().activeFileNew != 0;
 }
 
 int WindowCommands::newSubmenuCommand(int position) {
@@ -139,13 +138,8 @@ void WindowCommands::registerAll() {
 void WindowCommands::registerNewCommands() {
     CommandTable& commands = frame_.commands();
     auto hasPage = [this] { return windows_.activeWindow() != nullptr; };
+    // Home Page and From Clipboard go through address resolution, which registers them.
     commands.registerCommand(cmd::BlankPage, [this] { windows_.open(2, 0, {}, nullptr, true); });
-    commands.registerCommand(cmd::HomePage,
-                             [this] { windows_.open(1, 1, {}, nullptr, activateNew()); });
-    commands.registerCommand(cmd::FromClipboard, [this] {
-        const std::string text = frame_.platform().clipboard.text();
-        if (!text.empty()) windows_.open(1, 2, text, nullptr, activateNew());
-    });
     commands.registerCommand(
         cmd::SelectedText,
         [this] {
@@ -274,10 +268,8 @@ void WindowCommands::registerSwitchCommands() {
     };
     commands.registerCommand(cmd::PreviousWindow, [step] { step(-1); });
     commands.registerCommand(cmd::NextWindow, [step] { step(1); });
-    // The quick keys F2, F3 and F4 switch and close until a quick key is assigned to them.
-    commands.registerCommand(cmd::QuickKeyF2, [step] { step(-1); });
-    commands.registerCommand(cmd::QuickKeyF3, [step] { step(1); });
-    commands.registerCommand(cmd::QuickKeyF4, [this] { frame_.onCommand(cmd::Close); });
+    // F2..F12 belong to the quick keys (the address controller's range): a single command
+    // registered here would win over that range and hide the keys' strings.
     commands.registerRange(cmd::ActivateTabBase, cmd::ActivateTabCount,
                            [this](int offset) { windows_.activateTab(offset, false); });
     commands.registerRange(cmd::WindowListBase, cmd::WindowListCount,
@@ -300,7 +292,9 @@ void WindowCommands::registerSwitchCommands() {
         hasContext);
     commands.registerCommand(
         cmd::SendToNewWindow,
-        [this, contextWindow] { windows_.open(1, 2, contextWindow()->view().nav.requestedAddress, nullptr, false); },
+        [this, contextWindow] {
+            windows_.open(1, 2, contextWindow()->view().nav.requestedAddress, nullptr, false);
+        },
         hasContext);
 }
 

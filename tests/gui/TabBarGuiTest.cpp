@@ -123,11 +123,16 @@ TEST(TabBarSkinTest, TabIconsComeFromTheSkinOrTheDefaultSkinWithMagentaClear) {
 
     const SkinImages fallback = SkinImages::load(skins, "NoSuchSkin", "TaskBar.bmp");
     ASSERT_EQ(fallback.count(), 11);
-    EXPECT_EQ(fallback.size(), 16);
+    EXPECT_EQ(fallback.width(), 11);  // tab icons are 11 x 16, not squares
+    EXPECT_EQ(fallback.height(), 16);
     const auto icon = fallback.image(0);
     ASSERT_TRUE(icon && icon->get_has_alpha());
     EXPECT_EQ(icon->get_pixels()[3], 0) << "the magenta corner shows through";
     EXPECT_FALSE(fallback.image(11));
+    // The other strips keep square images.
+    const SkinImages systemBar = SkinImages::load(skins, "default", "SystemBar.bmp");
+    EXPECT_EQ(systemBar.count(), 6);
+    EXPECT_EQ(systemBar.width(), 16);
 
     // Neither the chosen skin nor "default" has the file: no icons, and no failure.
     EXPECT_TRUE(SkinImages::load(own, "Empty", "TaskBar.bmp").empty());

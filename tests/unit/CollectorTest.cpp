@@ -494,5 +494,33 @@ TEST_F(CollectorTest, DropsBecomeTextLinesOrImageSaves) {
     EXPECT_EQ(fake_.dialogs.unexpectedCount(), 0u);
 }
 
+TEST(CollectorDropTest, LinksAndTextGoBeforeTheImageRoute) {
+    using Route = CCollectors::DropRoute;
+    const struct {
+        const char* name;
+        std::vector<std::string> offered;
+        Route route;
+        std::string target;
+    } cases[] = {
+        {"image inside a link",
+         {"image/png", "text/uri-list", "_NETSCAPE_URL", "text/plain"},
+         Route::Link,
+         "_NETSCAPE_URL"},
+        {"image with text",
+         {"image/png", "text/uri-list", "UTF8_STRING"},
+         Route::Text,
+         "UTF8_STRING"},
+        {"selected text", {"text/html", "text/plain"}, Route::Text, "text/plain"},
+        {"image alone", {"image/png", "text/uri-list"}, Route::Image, "text/uri-list"},
+        {"files", {"text/uri-list"}, Route::Files, "text/uri-list"},
+        {"nothing usable", {"text/html", "image/png"}, Route::None, ""},
+    };
+    for (const auto& c : cases) {
+        const CCollectors::DropChoice choice = CCollectors::chooseDrop(c.offered);
+        EXPECT_EQ(choice.route, c.route) << c.name;
+        EXPECT_EQ(choice.target, c.target) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace velvane

@@ -81,7 +81,12 @@ TEST(CommandCatalogTest, CaptionShortcutsAreBound) {
         ASSERT_TRUE(key) << info.id << " " << shortcut;
         if (editingKeys.count(key->text())) continue;
         EXPECT_TRUE(bound.count(key->text())) << info.id << " shows " << shortcut;
-        if (*info.accelerator) {
+        // A function key reaches its command through the quick keys; the command's own keys
+        // (Ctrl+W for Close, Ctrl+Tab for Next Window) are further ways to it.
+        const int boundTo = bound[key->text()];
+        const bool quickKey =
+            boundTo >= cmd::QuickKeyBase && boundTo < cmd::QuickKeyBase + cmd::QuickKeyCount;
+        if (*info.accelerator && !quickKey) {
             EXPECT_EQ(key->text(), Accelerator::parse(info.accelerator)->text()) << info.id;
         }
     }
@@ -100,6 +105,13 @@ TEST(CommandCatalogTest, FunctionKeysAndTabKeysIssueTheirRanges) {
     EXPECT_EQ(bound["F1"], cmd::BlankPage);
     EXPECT_EQ(bound["Ctrl+N"], cmd::NewWindow);
     EXPECT_EQ(bound["Ctrl+Shift+S"], cmd::AutoSave);
+    // Keys users expect of a tabbed browser, where the function keys may hold quick keys.
+    EXPECT_EQ(bound["Ctrl+W"], cmd::Close);
+    EXPECT_EQ(bound["Ctrl+F4"], cmd::Close);
+    EXPECT_EQ(bound["Ctrl+Tab"], cmd::NextWindow);
+    EXPECT_EQ(bound["Ctrl+PageDown"], cmd::NextWindow);
+    EXPECT_EQ(bound["Ctrl+Shift+Tab"], cmd::PreviousWindow);
+    EXPECT_EQ(bound["Ctrl+PageUp"], cmd::PreviousWindow);
 }
 
 TEST(CommandCatalogTest, GeneratedRangesOverlapNothing) {

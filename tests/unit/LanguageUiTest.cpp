@@ -129,6 +129,36 @@ TEST_F(LanguageUiTest, MenuTakesCommandIdsAndPositionPaths) {
     EXPECT_EQ(menu[1].children[0].caption, "&Sprache...");
 }
 
+// Menu captions reach the toolkit as UTF-8 whatever code page the language file was written in.
+TEST_F(LanguageUiTest, CaptionsOfLegacyCodePageFilesBecomeUtf8) {
+    const struct {
+        const char* name;
+        std::string codePage;  // "" writes no CodePage key
+        std::string caption;   // the file's bytes
+        std::string shown;
+    } cases[] = {
+        // A trail byte 0x5C must not be taken for the backslash of "\t".
+        {"GBK by number", "936", "\xCE\xC4\xBC\xFE\x81\x5Ct", "\u6587\u4EF6\u4E57t"},
+        {"GBK by name", "GBK", "\xCE\xC4\xBC\xFE", "\u6587\u4EF6"},
+        {"Cyrillic", "1251", "\xD4\xE0\xE9\xEB", "\u0424\u0430\u0439\u043B"},
+        {"no code page, legacy bytes", "", "Fen\xEAtre \x80", "Fen\u00EAtre \u20AC"},
+        {"no code page, UTF-8", "", "Fen\xC3\xAAtre", "Fen\u00EAtre"},
+        {"byte order mark", "", "Fen\xC3\xAAtre", "Fen\u00EAtre"},
+        {"unknown code page", "no-such-set", "Fen\xEAtre", "Fen\u00EAtre"},
+        {"UTF-8 named, stray byte", "65001", "Fen\xEAtre", "Fen\uFFFDtre"},
+    };
+    for (const auto& c : cases) {
+        std::string text = std::string(c.name) == "byte order mark" ? "\xEF\xBB\xBF" : "";
+        text += "[Information]\r\nLanguage=x\r\n";
+        if (!c.codePage.empty()) text += "CodePage=" + c.codePage + "\r\n";
+        text += "[MenuMain]\r\n32772=" + c.caption + "\r\n";
+        useText(text);
+        std::vector<MenuItem> menu = sampleMenu();
+        MenuTranslator(language).translate(menu, menu_sections::kMain);
+        EXPECT_EQ(menu[0].children[2].children[0].caption, c.shown) << c.name;
+    }
+}
+
 TEST_F(LanguageUiTest, CommandTextIsThePlainShownCaption) {
     const std::vector<MenuItem> menu = sampleMenu();
     EXPECT_EQ(commandText(menu, 32777), "Save As...");

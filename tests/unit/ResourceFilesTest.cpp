@@ -377,30 +377,33 @@ std::optional<Bitmap> readBitmap(const std::string& path) {
 TEST(ResourceFilesTest, SkinStripsHaveTheirImageSizesAndCounts) {
     const struct {
         const char* file;
-        int imageSize;
+        int width;  // of one image; every image is as tall as its strip
+        int height;
         int images;  // 0: any number
     } strips[] = {
-        {"TaskBar.bmp", 16, 11},        {"Go.bmp", 16, 1},          {"FavBar.bmp", 16, 2},
-        {"MainTool16.bmp", 16, 40},     {"MainTool24.bmp", 24, 40}, {"MainToolGray16.bmp", 16, 40},
-        {"MainToolGray24.bmp", 24, 40}, {"SystemBar.bmp", 16, 6},   {"MainMenu.bmp", 16, 0},
-        {"MainAnimIcon.bmp", 16, 8},    {"SearchBar.bmp", 16, 4},   {"StatusTool.bmp", 12, 7},
+        {"TaskBar.bmp", 11, 16, 11},        {"Go.bmp", 16, 16, 1},
+        {"FavBar.bmp", 16, 16, 2},          {"MainTool16.bmp", 16, 16, 40},
+        {"MainTool24.bmp", 24, 24, 40},     {"MainToolGray16.bmp", 16, 16, 40},
+        {"MainToolGray24.bmp", 24, 24, 40}, {"SystemBar.bmp", 16, 16, 6},
+        {"MainMenu.bmp", 16, 16, 0},        {"MainAnimIcon.bmp", 16, 16, 8},
+        {"SearchBar.bmp", 16, 16, 4},       {"StatusTool.bmp", 12, 12, 7},
     };
     for (const auto& s : strips) {
         const auto bmp = readBitmap(kSkinFolder + s.file);
         if (!bmp) continue;
-        EXPECT_EQ(bmp->height, s.imageSize) << s.file;
+        EXPECT_EQ(bmp->height, s.height) << s.file;
         if (s.images > 0) {
-            EXPECT_EQ(bmp->width, s.imageSize * s.images) << s.file;
+            EXPECT_EQ(bmp->width, s.width * s.images) << s.file;
         } else {
-            EXPECT_EQ(bmp->width % s.imageSize, 0) << s.file;
+            EXPECT_EQ(bmp->width % s.width, 0) << s.file;
         }
         // Every image has something drawn, on a transparent (magenta) ground.
-        for (int image = 0; image < bmp->width / s.imageSize; ++image) {
+        for (int image = 0; image < bmp->width / s.width; ++image) {
             int transparent = 0;
-            for (int y = 0; y < s.imageSize; ++y)
-                for (int x = 0; x < s.imageSize; ++x)
-                    transparent += bmp->magenta(image * s.imageSize + x, y);
-            EXPECT_LT(transparent, s.imageSize * s.imageSize) << s.file << " image " << image;
+            for (int y = 0; y < s.height; ++y)
+                for (int x = 0; x < s.width; ++x)
+                    transparent += bmp->magenta(image * s.width + x, y);
+            EXPECT_LT(transparent, s.width * s.height) << s.file << " image " << image;
             EXPECT_GT(transparent, 0) << s.file << " image " << image;
         }
     }
