@@ -39,9 +39,16 @@ bool ownPrivateFolder(const std::string& folder) {
 
 bool makePrivateFolder(const std::string& folder) {
     const std::string parent = std::filesystem::path(folder).parent_path().string();
-    // The per-display folder sits in a folder of ours, made here on the first start.
-    if (!parent.empty() && ::mkdir(parent.c_str(), 0700) == 0 && !ownPrivateFolder(parent))
-        return false;
+    // The per-display folder sits in a folder of ours, made here on the first start. Whoever
+    // may rename entries of the parent could swap our folder: it must be ours (or the
+    // system's) and closed to others, unless only owners may rename there (sticky, as /tmp).
+    if (!parent.empty()) {
+        ::mkdir(parent.c_str(), 0700);
+        struct stat st {};
+        if (::stat(parent.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+        if (st.st_uid != ::getuid() && st.st_uid != 0) return false;
+        if ((st.st_mode & 022) != 0 && (st.st_mode & S_ISVTX) == 0) return false;
+    }
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
     return ownPrivateFolder(folder);
 }
