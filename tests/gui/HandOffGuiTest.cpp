@@ -87,9 +87,9 @@ class HandOffGuiTest : public ::testing::Test {
     std::size_t listeningInstances() const {
         std::size_t count = 0;
         std::error_code error;
-        for (const auto& entry :
-             std::filesystem::recursive_directory_iterator(folder_.runtimeFolder(), error))
-            if (entry.is_socket(error)) ++count;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(
+                 folder_.runtimeFolder() + "/velvane", error))
+            if (entry.is_socket(error) && entry.path().extension() == ".sock") ++count;
         return count;
     }
 
