@@ -242,7 +242,8 @@ TEST_F(HandOffGuiTest, AStartOnAnotherDisplayRunsThere) {
     EXPECT_TRUE(waitUntil([&] { return requested("/second"); }, 20s));
     // It opened the page on its own display instead of handing it to the first.
     EXPECT_TRUE(waitUntil([&] { return listeningInstances() == 2; }));
-    EXPECT_TRUE(elsewhere.running());
+    EXPECT_TRUE(elsewhere.running())
+        << "ended with " << elsewhere.exitCode() << " on " << other.name();
     elsewhere.terminate();
     first.terminate();
     EXPECT_TRUE(elsewhere.waitForExit());
