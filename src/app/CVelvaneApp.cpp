@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "app/BarLayout.h"
+#include "app/HomePage.h"
 #include "app/IniFile.h"
 #include "app/Language.h"
 #include "app/SelectLanguageModel.h"
@@ -19,6 +20,7 @@
 #include "windows/CChildFrame.h"
 #include "windows/CMainFrame.h"
 #include "windows/CWindowManager.h"
+#include "windows/FolderLinks.h"
 
 namespace velvane {
 namespace fs = std::filesystem;
@@ -61,6 +63,15 @@ std::string CVelvaneApp::locateProgramFolder(const char* argv0) {
     fs::path exe = fs::read_symlink("/proc/self/exe", error);
     if (error && argv0) exe = fs::absolute(argv0, error);
     return withTrailingSlash(exe.parent_path().string());
+}
+
+void CVelvaneApp::useLanguageOfSettings(const std::string& programFolder) {
+    const AppPaths paths = pathsFor(programFolder);
+    const IniFile settings(paths.settingsFile);
+    // No writer: the first-start question stays for the real start.
+    SelectLanguageModel::applyAtStartup(settings.readInt(Section, "UseLngFile", 2),
+                                        settings.readString(Section, "LngFile"),
+                                        paths.languageFolder, currentLanguage(), {});
 }
 
 AppPaths CVelvaneApp::pathsFor(const std::string& programFolder) {
@@ -126,6 +137,8 @@ CVelvaneApp::StartResult CVelvaneApp::start(const CommandLine& line,
     // 7. Hand the argument over, or bring the running instance forward.
     if (handOff(line, *channel_)) return StartResult::EndHandedOff;
     readLanguage();
+    // Our own home page, in the language just chosen.
+    HomePage::write(paths_);
 
     // 10. Tray icon id and the skin folder.
     std::mt19937 generator(static_cast<unsigned>(platform_.clock.epochSeconds()));
@@ -138,7 +151,13 @@ CVelvaneApp::StartResult CVelvaneApp::start(const CommandLine& line,
     frame_ = std::make_unique<CMainFrame>(platform_, paths_, settings_);
     hideShow_ = std::make_unique<HideShowToggle>(
         platform_, [this] { return frame_ ? frame_->activePage() : nullptr; },
-        [this] { return features.monitorVisible && features.monitorVisible(); });
+        [this] { return features.monitorVisible && features.monitorVisible(); },
+        [this](const CChildFrame* page, std::uint64_t serial) {
+            if (!frame_) return false;
+            for (const auto& open : frame_->windows().allWindows())
+                if (open.get() == page && open->serial == serial) return true;
+            return false;
+        });
     frame_->onHideShow = [this] { hideShow_->toggle(); };
     frame_->onExit = [this] { exitSequence(false); };
     frame_->onRestoredHook = [this] {
@@ -148,10 +167,14 @@ CVelvaneApp::StartResult CVelvaneApp::start(const CommandLine& line,
     frame_->onExitAfterLoadHook = [this] { exitSequence(true); };
     if (!features.openStartFolder)
         features.openStartFolder = [this](const std::string& folder) {
-            frame_->windows().openFolder(folder);
+            auto pages = FolderLinks::list(folder, frame_->windows().hooks.fileFilter);
+            const int count = static_cast<int>(pages.size());
+            frame_->windows().openBatch(std::move(pages));
+            return count;
         };
     if (exitAfterLoad_) frame_->exitAfterFirstLoad();
     frame_->onMinimizedHook = [this] {
+        hideShow_->conceal();
         if (settings_.minimizeToTray && hideShow_->hideAllowed()) hideShow_->hide();
     };
     frame_->onCloseBoxHook = [this] {
@@ -163,6 +186,14 @@ CVelvaneApp::StartResult CVelvaneApp::start(const CommandLine& line,
         exitSequence(false);
     };
     if (ui_.frameCreated) ui_.frameCreated(*frame_);
+    if (auto select = frame_->selectLanguageHook) {
+        // The home page follows the language chosen.
+        frame_->selectLanguageHook = [this, select] {
+            const bool chosen = select();
+            if (chosen) HomePage::write(paths_);
+            return chosen;
+        };
+    }
     if (!platform_.frame.create()) return StartResult::EndHandedOff;
     registerHotKey();
 
@@ -185,7 +216,7 @@ CVelvaneApp::StartResult CVelvaneApp::start(const CommandLine& line,
     runStartupAction(line);
 
     // 17. The stored full-screen and auto-hide modes, the delayed initialisation and the crash
-    // marker.
+    // marker. Every instance listens, so a later start finds one for as long as any runs.
     frame_->screenModes().enterStoredModes();
     instanceSocket_ = channel_->listen();
     platform_.scheduler.post([this] { delayedInitialisation(); });
@@ -196,9 +227,9 @@ CVelvaneApp::StartResult CVelvaneApp::start(const CommandLine& line,
 bool CVelvaneApp::handOff(const CommandLine& line, InstanceChannel& channel) {
     if (!line.fileArgument.empty()) {
         if (firstInstance_) return false;
-        // Whether or not the running instance answered, this process ends here.
-        channel.send(InstanceChannel::openRequest(line.fileArgument));
-        return true;
+        // No running instance answered (all of them are ending, or hung): open it here rather
+        // than drop it.
+        return channel.send(InstanceChannel::openRequest(line.fileArgument)).has_value();
     }
     if (!settings_.forbidMult || firstInstance_) return false;
     // Not found: start as an independent instance.
@@ -209,9 +240,13 @@ void CVelvaneApp::handleInstanceRequest() {
     auto incoming = channel_ ? channel_->accept() : std::nullopt;
     if (!incoming) return;
     const auto request = InstanceChannel::parse(incoming->request);
+    if (!frame_ || exited_) {
+        // Leaving: no answer, so the sender hands its request to another instance.
+        InstanceChannel::reply(*incoming, "");
+        return;
+    }
     // Answer first: the second process only waits to learn it was heard.
     InstanceChannel::reply(*incoming, "ok\n");
-    if (!frame_) return;
     IFrameView& view = platform_.frame;
     const bool dialogUp = platform_.dialogs.modalDialogOpen();
     if (request.kind == InstanceChannel::Request::Kind::Forward || dialogUp) {
@@ -247,47 +282,57 @@ void CVelvaneApp::runStartupAction(const CommandLine& line) {
         openArgument(line.fileArgument, false);
         return;
     }
+    // A mode that finds nothing to open shows the home page: a frame without a page is no
+    // start. Only "None" leaves it empty, because the user chose that.
+    bool opened = true;
     if (firstInstance_ && settings_.running == 1) {
-        recoverFromCrash();
-        return;
+        opened = recoverFromCrash() || settings_.startupMode == 6;
+    } else {
+        switch (settings_.startupMode) {
+            case 0:
+                frame_->postCommand(cmd::BlankPage);
+                break;
+            case 1:
+                frame_->postCommand(cmd::HomePage);
+                return;
+            case 2:
+                opened = offerLastVisit();
+                break;
+            case 3:
+                opened = features.reopenLastVisit && features.reopenLastVisit() > 0;
+                break;
+            case 4:
+                opened =
+                    features.openStartFolder && features.openStartFolder(settings_.startFolder) > 0;
+                break;
+            case 5:
+                opened =
+                    features.openGroup &&
+                    features.openGroup(paths_.groupsFolder + settings_.startGroup + ".cgp") > 0;
+                break;
+            default:
+                break;
+        }
     }
-    switch (settings_.startupMode) {
-        case 0:
-            frame_->postCommand(cmd::BlankPage);
-            break;
-        case 1:
-            frame_->postCommand(cmd::HomePage);
-            break;
-        case 2:
-            if (features.lastVisitPageCount && features.lastVisitPageCount() > 0 &&
-                features.showPageManagerLastVisit)
-                features.showPageManagerLastVisit();
-            break;
-        case 3:
-            if (features.reopenLastVisit) features.reopenLastVisit();
-            break;
-        case 4:
-            if (features.openStartFolder) features.openStartFolder(settings_.startFolder);
-            break;
-        case 5:
-            if (features.openGroup)
-                features.openGroup(paths_.groupsFolder + settings_.startGroup + ".cgp");
-            break;
-        default:
-            break;
-    }
+    if (!opened) frame_->postCommand(cmd::HomePage);
 }
 
-void CVelvaneApp::recoverFromCrash() {
+bool CVelvaneApp::offerLastVisit() {
+    if (!features.lastVisitPageCount || !features.showPageManagerLastVisit ||
+        features.lastVisitPageCount() <= 0)
+        return false;
+    features.showPageManagerLastVisit();
+    return true;
+}
+
+bool CVelvaneApp::recoverFromCrash() {
     // The pages open at the crash become the last visit list, offered in the Page Manager.
     const std::string lastVisit = paths_.userFolder + "LastVisit.ini";
     const std::string visiting = paths_.userFolder + "Visiting.ini";
     std::error_code error;
     fs::remove(lastVisit, error);
     fs::rename(visiting, lastVisit, error);
-    if (features.lastVisitPageCount && features.lastVisitPageCount() > 0 &&
-        features.showPageManagerLastVisit)
-        features.showPageManagerLastVisit();
+    return offerLastVisit();
 }
 
 void CVelvaneApp::delayedInitialisation() {
@@ -375,6 +420,8 @@ bool CVelvaneApp::exitSequence(bool sessionEnding) {
             return false;
     }
     exited_ = true;
+    // Later starts hand their addresses to another instance, or start one.
+    if (channel_) channel_->withdraw();
 
     // 4. Window positions, modes, the crash marker and the bar layout.
     if (features.saveToolWindowPositions) features.saveToolWindowPositions();

@@ -35,12 +35,13 @@ class CVelvaneApp {
     };
 
     // Steps of later features, called at their places in start-up and exit. Empty ones are skipped.
+    // The start-up ones answer how many pages they opened or offered: none opens the home page.
     struct FeatureHooks {
         std::function<int()> lastVisitPageCount;
         std::function<void()> showPageManagerLastVisit;
-        std::function<void()> reopenLastVisit;
-        std::function<void(const std::string& folder)> openStartFolder;
-        std::function<void(const std::string& groupFile)> openGroup;
+        std::function<int()> reopenLastVisit;
+        std::function<int(const std::string& folder)> openStartFolder;
+        std::function<int(const std::string& groupFile)> openGroup;
         std::function<void()> loadProxies;
         std::function<void()> loadFilters;
         std::function<void()> loadAliases;
@@ -62,6 +63,9 @@ class CVelvaneApp {
 
     // The folder of the executable, or what VELVANE_PROGRAM_FOLDER names.
     static std::string locateProgramFolder(const char* argv0);
+    // Loads the language the user chose, for texts shown before any start-up (--help); changes
+    // no file.
+    static void useLanguageOfSettings(const std::string& programFolder);
 
     // The paths for a program folder: User/ and groups/ live beside the program when its folder
     // can be written, else in the user's data folder.
@@ -103,7 +107,10 @@ class CVelvaneApp {
     void readLanguage();
     bool handOff(const CommandLine& line, InstanceChannel& channel);
     void runStartupAction(const CommandLine& line);
-    void recoverFromCrash();
+    // Whether the crash recovery offered any page.
+    bool recoverFromCrash();
+    // Offers the last visit list in the Page Manager; false when it holds nothing to offer.
+    bool offerLastVisit();
     void registerHotKey();
     void showTrayIcon();
 

@@ -8,10 +8,12 @@
 namespace velvane {
 
 HideShowToggle::HideShowToggle(PlatformServices& platform, std::function<CChildFrame*()> activePage,
-                               std::function<bool()> monitorVisible)
+                               std::function<bool()> monitorVisible,
+                               std::function<bool(const CChildFrame*, std::uint64_t)> pageOpen)
     : platform_(platform),
       activePage_(std::move(activePage)),
-      monitorVisible_(std::move(monitorVisible)) {}
+      monitorVisible_(std::move(monitorVisible)),
+      pageOpen_(std::move(pageOpen)) {}
 
 bool HideShowToggle::hideAllowed() const {
     return platform_.hotKey.registered() || platform_.tray.shown() ||
@@ -57,14 +59,32 @@ void HideShowToggle::toggle() {
 
 void HideShowToggle::hide() {
     if (!hideAllowed()) return;
+    conceal();
     IFrameView& frame = platform_.frame;
     frame.show(IFrameView::ShowState::Minimized);
     frame.show(IFrameView::ShowState::Hidden);
 }
 
+void HideShowToggle::conceal() {
+    CChildFrame* page = activePage_ ? activePage_() : nullptr;
+    if (!page || !page->isProtected) return;
+    if (concealed_ && concealed_ != page) reveal();
+    platform_.frame.setPageContentVisible(page->view().engine(), false);
+    concealed_ = page;
+    concealedSerial_ = page->serial;
+}
+
+void HideShowToggle::reveal() {
+    CChildFrame* page = concealed_;
+    concealed_ = nullptr;
+    if (!page || !pageOpen_ || !pageOpen_(page, concealedSerial_)) return;
+    platform_.frame.setPageContentVisible(page->view().engine(), true);
+}
+
 void HideShowToggle::showChecked() {
     checkedUntilMicros_ = platform_.clock.monotonicMicros() + 2'000'000;
     platform_.frame.show(IFrameView::ShowState::Normal);
+    reveal();
     platform_.frame.bringToForeground();
 }
 

@@ -8,10 +8,16 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <thread>
 
 namespace velvane {
@@ -20,13 +26,70 @@ namespace {
 constexpr std::size_t MaxRequestBytes = 4096;
 const char* const OpenPrefix = "open\n";
 const char* const ForwardText = "forward\n";
+const char* const SocketPrefix = "listen-";
+const char* const SocketSuffix = ".sock";
+constexpr std::size_t MaxKeyBytes = 40;
 
-bool makePrivateFolder(const std::string& folder) {
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+bool ownPrivateFolder(const std::string& folder) {
     struct stat st {};
     if (::lstat(folder.c_str(), &st) != 0) return false;
     // Someone else's folder (or a link planted in /tmp) must not receive our socket.
     return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
+}
+
+bool makePrivateFolder(const std::string& folder) {
+    const std::string parent = std::filesystem::path(folder).parent_path().string();
+    // The per-display folder sits in a folder of ours, made here on the first start. Whoever
+    // may rename entries of the parent could swap our folder: it must be ours (or the
+    // system's) and closed to others, unless only owners may rename there (sticky, as /tmp).
+    if (!parent.empty()) {
+        ::mkdir(parent.c_str(), 0700);
+        struct stat st {};
+        if (::stat(parent.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+        if (st.st_uid != ::getuid() && st.st_uid != 0) return false;
+        if ((st.st_mode & 022) != 0 && (st.st_mode & S_ISVTX) == 0) return false;
+    }
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    return ownPrivateFolder(folder);
+}
+
+// Keeps letters, digits, ".", "_" and "-"; a long name keeps its start and gets a hash of the
+// whole, so two long names still differ.
+std::string fileNameSafe(const std::string& text) {
+    std::string safe;
+    for (char c : text) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
+        safe += plain ? c : '_';
+    }
+    if (safe.size() <= MaxKeyBytes) return safe;
+    char hash[17];
+    std::snprintf(hash, sizeof hash, "%016zx", std::hash<std::string>{}(text));
+    return safe.substr(0, MaxKeyBytes - 17) + "-" + hash;
+}
+
+// ":0.1" and "unix:0" name the display of ":0".
+std::string x11DisplayWithoutScreen(std::string display) {
+    if (display.rfind("unix:", 0) == 0) display.erase(0, 4);
+    const std::size_t colon = display.rfind(':');
+    if (colon == std::string::npos) return display;
+    const std::size_t dot = display.find('.', colon);
+    if (dot != std::string::npos) display.erase(dot);
+    return display;
+}
+
+// "listen-<pid>-<n>.sock": the process that listens on it.
+std::optional<pid_t> socketOwner(const std::string& name) {
+    const std::string prefix = SocketPrefix;
+    const std::string suffix = SocketSuffix;
+    if (name.size() <= prefix.size() + suffix.size() || name.rfind(prefix, 0) != 0 ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return std::nullopt;
+    const std::string middle = name.substr(prefix.size());
+    char* end = nullptr;
+    const long pid = std::strtol(middle.c_str(), &end, 10);
+    if (pid <= 0 || end == middle.c_str() || *end != '-') return std::nullopt;
+    return static_cast<pid_t>(pid);
 }
 
 bool fillAddress(const std::string& path, sockaddr_un& address) {
@@ -86,7 +149,10 @@ int connectTo(const std::string& path) {
 
 InstanceChannel::InstanceChannel(std::string folder) : folder_(std::move(folder)) {
     if (!folder_.empty() && folder_.back() == '/') folder_.pop_back();
-    socketPath_ = folder_ + "/instance.sock";
+    // Several channels may live in one process (tests), so the name counts them too.
+    static std::atomic<int> channels{0};
+    socketPath_ = folder_ + "/" + SocketPrefix + std::to_string(::getpid()) + "-" +
+                  std::to_string(++channels) + SocketSuffix;
 }
 
 InstanceChannel::~InstanceChannel() {
@@ -97,10 +163,30 @@ InstanceChannel::~InstanceChannel() {
     if (lockFd_ >= 0) ::close(lockFd_);
 }
 
+InstanceChannel::DisplayNames InstanceChannel::displayNamesFromEnvironment() {
+    auto variable = [](const char* name) {
+        const char* value = std::getenv(name);
+        return std::string(value ? value : "");
+    };
+    return DisplayNames{variable("WAYLAND_DISPLAY"), variable("DISPLAY"), variable("GDK_BACKEND")};
+}
+
+std::string InstanceChannel::displayKey(const DisplayNames& names) {
+    const bool x11Chosen = names.backend.rfind("x11", 0) == 0;
+    if (!names.wayland.empty() && !x11Chosen) return "wayland-" + fileNameSafe(names.wayland);
+    if (!names.x11.empty()) return "x11-" + fileNameSafe(x11DisplayWithoutScreen(names.x11));
+    return "no-display";
+}
+
+std::string InstanceChannel::folderFor(const std::string& runtimeFolder, unsigned uid,
+                                       const std::string& displayKey) {
+    if (!runtimeFolder.empty()) return runtimeFolder + "/velvane/" + displayKey;
+    return "/tmp/velvane-" + std::to_string(uid) + "/" + displayKey;
+}
+
 std::string InstanceChannel::defaultFolder() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && *runtime) return std::string(runtime) + "/velvane";
-    return "/tmp/velvane-" + std::to_string(::getuid());
+    return folderFor(runtime ? runtime : "", ::getuid(), displayKey(displayNamesFromEnvironment()));
 }
 
 bool InstanceChannel::acquire() {
@@ -118,29 +204,60 @@ bool InstanceChannel::acquire() {
     return first;
 }
 
-std::optional<std::string> InstanceChannel::send(const std::string& request, int timeoutMs) {
-    const int fd = connectTo(socketPath_);
-    if (fd < 0) return std::nullopt;
-    std::optional<std::string> answer;
-    if (writeAll(fd, request)) {
-        ::shutdown(fd, SHUT_WR);
-        answer = readAll(fd, timeoutMs);
+std::vector<std::string> InstanceChannel::liveSockets() const {
+    struct Found {
+        std::string path;
+        timespec since{};
+    };
+    std::vector<Found> found;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_, error)) {
+        const std::string name = entry.path().filename().string();
+        const auto owner = socketOwner(name);
+        if (!owner) continue;
+        const std::string path = entry.path().string();
+        if (::kill(*owner, 0) != 0 && errno == ESRCH) {
+            ::unlink(path.c_str());  // left behind by an instance that crashed
+            continue;
+        }
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode)) continue;
+        found.push_back({path, st.st_mtim});
     }
-    ::close(fd);
-    return answer;
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+        if (a.since.tv_sec != b.since.tv_sec) return a.since.tv_sec < b.since.tv_sec;
+        if (a.since.tv_nsec != b.since.tv_nsec) return a.since.tv_nsec < b.since.tv_nsec;
+        return a.path < b.path;
+    });
+    std::vector<std::string> paths;
+    for (const Found& each : found) paths.push_back(each.path);
+    return paths;
+}
+
+std::optional<std::string> InstanceChannel::send(const std::string& request, int timeoutMs) {
+    if (!ownPrivateFolder(folder_)) return std::nullopt;
+    for (const std::string& path : liveSockets()) {
+        if (path == socketPath_) continue;
+        const int fd = connectTo(path);
+        if (fd < 0) continue;
+        std::string answer;
+        if (writeAll(fd, request)) {
+            ::shutdown(fd, SHUT_WR);
+            answer = readAll(fd, timeoutMs);
+        }
+        ::close(fd);
+        // An instance that is leaving closes without a word: the next one is asked.
+        if (!answer.empty()) return answer;
+    }
+    return std::nullopt;
 }
 
 int InstanceChannel::listen() {
     if (listenFd_ >= 0) return listenFd_;
     if (!makePrivateFolder(folder_)) return -1;
-    // A live listener already answers for the running instances.
-    if (const int probe = connectTo(socketPath_); probe >= 0) {
-        ::close(probe);
-        return -1;
-    }
     sockaddr_un address{};
     if (!fillAddress(socketPath_, address)) return -1;
-    ::unlink(socketPath_.c_str());  // left behind by an instance that crashed
+    ::unlink(socketPath_.c_str());  // an ended process with the same number left it
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) return -1;
     if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
@@ -153,9 +270,13 @@ int InstanceChannel::listen() {
     return listenFd_;
 }
 
+void InstanceChannel::withdraw() {
+    if (listenFd_ >= 0) ::unlink(socketPath_.c_str());
+}
+
 std::optional<InstanceChannel::Incoming> InstanceChannel::accept() {
     if (listenFd_ < 0) return std::nullopt;
-    // Probes of other instances connect and leave without a word: skip them.
+    // A connection that leaves without a word is skipped.
     while (true) {
         const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0) return std::nullopt;
@@ -176,7 +297,7 @@ std::optional<InstanceChannel::Incoming> InstanceChannel::accept() {
 
 void InstanceChannel::reply(Incoming& incoming, const std::string& text) {
     if (incoming.connection < 0) return;
-    writeAll(incoming.connection, text);
+    if (!text.empty()) writeAll(incoming.connection, text);
     ::close(incoming.connection);
     incoming.connection = -1;
 }

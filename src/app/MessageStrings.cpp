@@ -193,6 +193,25 @@ constexpr BuiltinString kMessages[] = {
     {ids::AddToContentFilterPrompt, "URL Add to Content Filter List ( Can Modify With * ):"},
     {ids::TextPrompt, "Text:"},
     {ids::OpenFtpFailed, "Open Ftp URL error !"},
+    {ids::CommandLineUsage,
+     "Usage: %1 [switch...] [address or file]\n"
+     "\n"
+     "Opens the address or file (a web address, a local page, or a \".url\" shortcut) in a new\n"
+     "page window. A relative file name is taken from the current folder. When the browser is\n"
+     "already running on this display, the address is handed to it.\n"
+     "\n"},
+    {ids::UnknownSwitch, "Unknown switch: "},
+    {ids::HomeTitle, "Home Page"},
+    {ids::HomeSearchButton, "Search"},
+    {ids::HomeSearchHint, "Search the web with %1"},
+    {ids::CommandLineSwitches,
+     "Switches:\n"
+     "  --help             show this text and end\n"
+     "  --version          show the version and end\n"
+     "  --exit-after-load  end once the first page has loaded\n"
+     "  -RegServer, -UnregServer, -Embedding, -Automation\n"
+     "                     accepted for compatibility; they end at once\n"},
+    {ids::HomeLanguageCode, "en"},
     {ids::DefaultEnglish, "Default [English]"},
     {ids::ColumnFileName, "File Name"},
     {ids::ColumnLanguage, "Language"},

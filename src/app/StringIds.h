@@ -229,4 +229,13 @@ constexpr int PageMemoryExceeded = 749;
 constexpr int PageProcessEnded = 750;
 constexpr int FormDataRefused = 751;
 
+// ---- command line and home page -----------------------------------------------------------------
+constexpr int CommandLineUsage = 61356;  // --help; %1 stands for the program's name
+constexpr int UnknownSwitch = 61357;     // followed by the switch
+constexpr int HomeTitle = 61358;
+constexpr int HomeSearchButton = 61359;
+constexpr int HomeSearchHint = 61360;       // above the search box; %1 stands for the engine's name
+constexpr int CommandLineSwitches = 61361;  // --help, after the usage
+constexpr int HomeLanguageCode = 61362;     // the home page's lang attribute: "en", "de", ...
+
 }  // namespace velvane::ids

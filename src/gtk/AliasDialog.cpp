@@ -1,5 +1,7 @@
 #include "gtk/AliasDialog.h"
 
+#include "gtk/GtkDialogs.h"
+
 #include "app/Language.h"
 #include "gtk/AddressDialogText.h"
 #include "navigation/AliasListModel.h"
@@ -63,7 +65,7 @@ bool AliasDialog::runInput(Gtk::Window* parent, InputAliasModel& model) {
     dialog.get_content_area()->pack_start(grid, Gtk::PACK_EXPAND_WIDGET);
     dialog.show_all();
 
-    if (dialog.run() != Gtk::RESPONSE_OK) return false;
+    if (GtkDialogs::runModal(dialog) != Gtk::RESPONSE_OK) return false;
     model.alias = aliasEntry.get_text();
     model.address = addressEntry.get_text();
     return true;
@@ -152,7 +154,7 @@ bool AliasDialog::runList(Gtk::Window* parent, AliasListModel& model) {
     dialog.get_content_area()->pack_start(body, Gtk::PACK_EXPAND_WIDGET);
     refill();
     dialog.show_all();
-    return dialog.run() == Gtk::RESPONSE_OK;
+    return GtkDialogs::runModal(dialog) == Gtk::RESPONSE_OK;
 }
 
 }  // namespace velvane

@@ -1,5 +1,7 @@
 #include "gtk/FilterDialogs.h"
 
+#include "gtk/GtkDialogs.h"
+
 #include "app/Language.h"
 #include "filters/AddToPopupModel.h"
 #include "filters/ContentFilterPageModel.h"
@@ -51,7 +53,7 @@ class AddressQuestion {
     bool run() {
         dialog_.show_all();
         field_.grab_focus();
-        return dialog_.run() == Gtk::RESPONSE_OK;
+        return GtkDialogs::runModal(dialog_) == Gtk::RESPONSE_OK;
     }
     std::string address() const { return field_.get_text(); }
 

@@ -25,17 +25,6 @@ Glib::ustring valid(const std::string& text) {
     return result;
 }
 
-class OpenDialogGuard {
-  public:
-    explicit OpenDialogGuard(int& count) : count_(count) { ++count_; }
-    ~OpenDialogGuard() { --count_; }
-    OpenDialogGuard(const OpenDialogGuard&) = delete;
-    OpenDialogGuard& operator=(const OpenDialogGuard&) = delete;
-
-  private:
-    int& count_;
-};
-
 void placeOver(Gtk::Window& dialog, Gtk::Window* parent) {
     dialog.set_modal(true);
     if (parent) {
@@ -93,6 +82,32 @@ bool isFolder(const std::string& path) {
 
 }  // namespace
 
+int GtkDialogs::openDialogs_ = 0;
+
+int GtkDialogs::runModal(Gtk::Dialog& dialog) {
+    return runModal(dialog.gobj());
+}
+
+int GtkDialogs::runModal(GtkDialog* dialog) {
+    ++openDialogs_;
+    const int response = gtk_dialog_run(dialog);
+    --openDialogs_;
+    return response;
+}
+
+bool GtkDialogs::modalDialogOpen() const {
+    if (openDialogs_ > 0) return true;
+    // Dialogs the engine opens by itself (print, file choice) do not pass through runModal.
+    GList* windows = gtk_window_list_toplevels();
+    bool found = false;
+    for (GList* each = windows; each && !found; each = each->next) {
+        GtkWidget* window = GTK_WIDGET(each->data);
+        found = gtk_widget_get_visible(window) && gtk_window_get_modal(GTK_WINDOW(window));
+    }
+    g_list_free(windows);
+    return found;
+}
+
 std::string GtkDialogs::caselessPattern(const std::string& pattern) {
     if (pattern == "*.*") return "*";
     std::string result;
@@ -110,7 +125,6 @@ std::string GtkDialogs::caselessPattern(const std::string& pattern) {
 }
 
 int GtkDialogs::messageBox(const std::string& text, const std::string& caption, int style) {
-    OpenDialogGuard guard(openDialogs_);
     Gtk::MessageDialog dialog(valid(text), false, messageType(style), Gtk::BUTTONS_NONE, true);
     dialog.set_title(caption.empty() ? Glib::ustring(kAppTitle) : valid(caption));
     placeOver(dialog, parent_);
@@ -143,7 +157,7 @@ int GtkDialogs::messageBox(const std::string& text, const std::string& caption, 
             break;
     }
 
-    switch (dialog.run()) {
+    switch (runModal(dialog)) {
         case Gtk::RESPONSE_OK:
             return MessageBox::IdOk;
         case Gtk::RESPONSE_CANCEL:
@@ -161,7 +175,6 @@ std::optional<std::string> GtkDialogs::askText(const std::string& caption,
                                                const std::string& prompt,
                                                const std::string& initial, bool secret,
                                                Gtk::CheckButton* box) {
-    OpenDialogGuard guard(openDialogs_);
     Gtk::Dialog dialog(caption.empty() ? Glib::ustring(kAppTitle) : valid(caption), true);
     placeOver(dialog, parent_);
     dialog.set_resizable(false);
@@ -190,7 +203,7 @@ std::optional<std::string> GtkDialogs::askText(const std::string& caption,
     dialog.show_all();
     entry.grab_focus();
 
-    if (dialog.run() != Gtk::RESPONSE_OK) return std::nullopt;
+    if (runModal(dialog) != Gtk::RESPONSE_OK) return std::nullopt;
     return std::string(entry.get_text());
 }
 
@@ -205,10 +218,10 @@ std::optional<std::string> GtkDialogs::password(const std::string& caption,
 }
 
 std::optional<PasswordAnswer> GtkDialogs::passwordWithRemember(const std::string& caption,
-                                                              const std::string& prompt,
-                                                              const std::string& rememberText,
-                                                              const std::string& initial,
-                                                              bool remember) {
+                                                               const std::string& prompt,
+                                                               const std::string& rememberText,
+                                                               const std::string& initial,
+                                                               bool remember) {
     Gtk::CheckButton box(valid(rememberText));
     box.set_active(remember);
     const auto entered = askText(caption, prompt, initial, true, &box);
@@ -219,7 +232,6 @@ std::optional<PasswordAnswer> GtkDialogs::passwordWithRemember(const std::string
 std::vector<std::string> GtkDialogs::openFiles(const std::string& caption,
                                                const std::vector<FileFilter>& filters,
                                                const std::string& initialFolder, bool multiple) {
-    OpenDialogGuard guard(openDialogs_);
     Gtk::FileChooserDialog dialog(valid(caption), Gtk::FILE_CHOOSER_ACTION_OPEN);
     placeOver(dialog, parent_);
     dialog.add_button(gtkText("_Cancel"), Gtk::RESPONSE_CANCEL);
@@ -230,7 +242,7 @@ std::vector<std::string> GtkDialogs::openFiles(const std::string& caption,
     addFilters(dialog, filters);
     if (isFolder(initialFolder)) dialog.set_current_folder(initialFolder);
 
-    if (dialog.run() != Gtk::RESPONSE_ACCEPT) return {};
+    if (runModal(dialog) != Gtk::RESPONSE_ACCEPT) return {};
     std::vector<std::string> files = dialog.get_filenames();
     if (!multiple && files.size() > 1) files.resize(1);
     return files;
@@ -239,7 +251,6 @@ std::vector<std::string> GtkDialogs::openFiles(const std::string& caption,
 std::optional<std::string> GtkDialogs::saveFile(const std::string& caption,
                                                 const std::vector<FileFilter>& filters,
                                                 const std::string& initialPath) {
-    OpenDialogGuard guard(openDialogs_);
     Gtk::FileChooserDialog dialog(valid(caption), Gtk::FILE_CHOOSER_ACTION_SAVE);
     placeOver(dialog, parent_);
     dialog.add_button(gtkText("_Cancel"), Gtk::RESPONSE_CANCEL);
@@ -261,14 +272,13 @@ std::optional<std::string> GtkDialogs::saveFile(const std::string& caption,
         }
     }
 
-    if (dialog.run() != Gtk::RESPONSE_ACCEPT) return std::nullopt;
+    if (runModal(dialog) != Gtk::RESPONSE_ACCEPT) return std::nullopt;
     const std::string file = dialog.get_filename();
     if (file.empty()) return std::nullopt;
     return file;
 }
 
 std::optional<int> GtkDialogs::chooseColor(int initial) {
-    OpenDialogGuard guard(openDialogs_);
     Gtk::ColorChooserDialog dialog("Color");
     placeOver(dialog, parent_);
     dialog.set_use_alpha(false);
@@ -277,7 +287,7 @@ std::optional<int> GtkDialogs::chooseColor(int initial) {
                     ((initial >> 16) & 0xFF) / 255.0, 1.0);
     dialog.set_rgba(colour);
 
-    if (dialog.run() != Gtk::RESPONSE_OK) return std::nullopt;
+    if (runModal(dialog) != Gtk::RESPONSE_OK) return std::nullopt;
     const Gdk::RGBA chosen = dialog.get_rgba();
     auto byte = [](double part) {
         return static_cast<int>(std::lround(std::clamp(part, 0.0, 1.0) * 255.0));
@@ -288,7 +298,6 @@ std::optional<int> GtkDialogs::chooseColor(int initial) {
 
 std::optional<std::string> GtkDialogs::chooseFolder(const std::string& caption,
                                                     const std::string& initialFolder) {
-    OpenDialogGuard guard(openDialogs_);
     Gtk::FileChooserDialog dialog(valid(caption), Gtk::FILE_CHOOSER_ACTION_SELECT_FOLDER);
     placeOver(dialog, parent_);
     dialog.add_button(gtkText("_Cancel"), Gtk::RESPONSE_CANCEL);
@@ -297,7 +306,7 @@ std::optional<std::string> GtkDialogs::chooseFolder(const std::string& caption,
     dialog.set_local_only(true);
     if (isFolder(initialFolder)) dialog.set_current_folder(initialFolder);
 
-    if (dialog.run() != Gtk::RESPONSE_ACCEPT) return std::nullopt;
+    if (runModal(dialog) != Gtk::RESPONSE_ACCEPT) return std::nullopt;
     std::string folder = dialog.get_filename();
     if (folder.empty()) return std::nullopt;
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();

@@ -5,10 +5,13 @@
 
 #include "platform/Dialogs.h"
 
+typedef struct _GtkDialog GtkDialog;
+
 namespace Gtk {
 class CheckButton;
+class Dialog;
 class Window;
-}
+}  // namespace Gtk
 
 namespace velvane {
 
@@ -25,10 +28,10 @@ class GtkDialogs : public IDialogs {
     std::optional<std::string> password(const std::string& caption,
                                         const std::string& prompt) override;
     std::optional<PasswordAnswer> passwordWithRemember(const std::string& caption,
-                                                      const std::string& prompt,
-                                                      const std::string& rememberText,
-                                                      const std::string& initial,
-                                                      bool remember) override;
+                                                       const std::string& prompt,
+                                                       const std::string& rememberText,
+                                                       const std::string& initial,
+                                                       bool remember) override;
     std::vector<std::string> openFiles(const std::string& caption,
                                        const std::vector<FileFilter>& filters,
                                        const std::string& initialFolder, bool multiple) override;
@@ -39,7 +42,13 @@ class GtkDialogs : public IDialogs {
     // The folder without a trailing "/" (except the root itself).
     std::optional<std::string> chooseFolder(const std::string& caption,
                                             const std::string& initialFolder) override;
-    bool modalDialogOpen() const override { return openDialogs_ > 0; }
+    // True while a dialog runs through runModal, or any other modal window of the program is up.
+    bool modalDialogOpen() const override;
+
+    // Runs a dialog modally and returns its response: the one place every dialog of the program
+    // runs through, so that a hand-off from a second start sees it.
+    static int runModal(Gtk::Dialog& dialog);
+    static int runModal(GtkDialog* dialog);
 
     // A file-name pattern that matches without regard to case, as the patterns of a file filter
     // did where they come from: "*.htm" → "*.[hH][tT][mM]", and "*.*" matches every file.
@@ -51,7 +60,7 @@ class GtkDialogs : public IDialogs {
                                        Gtk::CheckButton* box = nullptr);
 
     Gtk::Window* parent_ = nullptr;
-    int openDialogs_ = 0;
+    static int openDialogs_;
 };
 
 }  // namespace velvane

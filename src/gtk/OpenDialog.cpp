@@ -1,5 +1,7 @@
 #include "gtk/OpenDialog.h"
 
+#include "gtk/GtkDialogs.h"
+
 #include "app/Language.h"
 #include "gtk/AddressDialogText.h"
 #include "navigation/AddressCompletion.h"
@@ -91,7 +93,7 @@ bool OpenDialog::run(Gtk::Window* parent, OpenDialogModel& model, IDialogs& dial
             runBrowse();
             return false;
         });
-    const int answer = dialog.run();
+    const int answer = GtkDialogs::runModal(dialog);
     atStart.disconnect();
     model.text = field->get_text();
     return answer == Gtk::RESPONSE_OK;

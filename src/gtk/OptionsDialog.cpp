@@ -1,5 +1,7 @@
 #include "gtk/OptionsDialog.h"
 
+#include "gtk/GtkDialogs.h"
+
 #include "app/DialogTranslator.h"
 #include "app/Language.h"
 #include "gtk/AddressDialogText.h"
@@ -42,7 +44,7 @@ void OptionsDialog::addPage(const std::string& title, Gtk::Widget& page) {
 
 bool OptionsDialog::run() {
     dialog_.show_all();
-    const bool ok = dialog_.run() == Gtk::RESPONSE_OK;
+    const bool ok = GtkDialogs::runModal(dialog_) == Gtk::RESPONSE_OK;
     dialog_.hide();
     return ok;
 }

@@ -1,5 +1,7 @@
 #include "gtk/QuickKeyDialog.h"
 
+#include "gtk/GtkDialogs.h"
+
 #include "app/Language.h"
 #include "gtk/AddressDialogText.h"
 #include "navigation/QuickKeyDialogModel.h"
@@ -143,7 +145,7 @@ bool QuickKeyDialog::run(Gtk::Window* parent, QuickKeyDialogModel& model) {
     dialog.show_all();
     field.grab_focus();
 
-    if (dialog.run() != Gtk::RESPONSE_OK) return false;
+    if (GtkDialogs::runModal(dialog) != Gtk::RESPONSE_OK) return false;
     model.field = field.get_text();
     model.useIeKey = useIeKey.get_active();
     return true;

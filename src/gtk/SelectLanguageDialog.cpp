@@ -1,5 +1,7 @@
 #include "gtk/SelectLanguageDialog.h"
 
+#include "gtk/GtkDialogs.h"
+
 #include "app/Language.h"
 #include "app/SelectLanguageModel.h"
 #include "app/SettingsStore.h"
@@ -86,7 +88,7 @@ bool SelectLanguageDialog::run(Gtk::Window* parent, const std::string& languageF
     dialog.get_content_area()->pack_start(scroller, Gtk::PACK_EXPAND_WIDGET);
     dialog.show_all();
 
-    if (dialog.run() != Gtk::RESPONSE_OK) return false;
+    if (GtkDialogs::runModal(dialog) != Gtk::RESPONSE_OK) return false;
     const auto selected = list.get_selection()->get_selected();
     model.select(selected ? static_cast<int>((*selected)[columns.row]) : -1);
     return model.confirm();

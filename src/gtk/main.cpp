@@ -1,12 +1,37 @@
 // The program: starts Velvane and runs its main loop.
 #include <gtkmm.h>
 
+#include <filesystem>
+#include <iostream>
+#include <system_error>
+
+#include "app/Language.h"
+#include "app/StringIds.h"
 #include "gtk/GtkProgram.h"
 
 int main(int argc, char** argv) {
     using namespace velvane;
-    const CommandLine line = CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc));
+    // The toolkit's own switches (--display, --class, ...) leave argv here; no display is
+    // opened yet.
+    gtk_parse_args(&argc, &argv);
+    std::error_code error;
+    const std::string workingFolder = std::filesystem::current_path(error).string();
+    const CommandLine line =
+        CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc), workingFolder);
     if (line.endsAtOnce()) return 0;
+
+    // Answered before the toolkit starts, so they work without a display.
+    if (line.help || line.version || !line.unknownSwitch.empty()) {
+        CVelvaneApp::useLanguageOfSettings(CVelvaneApp::locateProgramFolder(argv[0]));
+        if (!line.unknownSwitch.empty()) {
+            std::cerr << str(ids::UnknownSwitch) << line.unknownSwitch << "\n";
+            return 2;
+        }
+        const std::string name =
+            std::filesystem::path(argc > 0 ? argv[0] : "velvane").filename().string();
+        std::cout << (line.help ? CommandLine::usage(name) : CommandLine::versionText());
+        return 0;
+    }
 
     Gtk::Main kit(argc, argv);
     GtkProgram::Options options;

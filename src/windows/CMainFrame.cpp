@@ -1,9 +1,11 @@
 #include "windows/CMainFrame.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <stdexcept>
 
 #include "app/AppSettings.h"
+#include "app/HomePage.h"
 #include "app/Language.h"
 #include "app/MenuTranslator.h"
 #include "app/StringIds.h"
@@ -222,7 +224,11 @@ bool CMainFrame::anyPageBusy() const {
 std::string CMainFrame::homePage() const {
     const auto stored = platform_.platformValues.getString(
         "Software\\Microsoft\\Internet Explorer\\Main", "Start Page");
-    return stored && !stored->empty() ? *stored : "about:blank";
+    if (stored && !stored->empty()) return *stored;
+    // Without a start page of the user's, our own page in the User folder.
+    std::error_code error;
+    return std::filesystem::exists(HomePage::file(paths_), error) ? HomePage::address(paths_)
+                                                                  : "about:blank";
 }
 
 // ---- what the view and the pages report

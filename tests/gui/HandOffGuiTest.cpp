@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
 
 #include "GuiTestSupport.h"
@@ -13,16 +15,29 @@
 namespace velvane::gui {
 namespace {
 
+// Where a run starts: its working folder and display (empty: the test's own).
+struct Launch {
+    std::string workingFolder;
+    std::string display;
+};
+
 // One run of the real program with its own program folder and runtime folder.
 class ProgramProcess {
   public:
-    ProgramProcess(const ProgramFolder& folder, const std::vector<std::string>& args) {
+    ProgramProcess(const ProgramFolder& folder, const std::vector<std::string>& args,
+                   const Launch& launch = {}) {
         std::vector<std::string> argv{std::string(VELVANE_BINARY_DIR) + "/velvane"};
         argv.insert(argv.end(), args.begin(), args.end());
         pid_ = ::fork();
         if (pid_ == 0) {
             ::setenv("VELVANE_PROGRAM_FOLDER", folder.path().c_str(), 1);
             ::setenv("XDG_RUNTIME_DIR", folder.runtimeFolder().c_str(), 1);
+            if (!launch.display.empty()) {
+                ::setenv("DISPLAY", launch.display.c_str(), 1);
+                ::unsetenv("WAYLAND_DISPLAY");
+            }
+            if (!launch.workingFolder.empty() && ::chdir(launch.workingFolder.c_str()) != 0)
+                ::_exit(126);
             std::vector<char*> raw;
             for (auto& arg : argv) raw.push_back(arg.data());
             raw.push_back(nullptr);
@@ -50,6 +65,11 @@ class ProgramProcess {
         return waitUntil([&] { return !running(); }, timeout);
     }
     void terminate() { ::kill(pid_, SIGTERM); }
+    // The exit code once ended, -1 before.
+    int exitCode() {
+        running();
+        return exitStatus_ && WIFEXITED(*exitStatus_) ? WEXITSTATUS(*exitStatus_) : -1;
+    }
 
   private:
     pid_t pid_ = -1;
@@ -63,6 +83,15 @@ class HandOffGuiTest : public ::testing::Test {
             server_.serveHtml(path, std::string("Page ") + path, "<p>page</p>");
     }
     bool requested(const std::string& path) { return !server_.requestsFor(path).empty(); }
+    // The hand-off sockets of the running instances on the test's display.
+    std::size_t listeningInstances() const {
+        std::size_t count = 0;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(
+                 folder_.runtimeFolder() + "/velvane", error))
+            if (entry.is_socket(error) && entry.path().extension() == ".sock") ++count;
+        return count;
+    }
 
     ProgramFolder folder_;
     LoopbackServer server_;
@@ -112,6 +141,112 @@ TEST_F(HandOffGuiTest, WithoutForbidMultASecondInstanceRuns) {
     second.terminate();
     first.terminate();
     EXPECT_TRUE(second.waitForExit());
+    EXPECT_TRUE(first.waitForExit());
+}
+
+TEST_F(HandOffGuiTest, AnAddressFindsALaterInstanceWhenTheFirstHasEnded) {
+    folder_.setSetting("ForbidMult", 0);
+    ProgramProcess first(folder_, {});
+    ASSERT_TRUE(waitUntil([&] { return listeningInstances() == 1; }, 20s));
+    ProgramProcess second(folder_, {});
+    ASSERT_TRUE(waitUntil([&] { return listeningInstances() == 2; }, 20s));
+    first.terminate();
+    ASSERT_TRUE(first.waitForExit());
+
+    ProgramProcess third(folder_, {server_.url("/first")});
+    EXPECT_TRUE(waitUntil([&] { return requested("/first"); }, 20s)) << "the address was lost";
+    EXPECT_TRUE(third.waitForExit()) << "the second instance should have taken it";
+    EXPECT_TRUE(second.running());
+    second.terminate();
+    EXPECT_TRUE(second.waitForExit());
+}
+
+TEST_F(HandOffGuiTest, RelativePathsOpenFromTheStartingFolder) {
+    ProgramProcess first(folder_, {server_.url("/first")});
+    ASSERT_TRUE(waitUntil([&] { return requested("/first"); }, 20s));
+    ASSERT_TRUE(waitUntil([&] { return listeningInstances() == 1; }));
+
+    // A local page the running instance can only find by its full path; it shows an image from
+    // the test's server, so the server sees it open.
+    const std::string workFolder = folder_.path() + "work";
+    std::filesystem::create_directories(workFolder + "/sub");
+    std::ofstream(workFolder + "/page.html")
+        << "<html><body><img src=\"" << server_.url("/from-page.gif") << "\"></body></html>";
+    std::ofstream(workFolder + "/short.url")
+        << "[InternetShortcut]\r\nURL=" << server_.url("/second") << "\r\n";
+
+    ProgramProcess page(folder_, {"page.html"}, Launch{workFolder, ""});
+    EXPECT_TRUE(page.waitForExit());
+    EXPECT_TRUE(waitUntil([&] { return requested("/from-page.gif"); })) << "page.html not opened";
+    ProgramProcess shortcut(folder_, {"../short.url"}, Launch{workFolder + "/sub", ""});
+    EXPECT_TRUE(shortcut.waitForExit());
+    EXPECT_TRUE(waitUntil([&] { return requested("/second"); })) << "../short.url not opened";
+    first.terminate();
+    EXPECT_TRUE(first.waitForExit());
+}
+
+TEST_F(HandOffGuiTest, HelpVersionAndUnknownSwitchesNeedNoDisplay) {
+    struct Case {
+        std::string argument;
+        int exitCode;
+    };
+    for (const Case& c : {Case{"--help", 0}, Case{"--version", 0}, Case{"--xyz", 2}}) {
+        ProgramProcess run(folder_, {c.argument}, Launch{"", "no-such-display:77"});
+        EXPECT_TRUE(run.waitForExit()) << c.argument;
+        EXPECT_EQ(run.exitCode(), c.exitCode) << c.argument;
+    }
+}
+
+// A second X server for the test, ended with it.
+class SecondDisplay {
+  public:
+    SecondDisplay() {
+        int pipeFds[2];
+        if (::pipe(pipeFds) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(pipeFds[0]);
+            const std::string fd = std::to_string(pipeFds[1]);
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24",
+                     "-nolisten", "tcp", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(pipeFds[1]);
+        // Xvfb writes its display number once it accepts connections.
+        char number[16] = {};
+        const ssize_t n = ::read(pipeFds[0], number, sizeof number - 1);
+        ::close(pipeFds[0]);
+        if (n > 0) name_ = ":" + std::string(number, static_cast<std::size_t>(n - 1));
+    }
+    ~SecondDisplay() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    const std::string& name() const { return name_; }
+
+  private:
+    pid_t pid_ = -1;
+    std::string name_;
+};
+
+TEST_F(HandOffGuiTest, AStartOnAnotherDisplayRunsThere) {
+    SecondDisplay other;
+    ASSERT_FALSE(other.name().empty()) << "no second X server";
+    ProgramProcess first(folder_, {server_.url("/first")});
+    ASSERT_TRUE(waitUntil([&] { return requested("/first"); }, 20s));
+    ASSERT_TRUE(waitUntil([&] { return listeningInstances() == 1; }));
+
+    ProgramProcess elsewhere(folder_, {server_.url("/second")}, Launch{"", other.name()});
+    EXPECT_TRUE(waitUntil([&] { return requested("/second"); }, 20s));
+    // It opened the page on its own display instead of handing it to the first.
+    EXPECT_TRUE(waitUntil([&] { return listeningInstances() == 2; }));
+    EXPECT_TRUE(elsewhere.running())
+        << "ended with " << elsewhere.exitCode() << " on " << other.name();
+    elsewhere.terminate();
+    first.terminate();
+    EXPECT_TRUE(elsewhere.waitForExit());
     EXPECT_TRUE(first.waitForExit());
 }
 

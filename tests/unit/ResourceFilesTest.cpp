@@ -145,6 +145,7 @@ TEST(ResourceFilesTest, TextFilesExistWithCrLfLineEnds) {
         "KillFlying.htm",
         "resource.htm",
         "error.htm",
+        "home.htm",
     };
     for (const char* name : files) {
         const std::string text = readFile(kResourceFolder + name);

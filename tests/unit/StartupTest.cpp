@@ -272,3 +272,129 @@ TEST_F(StartupTest, RestoringAMinimizedFrameAsksTheProtectPassword) {
 
 }  // namespace
 }  // namespace velvane
+
+namespace velvane {
+namespace {
+
+TEST_F(StartupTest, ModesThatFindNothingOpenTheHomePage) {
+    struct Case {
+        int startupMode;
+        int running;  // 1: the last run crashed
+        bool lastVisitPages;
+        std::vector<std::string> expected;
+        int pageManager;
+    };
+    const Case cases[] = {
+        {2, 0, false, {HomeUrl}, 0}, {2, 0, true, {}, 1},  // the Page Manager offers the pages
+        {3, 0, false, {HomeUrl}, 0}, {4, 0, false, {HomeUrl}, 0},  // an empty start folder
+        {5, 0, false, {HomeUrl}, 0}, {6, 0, false, {}, 0},         // "None" was the user's choice
+        {1, 1, false, {HomeUrl}, 0},                               // a crash with nothing to offer
+        {6, 1, false, {}, 0},
+    };
+    fs::create_directories(root_ + "/empty");
+    for (const Case& c : cases) {
+        SCOPED_TRACE("StartupMode " + std::to_string(c.startupMode) + " Running " +
+                     std::to_string(c.running));
+        set("StartupMode", c.startupMode);
+        set("Running", c.running);
+        set("StartFolder", (root_ + "/empty").c_str());
+        fs::remove(program_ + "User/LastVisit.ini");
+        fs::remove(program_ + "User/Visiting.ini");
+        if (c.lastVisitPages)
+            writeFile(program_ + "User/LastVisit.ini", "[LastVisit]\r\nurl0=http://a.test/\r\n");
+        pageManagerShown_ = 0;
+        CVelvaneApp& app = start();
+        fake_.scheduler.runPosted();
+        EXPECT_EQ(navigations(), c.expected);
+        EXPECT_EQ(pageManagerShown_, c.pageManager);
+        app.exitSequence(true);
+        apps_.clear();
+    }
+}
+
+TEST_F(StartupTest, OwnHomePageInTheProgramsLanguage) {
+    fs::copy_file(std::string(VELVANE_SOURCE_DIR) + "/resources/Resource/home.htm",
+                  program_ + "Resource/home.htm");
+    fs::copy_file(std::string(VELVANE_SOURCE_DIR) + "/resources/Resource/SearchEngine.ini.default",
+                  program_ + "Resource/SearchEngine.ini.default");
+    fake_.platformValues.setString("Software\\Microsoft\\Internet Explorer\\Main", "Start Page",
+                                   "");
+    set("StartupMode", 1);
+    CVelvaneApp& app = start();
+    fake_.scheduler.runPosted();
+    const std::string home = program_ + "User/Home.htm";
+    EXPECT_EQ(navigations(), std::vector<std::string>{"file://" + home});
+    std::string page = readFile(home);
+    EXPECT_NE(page.find("<title>Home Page</title>"), std::string::npos);
+    EXPECT_NE(page.find("action=\"https://duckduckgo.com/\""), std::string::npos) << page;
+    EXPECT_NE(page.find("name=\"q\""), std::string::npos);
+    EXPECT_EQ(page.find("{{"), std::string::npos);
+    app.exitSequence(true);
+    apps_.clear();
+
+    // With the German language file the page speaks German.
+    fs::create_directories(program_ + "Language");
+    fs::copy_file(std::string(VELVANE_SOURCE_DIR) + "/resources/Language/Deutsch.ini",
+                  program_ + "Language/Deutsch.ini");
+    set("UseLngFile", 1);
+    set("LngFile", "Deutsch.ini");
+    start();
+    page = readFile(home);
+    currentLanguage().useBuiltin();
+    EXPECT_NE(page.find("<html lang=\"de\">"), std::string::npos);
+    EXPECT_NE(page.find("<title>Startseite</title>"), std::string::npos);
+    EXPECT_NE(page.find(">Suchen</button>"), std::string::npos);
+}
+
+TEST_F(StartupTest, AnAddressNoInstanceTakesOpensHere) {
+    // Another instance holds the marker but listens nowhere (it is ending).
+    InstanceChannel other(root_ + "/run");
+    ASSERT_TRUE(other.acquire());
+    set("StartupMode", 6);
+    CommandLine line;
+    line.fileArgument = "http://127.0.0.1:9/handed";
+    start(line);
+    EXPECT_EQ(lastResult_, CVelvaneApp::StartResult::Run);
+    fake_.scheduler.runPosted();
+    EXPECT_EQ(navigations(), std::vector<std::string>{"http://127.0.0.1:9/handed"});
+}
+
+TEST_F(StartupTest, ProtectedPageStaysHiddenWhileTheWindowSystemRestoresTheFrame) {
+    set("StartupMode", 0);
+    CVelvaneApp& app = start();
+    fake_.scheduler.runPosted();
+    CChildFrame* page = app.frame()->activePage();
+    ASSERT_NE(page, nullptr);
+    page->isProtected = true;
+    page->protectPassword = "secret";
+    IPageEngine* engine = &page->view().engine();
+
+    frame_.show(IFrameView::ShowState::Minimized);
+    app.frame()->onMinimized();
+    EXPECT_TRUE(frame_.hiddenContent.count(engine));
+
+    // The window system shows the frame again: the page stays hidden while the password is
+    // asked, and after a wrong one.
+    std::vector<bool> hiddenWhileAsked;
+    fake_.dialogs.setWhileOpen([&](const DialogQuestion& question) {
+        if (question.kind == DialogKind::Password)
+            hiddenWhileAsked.push_back(frame_.hiddenContent.count(engine) > 0);
+    });
+    frame_.show(IFrameView::ShowState::Normal);
+    fake_.dialogs.answerPassword(std::string("wrong"));
+    fake_.dialogs.answerMessageBox(MessageBox::IdOk, str(ids::PasswordIncorrect));
+    app.frame()->onRestored();
+    EXPECT_TRUE(frame_.minimized());
+    EXPECT_TRUE(frame_.hiddenContent.count(engine));
+
+    frame_.show(IFrameView::ShowState::Normal);
+    fake_.dialogs.answerPassword(std::string("secret"));
+    app.frame()->onRestored();
+    EXPECT_EQ(hiddenWhileAsked, (std::vector<bool>{true, true}));
+    EXPECT_FALSE(frame_.hiddenContent.count(engine));
+    EXPECT_FALSE(frame_.minimized());
+    EXPECT_EQ(fake_.dialogs.unexpectedCount(), 0u);
+}
+
+}  // namespace
+}  // namespace velvane
