@@ -111,6 +111,28 @@ TEST_F(FilterGuiTest, ListedImageGetsTheTransparentImageAndNeverReachesTheServer
     EXPECT_EQ(messages(RequestFilterSync::kContentFilteredMessage).size(), 2u);
 }
 
+TEST_F(FilterGuiTest, WhatTheProcessStartHookSendsIsInTheNewProcessFromItsFirstRequest) {
+    WebKitContext::Options options;
+    options.ephemeral = true;
+    options.extensionUserData = WebKitContext::executableFolder();
+    WebKitContext context(options);
+    // Nothing was broadcast before: only the hook hands the lists over.
+    context.setProcessStartHook([&context] {
+        context.broadcast(FilterStateMessage::kName,
+                          FilterStateMessage::encode(listing({"*/ads/*"})));
+    });
+    server_.serve("/ads/start.svg", "image/svg+xml", kImage);
+    server_.serveHtml("/page", "Page", "<img src='/ads/start.svg'><img id='ok' src='/img/ok.svg'>");
+    auto engine = std::make_unique<WebKitPageEngine>(context.context(), nullptr);
+    OffscreenHost host(engine->widget());
+    engine->setEvents(&events_);
+    engine->navigate(navigation(server_.url("/page")));
+    ASSERT_TRUE(waitUntil([&] { return !server_.requestsFor("/img/ok.svg").empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return events_.has("DocumentComplete"); })) << events_.dump();
+    EXPECT_TRUE(server_.requestsFor("/ads/start.svg").empty());
+    context.setProcessStartHook({});
+}
+
 TEST_F(FilterGuiTest, ExternalObjectAnswersItsFourNamesAndAdContentInAnyCase) {
     server_.serveHtml("/page", "Page", "<p>page</p>");
     broadcast(listing({"*/ads/*", "*doubleclick*"}, {"*/ads/ok*"}));
