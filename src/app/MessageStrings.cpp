@@ -219,6 +219,7 @@ constexpr BuiltinString kMessages[] = {
     {ids::DialogFiltered, "Dialog Filter => "},
     {ids::AskDoYouWantTo, "Do you want to "},
     {ids::EnableFilter, "Enable Filter"},
+    {ids::FilterEntryNeverMatches, "The entry %1 can never match a web address. Did you mean %2?"},
     {ids::AskAddProxyFromPage,
      "The page %1 wants to add the proxy server %2 to your proxy list. Add it?"},
 };

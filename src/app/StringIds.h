@@ -75,6 +75,7 @@ constexpr int DialogFiltered = 61370;
 constexpr int FileNotFound = 61369;  // + path
 constexpr int AddToContentFilterPrompt = 61353;
 constexpr int EnableFilter = 61373;
+constexpr int FilterEntryNeverMatches = 61375;  // %1 the entry, %2 the entry with stars
 
 // ---- mouse gestures and drags ------------------------------------------------------------------
 constexpr int MouseDragPage = 61206;

@@ -1,5 +1,7 @@
 #include "filters/CAdFilters.h"
 
+#include <algorithm>
+
 #include "app/AppSettings.h"
 #include "app/DialogTranslator.h"
 #include "app/Language.h"
@@ -11,6 +13,7 @@
 #include "filters/ContentScript.h"
 #include "filters/DialogFilter.h"
 #include "filters/FilterDialogs.h"
+#include "filters/FilterEntry.h"
 #include "filters/FilterSwitches.h"
 #include "filters/KillConfirmation.h"
 #include "filters/PopupFilter.h"
@@ -39,6 +42,23 @@ Result guarded(Fn&& fn, Result fallback) noexcept {
     }
 }
 
+// "%1" and "%2" of a text replaced once each; what is put in is never searched again (an
+// entry may hold "%2" itself).
+std::string filledIn(const std::string& pattern, const std::string& first,
+                     const std::string& second) {
+    std::string text;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '%' && i + 1 < pattern.size() &&
+            (pattern[i + 1] == '1' || pattern[i + 1] == '2')) {
+            text += pattern[i + 1] == '1' ? first : second;
+            ++i;
+        } else {
+            text += pattern[i];
+        }
+    }
+    return text;
+}
+
 template <typename Fn>
 void guarded(Fn&& fn) noexcept {
     try {
@@ -62,11 +82,14 @@ CAdFilters::CAdFilters(CMainFrame& frame)
       dialogFilter_(std::make_unique<DialogFilter>(frame, *this)) {
     // Every rebuilt index reaches the web processes; the first is the load's.
     lists_.setContentIndexRebuilt([this] { contentListsChanged(); });
+    frame_.host().requestFilter().hooks().listsWanted = [this] { loadLists(); };
     registerCommands();
     takePageHooks();
 }
 
-CAdFilters::~CAdFilters() = default;
+CAdFilters::~CAdFilters() {
+    frame_.host().requestFilter().hooks().listsWanted = nullptr;
+}
 
 void CAdFilters::setDialogs(std::unique_ptr<IFilterDialogs> dialogs) {
     dialogs_ = dialogs ? std::move(dialogs) : std::make_unique<NoFilterDialogs>();
@@ -103,8 +126,15 @@ void CAdFilters::takePageHooks() {
 
 // ---- the program's life
 
-void CAdFilters::load() {
+void CAdFilters::loadLists() {
+    if (listsLoaded_) return;
     lists_.assign(file_.load());
+    listsLoaded_ = true;
+}
+
+void CAdFilters::load() {
+    // The lists may have come already, for the web process of the first page.
+    loadLists();
     switchesChanged();
     rebuildContentScript();
     if (frame_.settings().useFlyingFilter) loadFlyingScript();
@@ -244,7 +274,8 @@ void CAdFilters::addToPopupFilter(CChildFrame* window) {
     AddToPopupModel model;
     model.address = address;
     if (!dialogs_->addToPopupFilter(model)) return;
-    if (!model.address.empty() && lists_.addToPopupFilter(model.address)) requestSettingsSave();
+    if (!model.address.empty() && lists_.addToPopupFilter(reviewedEntry(model.address)))
+        requestSettingsSave();
     if (model.closePage && !view.nav.closing) view.postClose();
 }
 
@@ -259,7 +290,24 @@ void CAdFilters::addToContentFilter() {
         input.caption, str(ids::AddToContentFilterPrompt), offeredContentText_);
     // An empty entry would filter nothing and end the stored list.
     if (!text || text->empty()) return;
-    lists_.addToContentFilter(*text);
+    lists_.addToContentFilter(reviewedEntry(*text));
+}
+
+std::string CAdFilters::reviewedEntry(const std::string& entry) {
+    const auto suggestion = FilterEntry::webSuggestion(entry);
+    if (!suggestion) return entry;
+    const std::string question = filledIn(str(ids::FilterEntryNeverMatches), entry, *suggestion);
+    const int answer = frame_.platform().dialogs.messageBox(
+        question, str(ids::AppTitle), MessageBox::YesNo | MessageBox::IconQuestion);
+    return answer == MessageBox::IdYes ? *suggestion : entry;
+}
+
+std::vector<std::string> CAdFilters::reviewedEntries(std::vector<std::string> entries,
+                                                     const std::vector<std::string>& before) {
+    for (std::string& entry : entries)
+        if (std::find(before.begin(), before.end(), entry) == before.end())
+            entry = reviewedEntry(entry);
+    return entries;
 }
 
 void CAdFilters::openOptions() {
@@ -277,10 +325,13 @@ void CAdFilters::applyOptions(const PopupFilterPageModel& popupPage,
     contentPage.store(edited);
     applyChangedSettings(settings, edited, SettingsStore(frame_.paths().settingsFile));
 
-    lists_.setPopupLists(popupPage.filterList.entries(), popupPage.unfilterList.entries());
+    lists_.setPopupLists(reviewedEntries(popupPage.filterList.entries(), lists_.popupFilter()),
+                         reviewedEntries(popupPage.unfilterList.entries(), lists_.popupUnfilter()));
     file_.savePopupLists(lists_.popupFilter(), lists_.popupUnfilter());
     // The index is rebuilt here, and the web processes get the new lists from the rebuild.
-    lists_.setContentLists(contentPage.filterList.entries(), contentPage.unfilterList.entries());
+    lists_.setContentLists(
+        reviewedEntries(contentPage.filterList.entries(), lists_.contentFilter()),
+        reviewedEntries(contentPage.unfilterList.entries(), lists_.contentUnfilter()));
     file_.saveContentLists(lists_.contentFilter(), lists_.contentUnfilter());
     switchesChanged();
     rebuildContentScript();

@@ -97,8 +97,18 @@ class CAdFilters {
     void switchesChanged();
     void runScript(IPageEngine& page, const std::string& code, const std::string& language);
     void runFlyingScriptInActivePage();
+    // An entry that can never match a web address is offered with the stars that would make it
+    // match; the user's answer decides which of the two is kept.
+    std::string reviewedEntry(const std::string& entry);
+    // The same for every entry of a list that was not in it before.
+    std::vector<std::string> reviewedEntries(std::vector<std::string> entries,
+                                             const std::vector<std::string>& before);
+
+    // Reads Filter.ini once.
+    void loadLists();
 
     CMainFrame& frame_;
+    bool listsLoaded_ = false;
     CFilterLists lists_;
     FilterListFile file_;
     FlyingScript flying_;

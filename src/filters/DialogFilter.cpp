@@ -25,8 +25,10 @@ bool DialogFilter::recentClickInActivePage() const {
 void DialogFilter::check(CFixedHtmlView& view, ScriptDialogInfo& info) {
     const AppSettings& settings = frame_.settings();
     if (!settings.useDialogFilter) return;
-    // Leaving a page with unsaved input asks first; that question is the user's, never an ad.
-    if (info.kind == ScriptDialogInfo::Kind::BeforeUnload) return;
+    // Only an alert is safe to answer unseen. A confirm or prompt decides what the page does
+    // next (a "Delete this?" after asynchronous work), and leaving a page with unsaved input
+    // asks first: those questions are the user's and are always shown.
+    if (info.kind != ScriptDialogInfo::Kind::Alert) return;
     std::string address = view.engine().locationUrl();
     if (address.empty()) address = view.nav.requestedAddress;
     if (filters_.lists().inPopupUnfilter(address)) return;

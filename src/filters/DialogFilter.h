@@ -7,8 +7,8 @@ class CAdFilters;
 class CFixedHtmlView;
 class CMainFrame;
 
-// The dialog filter: a page's alert, confirm or prompt box that no recent click explains is
-// answered unseen, after the kill confirmation agreed.
+// The dialog filter: a page's alert box that no recent click explains is dismissed unseen,
+// after the kill confirmation agreed. Confirm and prompt boxes are always shown.
 class DialogFilter {
   public:
     DialogFilter(CMainFrame& frame, CAdFilters& filters);

@@ -1,6 +1,6 @@
 #include "filters/FilterListEditor.h"
 
-#include "filters/FilterLists.h"
+#include "filters/FilterEntry.h"
 
 namespace velvane {
 
@@ -31,7 +31,7 @@ std::vector<std::string> FilterListEditor::entries() const {
     std::vector<std::string> entries;
     for (const std::string& item : items_) {
         if (item.find_first_not_of(" \t") == std::string::npos) continue;
-        entries.push_back(CFilterLists::normalise(item));
+        entries.push_back(FilterEntry::normalise(item));
     }
     return entries;
 }

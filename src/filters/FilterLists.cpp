@@ -57,7 +57,7 @@ bool CFilterLists::popupFiltered(std::string_view address) const {
 bool CFilterLists::isAdContent(std::string_view address) const {
     try {
         const std::shared_ptr<const ContentFilterIndex> index = contentIndex();
-        return index && index->isAdContent(lowercaseAscii(address));
+        return index && index->isAdContent(contentMatchForm(address));
     } catch (...) {
         return false;
     }

@@ -35,12 +35,12 @@ void PopupFilter::newWindow(CFixedHtmlView& view, NewWindowInfo& info) {
     const AppSettings& settings = frame_.settings();
     if (settings.killPop && settings.killAutoWin) {
         if (view.nav.closing) return;
-        if (decide(view) == Decision::Kill) return;
+        if (decide(view, info.userGesture) == Decision::Kill) return;
     }
     open(view, info);
 }
 
-PopupFilter::Decision PopupFilter::decide(CFixedHtmlView& view) {
+PopupFilter::Decision PopupFilter::decide(CFixedHtmlView& view, bool userGesture) {
     NavigationState& nav = view.nav;
     const AppSettings& settings = frame_.settings();
     const double elapsed = PopupTiming::elapsedSeconds(frame_.platform().clock, nav.userInputTime);
@@ -56,18 +56,20 @@ PopupFilter::Decision PopupFilter::decide(CFixedHtmlView& view) {
         }
     }
 
-    if (!nav.userInput) return automatic(view);
+    if (!nav.userInput) return automatic(view, userGesture);
     if (elapsed >= 0 && elapsed <= bound) return Decision::Allow;
     if (PopupTiming::urlLike(link)) return Decision::Allow;
     if (nav.loadProgress == Progress::Idle) return Decision::Allow;
-    return automatic(view);
+    return automatic(view, userGesture);
 }
 
-PopupFilter::Decision PopupFilter::automatic(CFixedHtmlView& view) {
+PopupFilter::Decision PopupFilter::automatic(CFixedHtmlView& view, bool userGesture) {
     NavigationState& nav = view.nav;
-    // While the program runs a script of its own in the page, what it opens is the program's.
+    // What a script of the program opens while it runs is the program's. The engine runs such a
+    // script as a user action; a page timer that fires while the program's script is on its
+    // way to or back from the page is not one, and stays the page's.
     const bool programScript =
-        frame_.collectors().scriptRunner().runningProgramScript(&view.engine());
+        userGesture && frame_.collectors().scriptRunner().runningProgramScript(&view.engine());
     const int allowance = programScript ? 2 : nav.newWindowAllowance;
     if (allowance == 0) return kill();
     if (allowance == 2) {

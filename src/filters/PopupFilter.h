@@ -49,8 +49,9 @@ class PopupFilter {
 
   private:
     enum class Decision { Allow, Kill };
-    Decision decide(CFixedHtmlView& view);
-    Decision automatic(CFixedHtmlView& view);
+    Decision decide(CFixedHtmlView& view, bool userGesture);
+    // userGesture: the engine says a user action (or a script the program ran) asked for it.
+    Decision automatic(CFixedHtmlView& view, bool userGesture);
     // Kill, unless the decision moves to the new window's first navigation.
     Decision kill();
     void open(CFixedHtmlView& view, NewWindowInfo& info);

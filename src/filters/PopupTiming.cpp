@@ -11,9 +11,9 @@ std::uint64_t PopupTiming::now(const IClock& clock) {
 
 double PopupTiming::elapsedSeconds(const IClock& clock, std::uint64_t inputTime) {
     if (inputTime == 0) return kNever;
-    const auto nowLow = static_cast<std::uint32_t>(now(clock));
-    const auto thenLow = static_cast<std::uint32_t>(inputTime);
-    const std::uint32_t ticks = nowLow - thenLow;
+    // The whole counter: its low 32 bits wrap every 71.6 minutes and would make an old click
+    // look recent.
+    const std::int64_t ticks = clock.monotonicMicros() - static_cast<std::int64_t>(inputTime);
     return static_cast<double>(ticks) / kCounterFrequency;
 }
 

@@ -18,9 +18,8 @@ class PopupTiming {
 
     // The counter value to store as a user-input time.
     static std::uint64_t now(const IClock& clock);
-    // Seconds since inputTime, from the low 32 bits of both counter values as an unsigned
-    // difference (so a wrap of the counter between the two is harmless). An input time of 0
-    // was never set: kNever.
+    // Seconds since inputTime, from the full counter values. An input time of 0 was never
+    // set: kNever.
     static double elapsedSeconds(const IClock& clock, std::uint64_t inputTime);
     // PopupBound / 100 seconds.
     static double boundSeconds(const AppSettings& settings);

@@ -13,9 +13,20 @@ RequestFilterSync::RequestFilterSync(IExtensionBroadcast& extensions, IScheduler
     : extensions_(extensions),
       scheduler_(scheduler),
       settings_(settings),
-      hooks_(std::move(hooks)) {}
+      hooks_(std::move(hooks)) {
+    extensions_.setProcessStartHook([this] { beforeProcessStart(); });
+}
 
-RequestFilterSync::~RequestFilterSync() = default;
+RequestFilterSync::~RequestFilterSync() {
+    extensions_.setProcessStartHook({});
+}
+
+void RequestFilterSync::beforeProcessStart() {
+    if (hooks_.listsWanted) hooks_.listsWanted();
+    // What waits for the end of this pass would reach the new process only by a later message,
+    // after its first requests; the posted send then finds nothing new.
+    if (pending_ || !everSent_) send();
+}
 
 void RequestFilterSync::update(std::vector<std::string> contentFilter,
                                std::vector<std::string> contentUnfilter) {

@@ -17,9 +17,9 @@ struct AppSettings;
 // whenever it changes and turns their filter events into collector lines.
 //
 // Registered means UseUrlFilter or UseDialogFilter is on; the content test itself runs while
-// UseUrlFilter is on. Until the first registerFilter or update (the delayed initialisation) the
-// extensions have nothing and filter nothing. Changes made within one pass of the main loop go
-// out as one message, after that pass, with the settings as they are then.
+// UseUrlFilter is on. Changes made within one pass of the main loop go out as one message, after
+// that pass, with the settings as they are then. A web process that starts gets the state at
+// once, in its start data: its first request is filtered too.
 class RequestFilterSync {
   public:
     // Message name of a filtered request, extension to view; the payload is the lowercased
@@ -29,6 +29,9 @@ class RequestFilterSync {
     struct Hooks {
         // Adds a collector line (text, kind).
         std::function<void(const std::string& text, int kind)> addCollectorLine;
+        // A web process is starting and must get the lists now: they are loaded if they were
+        // not yet (the first page may start before the delayed initialisation).
+        std::function<void()> listsWanted;
     };
 
     RequestFilterSync(IExtensionBroadcast& extensions, IScheduler& scheduler,
@@ -56,6 +59,8 @@ class RequestFilterSync {
     void onContentFiltered(const std::string& address);
 
   private:
+    // Makes the lists ready and sends what is pending before a web process takes its start data.
+    void beforeProcessStart();
     void schedule();
     void send();
 

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <exception>
 
 namespace velvane {
 
@@ -78,6 +79,17 @@ void WebKitContext::onInitializeWebExtensions(WebKitWebContext* context, gpointe
     try {
         auto* owner = static_cast<WebKitContext*>(self);
         webkit_web_context_set_web_extensions_directory(context, owner->extensionFolder_.c_str());
+        // The process may carry the first page: what the program must hand it (the filter
+        // lists) is made ready now, so that it is in the start data below.
+        if (owner->processStartHook_) {
+            try {
+                owner->processStartHook_();
+            } catch (const std::exception& error) {
+                g_warning("Preparing a new web process failed: %s", error.what());
+            } catch (...) {
+                g_warning("Preparing a new web process failed");
+            }
+        }
         // (program folder, {name: latest payload}): the process starts from the state the
         // running ones were sent.
         GVariantBuilder messages;
@@ -90,7 +102,12 @@ void WebKitContext::onInitializeWebExtensions(WebKitWebContext* context, gpointe
         webkit_web_context_set_web_extensions_initialization_user_data(
             context, g_variant_new_tuple(children, 2));
     } catch (...) {
+        g_warning("The start data of a new web process could not be set");
     }
+}
+
+void WebKitContext::setProcessStartHook(std::function<void()> hook) {
+    processStartHook_ = std::move(hook);
 }
 
 void WebKitContext::broadcast(const std::string& name, const std::string& payload) {
@@ -99,6 +116,7 @@ void WebKitContext::broadcast(const std::string& name, const std::string& payloa
         webkit_web_context_send_message_to_all_extensions(
             context_, webkit_user_message_new(name.c_str(), utf8Variant(payload)));
     } catch (...) {
+        g_warning("A message to the web processes could not be sent");
     }
 }
 

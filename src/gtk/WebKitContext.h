@@ -1,6 +1,7 @@
 #pragma once
 #include <webkit2/webkit2.h>
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -36,6 +37,7 @@ class WebKitContext : public IExtensionBroadcast {
     const std::string& extensionFolder() const { return extensionFolder_; }
 
     void broadcast(const std::string& name, const std::string& payload) override;
+    void setProcessStartHook(std::function<void()> hook) override;
 
     // Folder of the running executable, ending with "/" (empty when it cannot be read).
     static std::string executableFolder();
@@ -48,6 +50,7 @@ class WebKitContext : public IExtensionBroadcast {
     std::string extensionFolder_;
     std::string extensionUserData_;
     std::map<std::string, std::string> latestBroadcasts_;
+    std::function<void()> processStartHook_;
 };
 
 }  // namespace velvane

@@ -267,8 +267,11 @@ std::string AddressFunctions::bareDomain(const std::string& address) {
     const std::string_view topLevel = std::string_view(lower).substr(dot, 4);
     const bool known =
         topLevel == ".com" || topLevel == ".net" || topLevel == ".edu" || topLevel == ".org";
-    const bool endsThere = dot + 4 == lower.size() || lower[dot + 4] == '.';
-    return known && endsThere ? "www." + text : text;
+    if (!known) return text;
+    // A short name such as "example.de" ends before the four characters do.
+    const std::size_t after = dot + 4;
+    const bool endsThere = after == lower.size() || (after < lower.size() && lower[after] == '.');
+    return endsThere ? "www." + text : text;
 }
 
 }  // namespace velvane

@@ -22,7 +22,7 @@ void ExtensionFilterState::replace(std::string_view payload) {
 }
 
 bool ExtensionFilterState::isAdContent(std::string_view address) const {
-    return current_->index.isAdContent(lowercaseAscii(address));
+    return current_->index.isAdContent(contentMatchForm(address));
 }
 
 }  // namespace velvane

@@ -42,7 +42,8 @@ gboolean RequestFilter::onSendRequest(WebKitWebPage* page, WebKitURIRequest* req
         const char* uri = webkit_uri_request_get_uri(request);
         if (!uri) return FALSE;
         const std::string lowered = lowercaseAscii(uri);
-        if (!isWebAddress(lowered) || !snapshot->index.isAdContent(lowered)) return FALSE;
+        if (!isWebAddress(lowered) || !snapshot->index.isAdContent(contentMatchForm(uri)))
+            return FALSE;
         webkit_uri_request_set_uri(request, transparentImageUri().c_str());
         if (snapshot->state.recordContentEvents)
             ExtensionMessageRouter::sendToView(page, kFilteredMessage, lowered);

@@ -15,4 +15,11 @@ std::size_t FakeExtensionBroadcast::count(const std::string& name) const {
         messages_.begin(), messages_.end(), [&](const Message& m) { return m.name == name; }));
 }
 
+std::map<std::string, std::string> FakeExtensionBroadcast::startProcess() {
+    if (processStartHook_) processStartHook_();
+    std::map<std::string, std::string> latest;
+    for (const Message& message : messages_) latest[message.name] = message.payload;
+    return latest;
+}
+
 }  // namespace velvane

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +21,12 @@ class FakeExtensionBroadcast : public IExtensionBroadcast {
         messages_.push_back({name, payload});
     }
 
+    void setProcessStartHook(std::function<void()> hook) override {
+        processStartHook_ = std::move(hook);
+    }
+    // What a web process started now gets: the latest payload of each name, after the hook.
+    std::map<std::string, std::string> startProcess();
+
     const std::vector<Message>& messages() const { return messages_; }
     // The payload of the last message of that name, if any was sent.
     std::optional<std::string> last(const std::string& name) const;
@@ -26,6 +34,7 @@ class FakeExtensionBroadcast : public IExtensionBroadcast {
 
   private:
     std::vector<Message> messages_;
+    std::function<void()> processStartHook_;
 };
 
 }  // namespace velvane

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -77,7 +78,8 @@ class FilterGuiTest : public ::testing::Test {
 TEST_F(FilterGuiTest, ListedImageGetsTheTransparentImageAndNeverReachesTheServer) {
     server_.serve("/ADS/Banner.GIF", "image/svg+xml", kImage);
     server_.serveHtml("/page", "Page",
-                      "<img id='ad' src='/ADS/Banner.GIF'><img id='ok' src='/img/ok.svg'>");
+                      "<img id='ad' src='/ADS/Banner.GIF'><img id='escaped' src='/%61Ds/Esc.GIF'>"
+                      "<img id='ok' src='/img/ok.svg'>");
     // Sent before the page's process starts: the process gets it with its start data.
     broadcast(listing({"  */ads/*  "}));
     auto engine = load(server_.url("/page"));
@@ -85,10 +87,18 @@ TEST_F(FilterGuiTest, ListedImageGetsTheTransparentImageAndNeverReachesTheServer
         [&] { return script(*engine, "document.getElementById('ok').naturalWidth") == "5"; }));
     EXPECT_EQ(script(*engine, "[ad.naturalWidth, ad.naturalHeight]"), "[1,1]");
     EXPECT_TRUE(server_.requestsFor("/ADS/Banner.GIF").empty());
+    // An escaped letter is the same letter to the server: it is filtered as one.
+    EXPECT_EQ(script(*engine, "[escaped.naturalWidth, escaped.naturalHeight]"), "[1,1]");
+    for (const auto& request : server_.requests())
+        EXPECT_EQ(request.path.find("Esc.GIF"), std::string::npos) << request.path;
     ASSERT_TRUE(
         waitUntil([&] { return !messages(RequestFilterSync::kContentFilteredMessage).empty(); }));
-    EXPECT_EQ(messages(RequestFilterSync::kContentFilteredMessage),
-              std::vector<std::string>{server_.url("/ads/banner.gif")});
+    ASSERT_TRUE(waitUntil(
+        [&] { return messages(RequestFilterSync::kContentFilteredMessage).size() == 2; }));
+    auto filtered = messages(RequestFilterSync::kContentFilteredMessage);
+    std::sort(filtered.begin(), filtered.end());
+    EXPECT_EQ(filtered, (std::vector<std::string>{server_.url("/%61ds/esc.gif"),
+                                                  server_.url("/ads/banner.gif")}));
 
     // Switched off while the process runs: the image comes from the server again, unreported.
     FilterState off = listing({"*/ads/*"});
@@ -98,7 +108,29 @@ TEST_F(FilterGuiTest, ListedImageGetsTheTransparentImageAndNeverReachesTheServer
     engine->refresh(RefreshLevel::Completely);
     ASSERT_TRUE(waitUntil([&] { return !server_.requestsFor("/ADS/Banner.GIF").empty(); }));
     EXPECT_TRUE(waitUntil([&] { return script(*engine, "ad.naturalWidth") == "5"; }));
-    EXPECT_EQ(messages(RequestFilterSync::kContentFilteredMessage).size(), 1u);
+    EXPECT_EQ(messages(RequestFilterSync::kContentFilteredMessage).size(), 2u);
+}
+
+TEST_F(FilterGuiTest, WhatTheProcessStartHookSendsIsInTheNewProcessFromItsFirstRequest) {
+    WebKitContext::Options options;
+    options.ephemeral = true;
+    options.extensionUserData = WebKitContext::executableFolder();
+    WebKitContext context(options);
+    // Nothing was broadcast before: only the hook hands the lists over.
+    context.setProcessStartHook([&context] {
+        context.broadcast(FilterStateMessage::kName,
+                          FilterStateMessage::encode(listing({"*/ads/*"})));
+    });
+    server_.serve("/ads/start.svg", "image/svg+xml", kImage);
+    server_.serveHtml("/page", "Page", "<img src='/ads/start.svg'><img id='ok' src='/img/ok.svg'>");
+    auto engine = std::make_unique<WebKitPageEngine>(context.context(), nullptr);
+    OffscreenHost host(engine->widget());
+    engine->setEvents(&events_);
+    engine->navigate(navigation(server_.url("/page")));
+    ASSERT_TRUE(waitUntil([&] { return !server_.requestsFor("/img/ok.svg").empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return events_.has("DocumentComplete"); })) << events_.dump();
+    EXPECT_TRUE(server_.requestsFor("/ads/start.svg").empty());
+    context.setProcessStartHook({});
 }
 
 TEST_F(FilterGuiTest, ExternalObjectAnswersItsFourNamesAndAdContentInAnyCase) {
@@ -264,6 +296,27 @@ TEST_F(ProgramFilterGuiTest, FilteredImageIsRecordedInTheOutputCollector) {
     ASSERT_TRUE(program->app().exitSequence(false));
     EXPECT_EQ(userFile("CollectorOutput.txt"),
               "Content Filter => " + server_.url("/ads/top.gif") + "\r\n");
+}
+
+TEST_F(ProgramFilterGuiTest, TheFirstPageOfAFreshProgramIsFiltered) {
+    std::filesystem::create_directories(folder_.path() + "User");
+    std::ofstream(folder_.path() + "User/Filter.ini", std::ios::binary)
+        << "[UrlFilter]\r\nurl1=*/ads/*\r\n";
+    server_.serve("/ads/first.svg", "image/svg+xml", kImage);
+    server_.serve("/img/ok.svg", "image/svg+xml", kImage);
+    server_.serveHtml("/frame", "Frame",
+                      "<img src='/ads/first.svg'><img id='ok' src='/img/ok.svg'>");
+    server_.serveHtml("/page", "Page", "<iframe id='inner' src='/frame'></iframe>");
+
+    // The page is the program's first: its web process starts with it.
+    auto program = folder_.startProgram(server_.url("/page"));
+    CMainFrame& frame = *program->app().frame();
+    ASSERT_TRUE(waitUntil([&] { return !server_.requestsFor("/img/ok.svg").empty(); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return frame.activePage() &&
+               frame.activePage()->view().nav.loadProgress == Progress::Complete;
+    }));
+    EXPECT_TRUE(server_.requestsFor("/ads/first.svg").empty());
 }
 
 TEST_F(ProgramFilterGuiTest, VbExecRunsOnlyForPagesOfTheProgramFolder) {

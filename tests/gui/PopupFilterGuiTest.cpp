@@ -62,6 +62,17 @@ TEST_F(PopupFilterGuiTest, LoadTimePopupIsKilledAndCountedWhileAClickedOneOpens)
     EXPECT_EQ(frame.collectors().filteredItemCount(), 1);
 }
 
+TEST_F(PopupFilterGuiTest, AWindowTheProgramsScriptOpensIsAllowed) {
+    server_.serveHtml("/opened", "Opened", "<p>opened</p>");
+    server_.serveHtml("/page", "Page", "<p>page</p>");
+    CMainFrame& frame = start(server_.url("/page"));
+    frame.collectors().scriptRunner().execute("window.open('/opened', '_blank');", "javascript",
+                                              &frame.activePage()->view().engine());
+    ASSERT_TRUE(waitUntil([&] { return frame.pageCount() == 2; }));
+    EXPECT_TRUE(waitUntil([&] { return !server_.requestsFor("/opened").empty(); }));
+    EXPECT_EQ(frame.collectors().filteredItemCount(), 0);
+}
+
 TEST_F(PopupFilterGuiTest, ListedIframeBecomesTheBlankContent) {
     std::ofstream(folder_.path() + "User/Filter.ini", std::ios::binary)
         << "[UrlFilter]\r\nurl1=*/ads/*\r\n";

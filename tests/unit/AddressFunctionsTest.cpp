@@ -122,7 +122,9 @@ TEST(AddressFunctionsTest, BareDomainRule) {
         {"example.community", "example.community"},
         {"www.example.com", "www.example.com"},
         {"http://example.com", "http://example.com"},
-        {"example.de", "example.de"},
+        {"example.de", "example.de"},  // ends before the four characters
+        {"x.d", "x.d"},
+        {"example.net.", "www.example.net."},
         {".com", ".com"},
     };
     for (const auto& c : cases) EXPECT_EQ(F::bareDomain(c.in), c.out) << c.in;

@@ -29,7 +29,8 @@ TEST_F(DialogFilterTest, Decisions) {
          .notFilterClickDialog = 0,
          .killed = true},
         {.name = "filter off", .useDialogFilter = 0, .killed = false},
-        {.name = "prompt", .kind = DialogKind::Prompt, .killed = true},
+        {.name = "prompt", .kind = DialogKind::Prompt, .killed = false},
+        {.name = "confirm", .kind = DialogKind::Confirm, .killed = false},
         {.name = "leaving the page", .kind = DialogKind::BeforeUnload, .killed = false},
         {.name = "unfiltered page", .page = "http://trusted.test/page", .killed = false},
     };

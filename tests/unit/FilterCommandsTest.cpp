@@ -9,6 +9,7 @@
 #include "filters/ContentFilterPageModel.h"
 #include "filters/FilterSwitches.h"
 #include "filters/PopupFilterPageModel.h"
+#include "filters/match/FilterStateMessage.h"
 #include "ui/CommandIds.h"
 
 namespace velvane {
@@ -191,6 +192,45 @@ TEST_F(FilterCommandsTest, OptionsConfirmationWritesChangesAndSavesTheLists) {
     run();
     EXPECT_FALSE(frame().host().requestFilter().sentState().contentFilterOn);
     EXPECT_TRUE(frame().host().requestFilter().registered());  // the dialog filter keeps it
+}
+
+TEST_F(FilterCommandsTest, EntriesThatNeverMatchAWebAddressAreQuestioned) {
+    IniTestFolder::put(paths_.userFolder + "Filter.ini", "[UrlFilter]\r\nurl1=/kept/*\r\n");
+    filters().load();
+    dialogs().answerOptions([](PopupFilterPageModel& popup, ContentFilterPageModel& content) {
+        content.filterList.edit(content.filterList.insert(), "/ads/*");
+        popup.unfilterList.edit(popup.unfilterList.insert(), "good.example.com");
+        return true;
+    });
+    // Only the new entries are asked about; the one already stored is not.
+    fake_.dialogs.answerMessageBox(MessageBox::IdNo, "*good.example.com*");
+    fake_.dialogs.answerMessageBox(MessageBox::IdYes, "Did you mean */ads/*?");
+    command(cmd::Options);
+    EXPECT_EQ(filters().lists().contentFilter(), (Lines{"/kept/*", "*/ads/*"}));
+    EXPECT_EQ(filters().lists().popupUnfilter(), Lines{"good.example.com"});
+    EXPECT_TRUE(filters().lists().isAdContent("http://site.test/ads/x.gif"));
+
+    fake_.dialogs.answerInput(std::string("/banners/*"));
+    fake_.dialogs.answerMessageBox(MessageBox::IdYes, "*/banners/*");
+    command(cmd::AddToContentFilter);
+    EXPECT_EQ(filters().lists().contentFilter().back(), "*/banners/*");
+    EXPECT_EQ(fake_.dialogs.pendingAnswers(), 0u);
+}
+
+TEST_F(FilterCommandsTest, AWebProcessStartingBeforeTheDelayedLoadGetsTheLists) {
+    IniTestFolder::put(paths_.userFolder + "Filter.ini", "[UrlFilter]\r\nurl1=*/ads/*\r\n");
+    filters();  // the main frame is up; the delayed initialisation has not run
+    const auto start = fake_.extensions.startProcess();
+    ASSERT_TRUE(start.contains(FilterStateMessage::kName));
+    const FilterState state = FilterStateMessage::decode(start.at(FilterStateMessage::kName));
+    EXPECT_TRUE(state.contentFilterOn);
+    EXPECT_EQ(state.contentFilter, Lines{"*/ads/*"});
+
+    // The delayed load keeps what was read and sends nothing new.
+    filters().load();
+    run();
+    EXPECT_EQ(filters().lists().contentFilter(), Lines{"*/ads/*"});
+    EXPECT_EQ(fake_.extensions.count(FilterStateMessage::kName), 1u);
 }
 
 TEST_F(FilterCommandsTest, CancelledOptionsChangeNothing) {

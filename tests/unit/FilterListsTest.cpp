@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "IniTestFolder.h"
 #include "app/IniFile.h"
+#include "filters/FilterEntry.h"
 #include "filters/FilterListFile.h"
 #include "filters/FilterLists.h"
 
@@ -27,6 +29,51 @@ TEST(FilterListsTest, NormalisesLocalPaths) {
         {"c", "c"},
     };
     for (const auto& c : cases) EXPECT_EQ(CFilterLists::normalise(c.address), c.normalised);
+}
+
+TEST(FilterEntryTest, OnlyRealLocalFilesBecomeFileAddresses) {
+    IniTestFolder folder;
+    const std::string page = folder.file("page.htm");
+    IniTestFolder::put(page, "<p>page</p>");
+    const struct {
+        std::string entry;
+        std::string stored;
+    } cases[] = {
+        {page, "file://" + page},
+        {folder.path(), "file://" + folder.path()},
+        {"C:\\Web\\ads\\page.htm", "file:///C:/Web/ads/page.htm"},
+        {"/ads/*", "/ads/*"},      // a pattern, not a file
+        {page + "*", page + "*"},  // a star makes it a pattern
+        {"/no/such/folder/x.gif", "/no/such/folder/x.gif"},
+        {"C:\\ads\\*.gif", "C:\\ads\\*.gif"},
+        {"//server/share", "//server/share"},
+        {"http://www.example.com/a", "http://www.example.com/a"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FilterEntry::normalise(c.entry), c.stored) << c.entry;
+}
+
+TEST(FilterEntryTest, SuggestsStarsForEntriesThatNeverMatchAWebAddress) {
+    const struct {
+        const char* entry;
+        std::optional<std::string> suggestion;
+    } cases[] = {
+        {"/ads/*", "*/ads/*"},
+        {"ads.example.com", "*ads.example.com*"},
+        {"ads.example.com/*.gif", "*ads.example.com/*.gif"},
+        {"localhost:8080/ads/*", "*localhost:8080/ads/*"},
+        {"  /ads/x.gif ", "*/ads/x.gif*"},
+        {"*/ads/*", std::nullopt},
+        {"http://ads.example.com/*", std::nullopt},
+        {"HTTPS://ads.example.com/", std::nullopt},
+        {"http*", std::nullopt},  // a start every web address may have
+        {"htt*ads*", std::nullopt},
+        {"file:///home/user/ad.htm", std::nullopt},  // another kind of address, on purpose
+        {"about:blank", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FilterEntry::webSuggestion(c.entry), c.suggestion) << c.entry;
 }
 
 TEST(FilterListsTest, PopupLookups) {
@@ -60,6 +107,9 @@ TEST(FilterListsTest, ContentLookupLowercasesTheAddress) {
     EXPECT_TRUE(lists.isAdContent("http://ADS.example.com/x.js"));
     EXPECT_FALSE(lists.isAdContent("http://host/keep/a.gif"));
     EXPECT_FALSE(lists.isAdContent("http://host/a.png"));
+    // Escaped letters reach the server as letters: they match as letters too.
+    EXPECT_TRUE(lists.isAdContent("http://host/a.%47if"));
+    EXPECT_FALSE(lists.isAdContent("http://host/%6Beep/a.gif"));
 }
 
 TEST(FilterListsTest, DirtyIndexFiltersNothingUntilRebuilt) {

@@ -115,6 +115,23 @@ TEST(ContentEntryTest, TrimsAndLowercases) {
     EXPECT_EQ(lowercaseAscii("HTTP://Ä.Example/"), "http://Ä.example/");
 }
 
+TEST(ContentEntryTest, DecodesOnlyUnreservedEscapes) {
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"/%61ds/%41%2D%2e%5F%7e%30", "/ads/A-._~0"},
+        {"/a%2Fb%20c%3F%25", "/a%2Fb%20c%3F%25"},  // reserved, space and "%" itself stay
+        {"%2a%2A", "%2a%2A"},                      // never a new star
+        {"%6", "%6"},                              // cut short at the end
+        {"%%61", "%a"},
+        {"%g1%", "%g1%"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(decodeUnreservedEscapes(c.in), c.out) << c.in;
+    EXPECT_EQ(contentMatchForm("HTTP://H/%41Ds/"), "http://h/ads/");
+    EXPECT_EQ(normaliseContentEntry(" */%61DS/* "), "*/ads/*");
+}
+
 struct IndexCase {
     std::vector<std::string> filter;
     std::vector<std::string> unfilter;

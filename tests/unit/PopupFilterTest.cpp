@@ -21,6 +21,7 @@ TEST_F(PopupFilterTest, NewWindowDecisions) {
         const char* linkAtClick = "";
         int allowance = 0;
         bool programScript = false;
+        bool gesture = false;  // the engine's user-gesture flag of the new window
         int filterRefresh = 0;
         const char* linkAtLastPoint = "";
         int killPop = 1;
@@ -65,7 +66,16 @@ TEST_F(PopupFilterTest, NewWindowDecisions) {
         {.name = "program script running",
          .inputMsAgo = kNever,
          .programScript = true,
+         .gesture = true,
          .opened = true},
+        {.name = "page timer while a program script is on its way",
+         .inputMsAgo = kNever,
+         .programScript = true,
+         .opened = false},
+        {.name = "gesture without a program script",
+         .inputMsAgo = kNever,
+         .gesture = true,
+         .opened = false},
         {.name = "after a right click",
          .inputMsAgo = kNever,
          .allowance = 1,
@@ -126,6 +136,7 @@ TEST_F(PopupFilterTest, NewWindowDecisions) {
 
         NewWindowInfo info;
         info.url = "http://ads.test/pop";
+        info.userGesture = c.gesture;
         popup().newWindow(view, info);
 
         EXPECT_EQ(!info.cancel, c.opened);
@@ -408,13 +419,18 @@ TEST_F(PopupFilterTest, PageHooksReachTheFilter) {
     EXPECT_EQ(filteredCount(), 1);
 }
 
-TEST(PopupTimingTest, ElapsedTimeUsesTheLowBitsOfTheCounter) {
+TEST(PopupTimingTest, ElapsedTimeUsesTheWholeCounter) {
     FakeClock clock;
     clock.setMonotonicMicros((std::int64_t{1} << 32) + 500'000);
     // Taken just before the low 32 bits wrapped.
     const std::uint64_t before = (std::uint64_t{1} << 32) - 700'000;
     EXPECT_DOUBLE_EQ(PopupTiming::elapsedSeconds(clock, before), 1.2);
     EXPECT_EQ(PopupTiming::elapsedSeconds(clock, 0), PopupTiming::kNever);
+    // A click one full turn of the low 32 bits ago (71.6 minutes) plus a moment is old.
+    const std::uint64_t turnAgo = 300'000;
+    EXPECT_GT(PopupTiming::elapsedSeconds(clock, turnAgo), 4000.0);
+    AppSettings settings;
+    EXPECT_FALSE(PopupTiming::withinBound(clock, settings, turnAgo));
 }
 
 TEST(PopupTimingTest, UrlLikeText) {

@@ -55,6 +55,22 @@ TEST_F(RequestFilterSyncTest, ChangesOfOnePassGoOutOnceWithTheSettingsAsTheyAreA
     EXPECT_EQ(extensions_.count(FilterStateMessage::kName), 1u);
 }
 
+TEST_F(RequestFilterSyncTest, AStartingProcessGetsTheListsInItsStartData) {
+    int wanted = 0;
+    sync_.hooks().listsWanted = [&] {
+        if (++wanted == 1) sync_.update({"*/ads/*"}, {});
+    };
+    const auto start = extensions_.startProcess();
+    ASSERT_TRUE(start.contains(FilterStateMessage::kName));
+    EXPECT_EQ(FilterStateMessage::decode(start.at(FilterStateMessage::kName)).contentFilter,
+              std::vector<std::string>{"*/ads/*"});
+    // The posted send finds nothing new; a later process starts from the same state.
+    scheduler_.runPosted();
+    extensions_.startProcess();
+    EXPECT_EQ(wanted, 2);
+    EXPECT_EQ(extensions_.count(FilterStateMessage::kName), 1u);
+}
+
 TEST_F(RequestFilterSyncTest, SwitchesDecideRegistrationContentTestAndEvents) {
     struct Case {
         int useUrlFilter, useDialogFilter, outputSaveUrlFilter;
@@ -98,6 +114,7 @@ TEST(RequestFilterSyncLifeTest, WorkPostedByAnObjectGoneSinceDoesNothing) {
         sync.update({"*ads*"}, {});
     }
     scheduler.runPosted();
+    extensions.startProcess();
     EXPECT_TRUE(extensions.messages().empty());
 }
 

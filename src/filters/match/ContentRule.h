@@ -14,7 +14,16 @@ bool matchesContentRule(std::string_view entry, std::string_view address);
 // about are brought to one case, in this process and in the web process alike.
 std::string lowercaseAscii(std::string_view text);
 
-// A content entry as the index keeps it: leading and trailing white space removed, lowercased.
+// Percent-escapes of unreserved characters (letters, digits, "-", ".", "_", "~") decoded: the
+// network sends "/%61ds/" as "/ads/", so a list entry must see it so too. Other escapes stay.
+std::string decodeUnreservedEscapes(std::string_view text);
+
+// An address as the content lists are asked about it, in this process and in the web process
+// alike: unreserved escapes decoded, then lowercased.
+std::string contentMatchForm(std::string_view address);
+
+// A content entry as the index keeps it: leading and trailing white space removed, unreserved
+// escapes decoded, lowercased.
 std::string normaliseContentEntry(std::string_view entry);
 
 }  // namespace velvane
