@@ -106,6 +106,8 @@ constexpr BuiltinString kMessages[] = {
     {ids::SpeedFaster, "Faster"},
     {ids::ColumnAlias, "Alias"},
     {ids::ToolbarSeparator, "Separator"},
+    {ids::AskPageHandOff, "This page wants to open %1 in a program outside the browser. Open it?"},
+    {ids::OpenLinkInNewWindow, "Open Link in New Window"},
     {ids::AddUrlHere, "Add URL Here..."},
     {ids::PageSaved, "Page Saved => "},
     {ids::TextSaved, "Text Saved => "},
@@ -201,8 +203,6 @@ constexpr BuiltinString kMessages[] = {
     {ids::EnableFilter, "Enable Filter"},
     {ids::AskAddProxyFromPage,
      "The page %1 wants to add the proxy server %2 to your proxy list. Add it?"},
-    {ids::AskPageHandOff, "This page wants to open %1 in a program outside the browser. Open it?"},
-    {ids::OpenLinkInNewWindow, "Open Link in New Window"},
 };
 
 }  // namespace

@@ -142,6 +142,8 @@ bool BeforeNavigateHandler::reuseTargetFrame(NavigationInfo& info) {
         info.cancel = true;
         view_.postClose();
         named->view().navigate(info.url);
+        // The address is the page's choice: it goes outside only as far as the page's may.
+        named->view().nav.programNavigation = info.userGesture;
         return false;
     }
     nav_.frameName = info.targetFrame;
@@ -220,8 +222,8 @@ bool BeforeNavigateHandler::handOff(const NavigationInfo& info) {
         // A file: folder may go on as a page; the engine applies its own file rules to it.
         return !F::startsWith(F::toLower(address), "file:");
     }
-    if (starter == Starter::PageFrame || nav_.handOffRefused ||
-        (starter == Starter::Page && !askHandOff(address))) {
+    if (starter == Starter::PageFrame ||
+        (starter == Starter::Page && (nav_.handOffRefused || !askHandOff(address)))) {
         std::clog << "velvane: a page's FTP address was not handed to another program: " << address
                   << '\n';
         return true;
