@@ -106,6 +106,8 @@ constexpr BuiltinString kMessages[] = {
     {ids::SpeedFaster, "Faster"},
     {ids::ColumnAlias, "Alias"},
     {ids::ToolbarSeparator, "Separator"},
+    {ids::AskPageHandOff, "This page wants to open %1 in a program outside the browser. Open it?"},
+    {ids::OpenLinkInNewWindow, "Open Link in New Window"},
     {ids::AddUrlHere, "Add URL Here..."},
     {ids::PageSaved, "Page Saved => "},
     {ids::TextSaved, "Text Saved => "},

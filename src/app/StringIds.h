@@ -66,6 +66,8 @@ constexpr int ActiveXDenied = 129;
 constexpr int ProxyAdded = 168;
 constexpr int AskDoYouWantTo = 61372;       // + command text + " ?"
 constexpr int AskAddProxyFromPage = 61376;  // %1 the page's address, %2 the proxy
+constexpr int AskPageHandOff = 785;         // %1 the address a page wants opened outside
+constexpr int OpenLinkInNewWindow = 786;    // page context menu
 
 // ---- ad filters ------------------------------------------------------------------------------
 constexpr int AutoPopupFiltered = 61272;

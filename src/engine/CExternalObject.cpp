@@ -119,7 +119,10 @@ bool CExternalObject::isCleaningCommand(int id) {
 }
 
 bool CExternalObject::fromProgramFolder(const ExternalCall& call) const {
-    return isProgramFolderPage(call.frameAddress, programFolder_);
+    // The frame as the web process reports it and the page as this process knows it: a frame
+    // of a web page never passes, whatever its process claims.
+    return isProgramFolderPage(call.frameAddress, programFolder_) &&
+           isProgramFolderPage(call.viewAddress, programFolder_);
 }
 
 bool CExternalObject::askYesNo(const std::string& text) {

@@ -10,7 +10,8 @@ namespace velvane {
 
 // The program's side of window.external: the calls the page's extension reports (addFavorite,
 // addProxy, vbExec; vbIsAdContent is answered in the web process). Every call is judged by the
-// address of the frame it came from, as the engine reports it.
+// address of the frame it came from, as the web process reports it, and by the address this
+// process records for the calling page.
 class CExternalObject {
   public:
     // What other features fill in; an empty hook makes its call do nothing.

@@ -16,6 +16,9 @@ struct ExternalCall {
     std::string frameAddress;
     std::string method;
     std::vector<std::string> arguments;
+    // The address of the calling page's view as the user-interface process records it (not part
+    // of the payload): a web process that lies about its frame is not taken at its word.
+    std::string viewAddress;
 
     // The payload: fields separated by LF (address, method, arguments), each with "%", CR and
     // LF escaped as %25, %0D and %0A. Nothing for a payload without address and method or with

@@ -5,6 +5,7 @@
 #include "app/AppSettings.h"
 #include "app/Language.h"
 #include "app/StringIds.h"
+#include "navigation/AddressFunctions.h"
 #include "pagedata/CCollectors.h"
 #include "ui/CommandIds.h"
 #include "ui/CommandInfo.h"
@@ -12,6 +13,7 @@
 #include "windows/CChildFrame.h"
 #include "windows/CFixedHtmlView.h"
 #include "windows/CMainFrame.h"
+#include "windows/NavigationState.h"
 #include "windows/PageEventHooks.h"
 
 namespace velvane {
@@ -76,11 +78,14 @@ HostInterface::HostInterface(CMainFrame& frame)
 
 HostInterface::~HostInterface() = default;
 
-void HostInterface::onExtensionMessage(CFixedHtmlView&, const std::string& name,
+void HostInterface::onExtensionMessage(CFixedHtmlView& view, const std::string& name,
                                        const std::string& payload) {
     try {
         if (name == ExternalCall::kMessageName) {
-            if (const auto call = ExternalCall::decode(payload)) external_.onCall(*call);
+            if (auto call = ExternalCall::decode(payload)) {
+                call->viewAddress = view.engine().locationUrl();
+                external_.onCall(*call);
+            }
         } else if (name == RequestFilterSync::kContentFilteredMessage) {
             requestFilter_.onContentFiltered(payload);
         } else if (name == kScriptErrorMessage) {
@@ -114,6 +119,50 @@ int HostInterface::computedDefaultProperty(const IPlatformValues& values) {
 std::string HostInterface::menuText(int id) const {
     if (const MenuItem* item = findItem(frame_.mainMenu(), id)) return shownText(item->caption);
     return shownText(commandCaption(id));
+}
+
+// ---- the page's context menu
+
+std::vector<PageMenuItem> HostInterface::contextMenuItems(const PageMenuContext& context) const {
+    std::vector<PageMenuItem> items;
+    if (!context.linkUrl.empty()) {
+        items.push_back({cmd::OpenLink, str(ids::OpenLinkInNewWindow)});
+        items.push_back({cmd::OpenLinkBackground, menuText(cmd::OpenLinkBackground)});
+    }
+    if (!context.linkUrl.empty() || !context.imageUrl.empty() || context.selection)
+        items.push_back({cmd::AddToContentFilter, menuText(cmd::AddToContentFilter)});
+    return items;
+}
+
+void HostInterface::contextMenuCommand(CFixedHtmlView& view, int command,
+                                       const PageMenuContext& context) {
+    const std::string& link = context.linkUrl;
+    // A script or mail link does nothing in a page window of its own.
+    const bool openable =
+        !link.empty() && !AddressFunctions::hasScriptOrMailScheme(AddressFunctions::toLower(link));
+    switch (command) {
+        case cmd::OpenLink:
+            if (openable) view.openLinkInNewWindow(link, OpenInNew::Open);
+            break;
+        case cmd::OpenLinkBackground:
+            if (openable) view.openLinkInNewWindow(link, OpenInNew::Background);
+            break;
+        case cmd::AddToContentFilter:
+            contextElementAddress_.reset();
+            if (!context.imageUrl.empty())
+                contextElementAddress_ = context.imageUrl;
+            else if (!link.empty())
+                contextElementAddress_ = link;
+            // Posted: the dialog runs outside the engine's menu handling.
+            frame_.postCommand(cmd::AddToContentFilter);
+            break;
+        default:
+            break;
+    }
+}
+
+std::optional<std::string> HostInterface::takeContextElementAddress() {
+    return std::exchange(contextElementAddress_, std::nullopt);
 }
 
 // ---- commands

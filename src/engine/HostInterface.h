@@ -1,10 +1,13 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/CExternalObject.h"
 #include "filters/RequestFilterSync.h"
+#include "platform/PageEngine.h"
 
 namespace velvane {
 
@@ -51,6 +54,14 @@ class HostInterface {
     // The command's menu text: "&" marks and the shortcut removed.
     std::string menuText(int id) const;
 
+    // The program's items of a page's context menu opened on context.
+    std::vector<PageMenuItem> contextMenuItems(const PageMenuContext& context) const;
+    // One of them was chosen in view's menu.
+    void contextMenuCommand(CFixedHtmlView& view, int command, const PageMenuContext& context);
+    // The address of the image or link the page's menu that issued the running command was
+    // opened on; asked once (a later command from elsewhere gets nothing).
+    std::optional<std::string> takeContextElementAddress();
+
   private:
     void registerCommands(CommandTable& commands);
     void registerDownloadControl(CommandTable& commands, int id, std::uint32_t bit,
@@ -62,6 +73,7 @@ class HostInterface {
     CMainFrame& frame_;
     CExternalObject external_;
     RequestFilterSync requestFilter_;
+    std::optional<std::string> contextElementAddress_;
 };
 
 }  // namespace velvane

@@ -186,6 +186,16 @@ WebKitPageEngine::WebKitPageEngine(WebKitWebContext* context, WebKitWebView* rel
     cancellable_ = g_cancellable_new();
     input_ = std::make_unique<WebKitPageInput>(
         view_, [this](const PageInput& input) { return events_ && events_->onPageInput(input); });
+    contextMenu_ = std::make_unique<PageContextMenu>(
+        view_,
+        [this](const PageMenuContext& context) {
+            std::vector<PageMenuItem> items;
+            if (events_) events_->onContextMenu(context, items);
+            return items;
+        },
+        [this](int command, const PageMenuContext& context) {
+            if (events_) events_->onContextMenuCommand(command, context);
+        });
 
     g_signal_connect(view_, "decide-policy", G_CALLBACK(&WebKitPageEngine::onDecidePolicy), this);
     g_signal_connect(view_, "create", G_CALLBACK(&WebKitPageEngine::onCreate), this);
@@ -219,6 +229,7 @@ WebKitPageEngine::~WebKitPageEngine() {
     }
     held_.clear();
     input_.reset();
+    contextMenu_.reset();
     g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(view_), this);
     g_signal_handlers_disconnect_by_data(webkit_web_view_get_back_forward_list(view_), this);
     g_signal_handlers_disconnect_by_data(view_, this);
@@ -292,6 +303,8 @@ WebKitPageEngine::Verdict WebKitPageEngine::decideNavigation(
     NavigationInfo info;
     info.url = text(webkit_uri_request_get_uri(request));
     info.userGesture = webkit_navigation_action_is_user_gesture(action) != FALSE;
+    if (type == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED)
+        info.mouseButton = static_cast<int>(webkit_navigation_action_get_mouse_button(action));
     // The engine does not show request bodies; a POST counts as one of at least one byte.
     if (g_strcmp0(webkit_uri_request_get_http_method(request), "POST") == 0) info.postDataSize = 1;
 
@@ -533,7 +546,7 @@ void WebKitPageEngine::awaitTitleThenComplete(const std::string& uri) {
     }
     // Read in a world of our own, which works whatever the page's own scripts do.
     webkit_web_view_evaluate_javascript(
-        view_, "document.title", -1, "velvane", nullptr, cancellable_, &titleProbed,
+        view_, "document.title", -1, PageWatchScript::kWorld, nullptr, cancellable_, &titleProbed,
         new TitleProbe{life_, [this, serial](const std::string& title) {
                            if (completionPending_ && serial == completionSerial_)
                                completeLoad(title);
@@ -1037,8 +1050,16 @@ bool WebKitPageEngine::execDocument(DocumentCommand command) {
 }
 
 void WebKitPageEngine::runScript(const std::string& code, ScriptCallback done) {
+    evaluate(code, PageWatchScript::kWorld, std::move(done));
+}
+
+void WebKitPageEngine::runPageScript(const std::string& code, ScriptCallback done) {
+    evaluate(code, nullptr, std::move(done));
+}
+
+void WebKitPageEngine::evaluate(const std::string& code, const char* world, ScriptCallback done) {
     webkit_web_view_evaluate_javascript(view_, code.c_str(), static_cast<gssize>(code.size()),
-                                        nullptr, nullptr, cancellable_, &scriptFinished,
+                                        world, nullptr, cancellable_, &scriptFinished,
                                         new PendingScript{life_, std::move(done)});
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "gtk/NavigationHints.h"
+#include "gtk/PageContextMenu.h"
 #include "gtk/WebKitDocumentCommands.h"
 #include "gtk/WebKitPageInput.h"
 #include "platform/PageEngine.h"
@@ -64,6 +65,7 @@ class WebKitPageEngine : public IPageEngine {
     bool execDocument(DocumentCommand command) override;
 
     void runScript(const std::string& code, ScriptCallback done) override;
+    void runPageScript(const std::string& code, ScriptCallback done) override;
 
     void setDownloadControl(std::uint32_t flags) override;
     std::uint32_t downloadControl() const override { return downloadControl_; }
@@ -134,6 +136,8 @@ class WebKitPageEngine : public IPageEngine {
     // Goes steps entries back (direction -1) or forward (1), as far as the history reaches.
     int travel(int direction, int steps);
 
+    // world: the script world's name, nullptr for the page's own.
+    void evaluate(const std::string& code, const char* world, ScriptCallback done);
     // Runs work later on the main loop, unless this engine is gone by then.
     void post(std::function<void()> work);
 
@@ -168,6 +172,7 @@ class WebKitPageEngine : public IPageEngine {
     bool canGoForward_ = false;
 
     std::unique_ptr<WebKitPageInput> input_;
+    std::unique_ptr<PageContextMenu> contextMenu_;
     NavigationHints hints_;
     struct HeldNavigation {
         WebKitPolicyDecision* decision;

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <iostream>
+
 #include "app/AppSettings.h"
 #include "app/Language.h"
 #include "app/StringIds.h"
@@ -12,6 +14,7 @@
 #include "navigation/UserInputRecorder.h"
 #include "platform/PlatformServices.h"
 #include "windows/CChildFrame.h"
+#include "windows/CFixedHtmlView.h"
 #include "windows/CMainFrame.h"
 #include "windows/CWindowManager.h"
 #include "windows/PageEventHooks.h"
@@ -21,6 +24,7 @@ namespace {
 
 using F = AddressFunctions;
 constexpr const char* kBlank = "about:blank";
+constexpr int kMiddleButton = 2;
 
 // Character 1 before an "@" hides the real host of an address from the reader. The engine here
 // reports it percent-encoded.
@@ -138,6 +142,8 @@ bool BeforeNavigateHandler::reuseTargetFrame(NavigationInfo& info) {
         info.cancel = true;
         view_.postClose();
         named->view().navigate(info.url);
+        // The address is the page's choice: it goes outside only as far as the page's may.
+        named->view().nav.programNavigation = info.userGesture;
         return false;
     }
     nav_.frameName = info.targetFrame;
@@ -154,7 +160,7 @@ void BeforeNavigateHandler::decide(NavigationInfo& info, bool postData) {
         info.cancel = true;
         return;
     }
-    if (handOffFtp(address) || handOffFolder(address)) {
+    if (handOff(info)) {
         info.cancel = true;
         return;
     }
@@ -167,7 +173,7 @@ void BeforeNavigateHandler::decide(NavigationInfo& info, bool postData) {
     if ((settings_.downAll == 1 || settings_.downAll == 2) && !nav_.downloadControlExplicit)
         adjustDownloadControl(address, normalised);
 
-    if (divertLink(info, postData)) return;
+    if (openMiddleClick(info, postData) || divertLink(info, postData)) return;
     nav_.programNavigation = false;
 
     popupChecks(info, normalised);
@@ -185,32 +191,62 @@ void BeforeNavigateHandler::decide(NavigationInfo& info, bool postData) {
     if (nav_.pendingShow && info.topLevel) showFirstTime();
 }
 
-bool BeforeNavigateHandler::handOffFtp(const std::string& address) {
-    const int type = settings_.ftpOpenType;
-    if (type == 0 || platform_.keys.control()) return false;
-    if (!F::startsWith(address, "ftp://") && !F::startsWith(address, "ftp.")) return false;
-    bool started = true;
-    if (type == 1) {
-        // The desktop's handler for FTP addresses stands for the platform's browser.
-        started = platform_.shell.openWithDefault(
-            F::startsWith(address, "ftp.") ? "ftp://" + address : address);
-    } else if (type == 2 && !settings_.ftpExePath.empty()) {
-        const std::string& program = settings_.ftpExePath;
-        const auto slash = program.find_last_of('/');
-        const std::string folder =
-            slash == std::string::npos ? std::string() : program.substr(0, slash + 1);
-        started =
-            platform_.shell.spawn(frame_.address().handOff().ftpProgramCommand(address), folder);
+BeforeNavigateHandler::Starter BeforeNavigateHandler::starterOf(const NavigationInfo& info) const {
+    if (!info.topLevel) return Starter::PageFrame;
+    // Typed addresses, favorites and the like; a page's new window is the page's doing.
+    if (nav_.programNavigation && !nav_.popup) return Starter::Program;
+    if (info.userGesture || UserInputRecorder::withinBound(nav_, platform_.clock.monotonicMicros(),
+                                                           settings_.popupBound))
+        return Starter::UserInPage;
+    return Starter::Page;
+}
+
+bool BeforeNavigateHandler::handOff(const NavigationInfo& info) {
+    const std::string& address = info.url;
+    const bool ftp = settings_.ftpOpenType != 0 && !platform_.keys.control() &&
+                     (F::startsWith(address, "ftp://") || F::startsWith(address, "ftp."));
+    const bool folder =
+        !ftp && settings_.openFolderOut && F::isLocalFolder(address) && !isExistingFile(address);
+    if (!ftp && !folder) return false;
+    const Starter starter = starterOf(info);
+    if (folder) {
+        // Only the user's own addresses reach the file manager: a page could otherwise open
+        // any folder or shell: place of the desktop by itself.
+        if (starter == Starter::Program) {
+            nav_.programNavigation = false;
+            platform_.shell.openWithDefault(ExternalHandOff::desktopAddress(address));
+            return true;
+        }
+        std::clog << "velvane: a page's folder address was not handed to the desktop: " << address
+                  << '\n';
+        // A file: folder may go on as a page; the engine applies its own file rules to it.
+        return !F::startsWith(F::toLower(address), "file:");
     }
-    if (!started)
-        messageBox(platform_.dialogs, ids::OpenFtpFailed, MessageBox::Ok | MessageBox::IconWarning);
+    if (starter == Starter::PageFrame ||
+        (starter == Starter::Page && (nav_.handOffRefused || !askHandOff(address)))) {
+        std::clog << "velvane: a page's FTP address was not handed to another program: " << address
+                  << '\n';
+        return true;
+    }
+    nav_.programNavigation = false;
+    frame_.address().handOff().takeFtp(address);
     return true;
 }
 
-bool BeforeNavigateHandler::handOffFolder(const std::string& address) {
-    if (!settings_.openFolderOut || !F::isLocalFolder(address) || isExistingFile(address))
-        return false;
-    platform_.shell.openWithDefault(ExternalHandOff::desktopAddress(address));
+bool BeforeNavigateHandler::askHandOff(const std::string& address) {
+    const std::string text = AddressFunctions::replaceAll(str(ids::AskPageHandOff), "%1", address);
+    const bool yes = platform_.dialogs.messageBox(text, str(ids::AppTitle),
+                                                  MessageBox::YesNo | MessageBox::IconQuestion) ==
+                     MessageBox::IdYes;
+    // One question per page: a page asking again and again is refused without one.
+    if (!yes) nav_.handOffRefused = true;
+    return yes;
+}
+
+bool BeforeNavigateHandler::openMiddleClick(NavigationInfo& info, bool postData) {
+    if (info.mouseButton != kMiddleButton || postData || scriptOrMail(info.url)) return false;
+    view_.openLinkInNewWindow(info.url, 0);
+    info.cancel = true;
     return true;
 }
 
@@ -257,7 +293,9 @@ bool BeforeNavigateHandler::divertLink(NavigationInfo& info, bool postData) {
     // Frames of the page, scripts, mail and jumps inside the page stay where they are.
     if (diverted && info.topLevel && !nav_.programNavigation && !scriptOrMail(address) &&
         !jumpsInsidePage(address, nav_.requestedAddress)) {
-        openDiverted(address);
+        const int request = nav_.openInNewRequest;
+        nav_.openInNewRequest = 0;
+        view_.openLinkInNewWindow(address, request);
         info.cancel = true;
         nav_.divertedAddress = address;
         return true;
@@ -269,24 +307,6 @@ bool BeforeNavigateHandler::divertLink(NavigationInfo& info, bool postData) {
 int BeforeNavigateHandler::duplicateTab(const std::string& address) const {
     if (!settings_.killPop || !settings_.killDupWin || !hooks_.duplicateTest) return -1;
     return hooks_.duplicateTest(address, &window_);
-}
-
-void BeforeNavigateHandler::openDiverted(const std::string& address) {
-    CWindowManager& windows = frame_.windows();
-    CChildFrame* opened = windows.open(0, 1, {}, &view_, false);
-    const int request = nav_.openInNewRequest;
-    nav_.openInNewRequest = 0;
-    if (!opened) return;
-    CFixedHtmlView& view = opened->view();
-    view.nav.popup = false;
-    view.nav.programNavigation = true;
-    view.nav.loadProgress = 0;
-    view.openerIndex = std::max(windows.findTab(&window_), -1);
-    opened->openFlags = request;
-    opened->activateOnOpen = (request & OpenInNew::Foreground) != 0;
-    view.nav.activePage = (request & OpenInNew::Background) == 0 &&
-                          (settings_.activeNew || (request & OpenInNew::Foreground) != 0);
-    view.navigate(address);
 }
 
 void BeforeNavigateHandler::popupChecks(NavigationInfo& info, const std::string& normalised) {

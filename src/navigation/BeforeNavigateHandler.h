@@ -32,14 +32,25 @@ class BeforeNavigateHandler {
     bool reuseTargetFrame(NavigationInfo& info);
     // The view's own handler.
     void decide(NavigationInfo& info, bool postData);
-    bool handOffFtp(const std::string& address);
-    bool handOffFolder(const std::string& address);
+    // Who started a navigation, which decides whether it may go to a desktop program.
+    enum class Starter {
+        Program,     // the user through the program: typed, a favorite, a link opened elsewhere
+        UserInPage,  // the top page after the user's click or key
+        Page,        // the top page by itself (a timer, a script)
+        PageFrame,   // a frame inside the page
+    };
+    Starter starterOf(const NavigationInfo& info) const;
+    // FTP addresses and local folders handed to programs outside; true when the navigation
+    // ends here (handed off or refused).
+    bool handOff(const NavigationInfo& info);
+    bool askHandOff(const std::string& address);
+    // A middle click on a link opens it in a new page window; true when it did.
+    bool openMiddleClick(NavigationInfo& info, bool postData);
     void adjustDownloadControl(const std::string& address, const std::string& normalised);
     // True when the navigation was cancelled by it (diverted or refused as a repeat).
     bool divertLink(NavigationInfo& info, bool postData);
     // The tab of another page window showing the address (duplicate popups), or -1.
     int duplicateTab(const std::string& address) const;
-    void openDiverted(const std::string& address);
     void popupChecks(NavigationInfo& info, const std::string& normalised);
     bool activationWanted() const;
     void activate();

@@ -54,10 +54,10 @@ bool ExternalHandOff::take(const std::string& text) {
 }
 
 bool ExternalHandOff::takeFtp(const std::string& text) {
-    const int type = settings_.ftpOpenType;
-    if (type != 1 && type != 2) return false;
+    if (settings_.ftpOpenType == 0) return false;
     if (!F::startsWith(text, "ftp://") && !F::startsWith(text, "ftp.")) return false;
-    if (type == 1) {
+    // A type this program does not know goes where the default sends it, never nowhere.
+    if (settings_.ftpOpenType != 2) {
         if (!shell_.spawn(otherBrowserCommand(text))) ftpFailed();
         return true;
     }

@@ -30,6 +30,10 @@ class ExternalHandOff {
 
     // True when the text was handled outside; the caller then opens nothing.
     bool take(const std::string& text);
+    // The FTP part alone, the same for typed addresses and for a page's own navigations: true
+    // when the address was an FTP address given to the other browser or the FTP program (a
+    // failed start is reported to the user).
+    bool takeFtp(const std::string& text);
 
     // A typed folder as the file manager is to see it: variables expanded, ".\" and "./"
     // turned into the program folder. Nothing when the expansion grows too long.
@@ -44,7 +48,6 @@ class ExternalHandOff {
     std::vector<std::string> ftpProgramCommand(const std::string& address) const;
 
   private:
-    bool takeFtp(const std::string& text);
     void ftpFailed();
 
     const AppSettings& settings_;

@@ -75,10 +75,11 @@ bool PageScriptRunner::execute(const std::string& code, const std::string& langu
     std::weak_ptr<Marks> alive = marks_;
     // The completion value is dropped: only whether the code ran matters, and some values (a
     // page element) have no form the engine can hand back.
-    page->runScript(code + "\n;void 0;", [this, mark, alive, report](bool ok, const std::string&) {
-        mark->release();
-        if (!ok && report && !alive.expired()) reportFailure();
-    });
+    page->runPageScript(code + "\n;void 0;",
+                        [this, mark, alive, report](bool ok, const std::string&) {
+                            mark->release();
+                            if (!ok && report && !alive.expired()) reportFailure();
+                        });
     return true;
 }
 

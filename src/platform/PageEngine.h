@@ -56,6 +56,8 @@ struct NavigationInfo {
     std::size_t postDataSize = 0;
     bool topLevel = true;
     bool userGesture = false;
+    // The mouse button of the click that started it (1 left, 2 middle), 0 for none.
+    int mouseButton = 0;
     bool cancel = false;
 };
 
@@ -92,6 +94,22 @@ struct ScriptDialogInfo {
     Kind kind = Kind::Alert;
     std::string message;
     bool kill = false;
+};
+
+// What the page's context menu was opened on: the addresses of the link, image or media element
+// under the pointer (empty when there is none) and whether text is selected.
+struct PageMenuContext {
+    std::string linkUrl;
+    std::string imageUrl;
+    std::string mediaUrl;
+    bool selection = false;
+    bool editable = false;
+};
+
+// An item the program adds to the page's context menu: choosing it reports the command back.
+struct PageMenuItem {
+    int command = 0;
+    std::string caption;
 };
 
 // One entry of the back/forward history.
@@ -131,6 +149,16 @@ class IPageEngineEvents {
         (void)path;
         (void)ok;
         (void)reason;
+    }
+    // The page's context menu is about to open: the handler lists the program's items for it.
+    virtual void onContextMenu(const PageMenuContext& context, std::vector<PageMenuItem>& items) {
+        (void)context;
+        (void)items;
+    }
+    // The user chose one of the program's items of a context menu opened on context.
+    virtual void onContextMenuCommand(int command, const PageMenuContext& context) {
+        (void)command;
+        (void)context;
     }
     // A user message from the web-process extension for this page.
     virtual void onExtensionMessage(const std::string& name, const std::string& payload) {
@@ -179,8 +207,13 @@ class IPageEngine {
     virtual void setZoom(double level) = 0;
     virtual bool execDocument(DocumentCommand command) = 0;
 
-    // Runs script in the page's main frame; the result is the JSON of its value.
+    // Runs script in the page's main frame, in a script world of the program's own: it sees the
+    // page's document but none of the page's script objects, so a page cannot change what the
+    // program reads. Every query of the program goes here. The result is the JSON of its value.
     virtual void runScript(const std::string& code, ScriptCallback done) = 0;
+    // Runs script as the page's own (the user's content, flying and collector scripts, which
+    // are written to use the page's script objects).
+    virtual void runPageScript(const std::string& code, ScriptCallback done) = 0;
 
     virtual void setDownloadControl(std::uint32_t flags) = 0;
     virtual std::uint32_t downloadControl() const = 0;

@@ -1,6 +1,7 @@
 #include "windows/CFixedHtmlView.h"
 
 #include "app/AppSettings.h"
+#include "engine/HostInterface.h"
 #include "navigation/BeforeNavigateHandler.h"
 #include "navigation/PageDisplay.h"
 #include "navigation/UserInputRecorder.h"
@@ -52,6 +53,7 @@ void CFixedHtmlView::navigate(const std::string& address) {
 void CFixedHtmlView::navigate(const NavigateRequest& request, bool proxyOnly) {
     nav.requestedAddress = request.url;
     nav.programNavigation = true;
+    nav.handOffRefused = false;
     nav.loadProgress = Progress::Idle;
     NavigateRequest sent = request;
     const PageEventHooks& hooks = frame_.pageHooks();
@@ -99,6 +101,23 @@ CChildFrame* CFixedHtmlView::openNewWindow(NewWindowInfo& info) {
     view.nav.loadProgress = 0;
     info.adopt = &view.engine();
     info.cancel = false;
+    return opened;
+}
+
+CChildFrame* CFixedHtmlView::openLinkInNewWindow(const std::string& address, int request) {
+    CWindowManager& windows = frame_.windows();
+    CChildFrame* opened = windows.open(0, 1, {}, this, false);
+    if (!opened) return nullptr;
+    CFixedHtmlView& view = opened->view();
+    view.nav.popup = false;
+    view.nav.programNavigation = true;
+    view.nav.loadProgress = 0;
+    view.openerIndex = std::max(windows.findTab(&window_), -1);
+    opened->openFlags = request;
+    opened->activateOnOpen = (request & OpenInNew::Foreground) != 0;
+    view.nav.activePage = (request & OpenInNew::Background) == 0 &&
+                          (frame_.settings().activeNew || (request & OpenInNew::Foreground) != 0);
+    view.navigate(address);
     return opened;
 }
 
@@ -182,6 +201,15 @@ void CFixedHtmlView::onScriptDialog(ScriptDialogInfo& info) {
 
 void CFixedHtmlView::onCloseRequested() {
     guarded([&] { frame_.windows().closeWindow(&window_); });
+}
+
+void CFixedHtmlView::onContextMenu(const PageMenuContext& context,
+                                   std::vector<PageMenuItem>& items) {
+    guarded([&] { items = frame_.host().contextMenuItems(context); });
+}
+
+void CFixedHtmlView::onContextMenuCommand(int command, const PageMenuContext& context) {
+    guarded([&] { frame_.host().contextMenuCommand(*this, command, context); });
 }
 
 void CFixedHtmlView::onExtensionMessage(const std::string& name, const std::string& payload) {

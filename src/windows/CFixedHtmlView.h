@@ -42,6 +42,10 @@ class CFixedHtmlView : public IPageEngineEvents {
     // created hidden, marked as a popup, its engine handed to info. Nullptr when none could
     // be made (info then stays cancelled).
     CChildFrame* openNewWindow(NewWindowInfo& info);
+    // A link the user sends to a new page window (link diversion, a middle click, the page's
+    // menu): placed by the open-page operation, the new window inherits this page's download
+    // control and is activated as request (OpenInNew bits) and ActiveNew say.
+    CChildFrame* openLinkInNewWindow(const std::string& address, int request);
 
     // The engine's history, nearest entry first, for the back and forward menus.
     std::vector<HistoryEntry> backList(int limit = 10) const { return engine_->backList(limit); }
@@ -77,6 +81,8 @@ class CFixedHtmlView : public IPageEngineEvents {
     bool onPageInput(const PageInput& input) override;
     void onScriptDialog(ScriptDialogInfo& info) override;
     void onCloseRequested() override;
+    void onContextMenu(const PageMenuContext& context, std::vector<PageMenuItem>& items) override;
+    void onContextMenuCommand(int command, const PageMenuContext& context) override;
     void onExtensionMessage(const std::string& name, const std::string& payload) override;
 
   private:

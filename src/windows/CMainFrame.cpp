@@ -62,6 +62,7 @@ CMainFrame::CMainFrame(PlatformServices& platform, AppPaths& paths, AppSettings&
     collectors_->registerCommands(commands_);
     host_ = HostInterface::attach(*this);
     filters_ = CAdFilters::attach(*this);
+    filters_->hooks.contextElementAddress = [this] { return host_->takeContextElementAddress(); };
     rebuildMenus();
 }
 

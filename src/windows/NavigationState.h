@@ -32,6 +32,7 @@ struct NavigationState {
     bool forwardEnabled = false;
     bool programNavigation = true;  // the program itself started the current navigation
     std::string divertedAddress;    // last address sent to a new window by link diversion
+    bool handOffRefused = false;    // the user refused this page a program outside
 
     // ---- user input over the page
     std::uint64_t userInputTime = 0;  // counter value of the last left press/release or Enter

@@ -157,7 +157,17 @@ bool FakePageEngine::execDocument(DocumentCommand command) {
 
 void FakePageEngine::runScript(const std::string& code, ScriptCallback done) {
     operations_.push_back("runScript");
+    runIn(ScriptWorld::Program, code, std::move(done));
+}
+
+void FakePageEngine::runPageScript(const std::string& code, ScriptCallback done) {
+    operations_.push_back("runPageScript");
+    runIn(ScriptWorld::Page, code, std::move(done));
+}
+
+void FakePageEngine::runIn(ScriptWorld world, const std::string& code, ScriptCallback done) {
     scripts_.push_back(code);
+    scriptWorlds_.push_back(world);
     const ScriptResult result = answerFor(code);
     if (!done) return;
     if (deferScripts_) {
@@ -367,6 +377,17 @@ void FakePageEngine::raiseExtensionMessage(const std::string& name, const std::s
     raise("ExtensionMessage", [&](IPageEngineEvents& e) { e.onExtensionMessage(name, payload); });
 }
 
+std::vector<PageMenuItem> FakePageEngine::raiseContextMenu(const PageMenuContext& context) {
+    std::vector<PageMenuItem> items;
+    raise("ContextMenu", [&](IPageEngineEvents& e) { e.onContextMenu(context, items); });
+    return items;
+}
+
+void FakePageEngine::raiseContextMenuCommand(int command, const PageMenuContext& context) {
+    raise("ContextMenuCommand",
+          [&](IPageEngineEvents& e) { e.onContextMenuCommand(command, context); });
+}
+
 // ---- scripting ----
 
 void FakePageEngine::setSize(int width, int height) {
@@ -428,6 +449,7 @@ void FakePageEngine::clearRecords() {
     operations_.clear();
     navigations_.clear();
     scripts_.clear();
+    scriptWorlds_.clear();
     execCalls_.clear();
     documentCommands_.clear();
     sentMessages_.clear();

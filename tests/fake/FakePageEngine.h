@@ -20,6 +20,9 @@ struct ExecCall {
     std::string path;
 };
 
+// Where a script ran: the program's own script world or the page's.
+enum class ScriptWorld { Program, Page };
+
 struct ScriptResult {
     bool ok = true;
     std::string json = "null";
@@ -59,6 +62,7 @@ class FakePageEngine : public IPageEngine {
     void setZoom(double level) override;
     bool execDocument(DocumentCommand command) override;
     void runScript(const std::string& code, ScriptCallback done) override;
+    void runPageScript(const std::string& code, ScriptCallback done) override;
     void setDownloadControl(std::uint32_t flags) override;
     std::uint32_t downloadControl() const override { return downloadControl_; }
     void sendExtensionMessage(const std::string& name, const std::string& payload) override;
@@ -117,6 +121,10 @@ class FakePageEngine : public IPageEngine {
     bool raisePageInput(const PageInput& input);
     ScriptDialogInfo raiseScriptDialog(ScriptDialogInfo info);
     void raiseExtensionMessage(const std::string& name, const std::string& payload);
+    // The page's context menu opens on context: the program's items for it.
+    std::vector<PageMenuItem> raiseContextMenu(const PageMenuContext& context);
+    // The user chose one of the program's items.
+    void raiseContextMenuCommand(int command, const PageMenuContext& context);
 
     // ---- scripting the engine ----
     // navigate(), goHome(), history moves and the refresh of an error page (which loads its
@@ -154,10 +162,12 @@ class FakePageEngine : public IPageEngine {
     // ---- what the logic did ----
     // One line per operation: "navigate <url>", "goBack <n>", "goForward <n>", "goHome", "stop",
     // "refresh <level>", "execWB <command>", "setZoom <level>", "execDocument <command>",
-    // "runScript", "setDownloadControl <flags>", "sendExtensionMessage <name>".
+    // "runScript", "runPageScript", "setDownloadControl <flags>", "sendExtensionMessage <name>".
     const std::vector<std::string>& operations() const { return operations_; }
     const std::vector<NavigateRequest>& navigations() const { return navigations_; }
     const std::vector<std::string>& scripts() const { return scripts_; }
+    // The world each script of scripts() ran in.
+    const std::vector<ScriptWorld>& scriptWorlds() const { return scriptWorlds_; }
     const std::vector<ExecCall>& execCalls() const { return execCalls_; }
     const std::vector<DocumentCommand>& documentCommands() const { return documentCommands_; }
     const std::vector<std::pair<std::string, std::string>>& sentMessages() const {
@@ -177,6 +187,7 @@ class FakePageEngine : public IPageEngine {
     bool runLoad(const std::string& url, const std::string& title, NavigationInfo info);
     int travel(int steps);
     ScriptResult answerFor(const std::string& code);
+    void runIn(ScriptWorld world, const std::string& code, ScriptCallback done);
 
     FakePageEngineFactory* factory_;
     IPageEngine* relatedTo_;
@@ -217,6 +228,7 @@ class FakePageEngine : public IPageEngine {
     std::vector<std::string> operations_;
     std::vector<NavigateRequest> navigations_;
     std::vector<std::string> scripts_;
+    std::vector<ScriptWorld> scriptWorlds_;
     std::vector<ExecCall> execCalls_;
     std::vector<DocumentCommand> documentCommands_;
     std::vector<std::pair<std::string, std::string>> sentMessages_;

@@ -111,6 +111,28 @@ TEST_F(EngineAdapterTest, RunScriptAnswersJsonOrFailure) {
     EXPECT_NE(thrown->second.find("broken"), std::string::npos) << thrown->second;
 }
 
+// A page can replace its own script objects; what the program reads of it stays true.
+TEST_F(EngineAdapterTest, ProgramQueriesSeeNoneOfThePagesOwnScriptObjects) {
+    server_.serveHtml("/tricky", "Tricky",
+                      "<p id=\"p\">selected words</p><script>"
+                      "window.getSelection = function () { return 'file:///etc/passwd'; };"
+                      "String = function () { return 'file:///etc/passwd'; };"
+                      "window.secret = 'page';</script>");
+    load(server_.url("/tricky"));
+    EXPECT_EQ(script(engine_, "String(window.getSelection())"), "\"file:///etc/passwd\"")
+        << "the page's own world is the page's";
+    script(engine_,
+           "var range = document.createRange();"
+           "range.selectNodeContents(document.getElementById('p'));"
+           "var selection = document.getSelection();"
+           "selection.removeAllRanges(); selection.addRange(range); 1");
+    std::optional<std::string> read;
+    engine_.runScript("[String(window.getSelection()), typeof window.secret]",
+                      [&](bool, const std::string& json) { read = json; });
+    ASSERT_TRUE(waitUntil([&] { return read.has_value(); }));
+    EXPECT_EQ(*read, "[\"selected words\",\"undefined\"]");
+}
+
 TEST_F(EngineAdapterTest, GoBackReturnsToTheFirstPageAndTracksCommandState) {
     std::string first = server_.url("/first");
     std::string second = server_.url("/second");

@@ -64,7 +64,7 @@ NavigateRequest navigation(const std::string& url, const std::string& headers) {
 std::string script(IPageEngine& engine, const std::string& code) {
     std::string answer;
     bool done = false;
-    engine.runScript(code, [&](bool ok, const std::string& json) {
+    engine.runPageScript(code, [&](bool ok, const std::string& json) {
         answer = ok ? json : "failed: " + json;
         done = true;
     });

@@ -25,7 +25,7 @@ void runMainLoopFor(std::chrono::milliseconds duration);
 // A plain navigation to url.
 NavigateRequest navigation(const std::string& url, const std::string& headers = {});
 
-// Runs code in the engine's page and waits for the JSON of its value ("failed: ..." when it
+// Runs code as the page's own script and waits for the JSON of its value ("failed: ..." when it
 // threw).
 std::string script(IPageEngine& engine, const std::string& code);
 

@@ -134,6 +134,29 @@ TEST_F(NavigationGuiTest, TargetBlankLinkOpensAPageWindowWithATab) {
     EXPECT_EQ(opener->view().engine().locationUrl(), server_.url("/links"));
 }
 
+TEST_F(NavigationGuiTest, MiddleClickOpensTheLinkInANewPageWindowBehind) {
+    server_.serveHtml("/links", "Links",
+                      std::string("<a href=\"/two\" ") + kLinkStyle + ">two</a>");
+    start(server_.url("/links"));
+    ASSERT_TRUE(activeTitleIs("Links"));
+    CChildFrame* page = active();
+    GtkWidget* widget = pageWidget(*page);
+    ASSERT_TRUE(waitUntil([&] { return gtk_widget_get_mapped(widget); }));
+    runMainLoopFor(200ms);
+
+    pointerMotion(widget, 20, 30);
+    buttonEvent(widget, GDK_BUTTON_PRESS, 2, 20, 30);
+    buttonEvent(widget, GDK_BUTTON_RELEASE, 2, 20, 30);
+    ASSERT_TRUE(waitUntil([&] { return frame_->pageCount() == 2; })) << "no new page window";
+    CChildFrame* opened = &frame_->page(0) == page ? &frame_->page(1) : &frame_->page(0);
+    ASSERT_TRUE(waitUntil([&] { return opened->title == "Two"; }));
+    EXPECT_GE(frame_->windows().findTab(opened), 0);
+    // ActiveNew is off: the clicked page stays in front, and stays itself.
+    EXPECT_EQ(active(), page);
+    EXPECT_EQ(page->title, "Links");
+    EXPECT_EQ(page->view().engine().locationUrl(), server_.url("/links"));
+}
+
 TEST_F(NavigationGuiTest, WithLinkInNewWindowLinksOpenTabsAndFormsStay) {
     folder_.setSetting("LinkInNewWindow", 1);
     server_.serveHtml("/posted", "Posted", "<p>thanks</p>");

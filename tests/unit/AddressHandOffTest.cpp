@@ -49,6 +49,8 @@ TEST_F(AddressHandOffTest, FtpAddressesGoToTheOtherBrowserOrTheFtpProgram) {
          "ftp://a.example/x y",
          true,
          {{{"/opt/ftp/bin/client", "ftp://a.example/x y"}, "/opt/ftp/bin/"}}},
+        // A type this program does not know goes where the default sends it.
+        {3, "ftp.example.org", true, {{{"/usr/bin/x-www-browser", "ftp://ftp.example.org"}, ""}}},
         {0, "ftp.example.org", false, {}},
         {1, "http://ftp.example.org/", false, {}},
         {1, "ftpsite.example", false, {}},

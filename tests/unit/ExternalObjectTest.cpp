@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <filesystem>
 #include <vector>
 
@@ -51,9 +53,10 @@ class ExternalObjectTest : public ::testing::Test {
     }
 
     std::string ownPage() const { return "file://" + program_ + "Resource/page.htm"; }
+    // A call from a frame of a page that shows frame itself, unless the view shows another.
     void call(const std::string& frame, const std::string& method,
-              std::vector<std::string> arguments) {
-        external_->onCall(ExternalCall{frame, method, std::move(arguments)});
+              std::vector<std::string> arguments, std::optional<std::string> view = {}) {
+        external_->onCall(ExternalCall{frame, method, std::move(arguments), view.value_or(frame)});
     }
 
     IniTestFolder folder_;
@@ -94,6 +97,23 @@ TEST_F(ExternalObjectTest, VbExecRunsOnlyForPagesInsideTheProgramFolder) {
         commands_.clear();
         call(c.frame, "vbExec", {std::to_string(cmd::UndoClose)});
         EXPECT_EQ(commands_.size(), c.runs ? 1u : 0u) << c.frame;
+    }
+
+    // The frame's address as the web process reports it is checked against the page this
+    // process knows the view to show: a web page's process claiming an own page gets nothing.
+    const struct {
+        std::string view;
+        bool runs;
+    } views[] = {
+        {ownPage(), true},
+        {"file://" + program_ + "Resource/other.htm", false},  // no such page
+        {"https://site.test/page.htm", false},
+        {"", false},
+    };
+    for (const auto& v : views) {
+        commands_.clear();
+        call(ownPage(), "vbExec", {std::to_string(cmd::UndoClose)}, v.view);
+        EXPECT_EQ(commands_.size(), v.runs ? 1u : 0u) << v.view;
     }
 
     // Only a whole number names a command.

@@ -147,11 +147,14 @@ TEST_F(HostInterfaceTest, PageMessagesReachTheExternalObjectAndTheCollector) {
     message(*page, ExternalCall::kMessageName,
             "http://site.test/page\nvbExec\n" + std::to_string(cmd::BlankPage));
     EXPECT_EQ(wm().windowCount(), tabs);
-    // The same call from a page of the program folder opens the blank page.
+    // Nor does a web page whose process claims to be a page of the program folder.
     IniTestFolder::put(paths_.programFolder + "own.htm", "<p>own</p>");
-    message(
-        *page, ExternalCall::kMessageName,
-        "file://" + paths_.programFolder + "own.htm\nvbExec\n" + std::to_string(cmd::BlankPage));
+    const std::string own = "file://" + paths_.programFolder + "own.htm";
+    message(*page, ExternalCall::kMessageName, own + "\nvbExec\n" + std::to_string(cmd::BlankPage));
+    EXPECT_EQ(wm().windowCount(), tabs);
+    // The same call from a page of the program folder opens the blank page.
+    dynamic_cast<FakePageEngine&>(page->view().engine()).setLocation(own, "own");
+    message(*page, ExternalCall::kMessageName, own + "\nvbExec\n" + std::to_string(cmd::BlankPage));
     EXPECT_EQ(wm().windowCount(), tabs + 1);
 
     settings_.outputSaveUrlFilter = 1;

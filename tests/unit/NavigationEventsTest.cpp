@@ -5,7 +5,9 @@
 #include "WindowManagerFixture.h"
 #include "fake/FakePageEngine.h"
 #include "navigation/AddressCategory.h"
+#include "navigation/CAddressController.h"
 #include "navigation/ErrorPage.h"
+#include "navigation/ExternalHandOff.h"
 #include "navigation/UserInputRecorder.h"
 #include "ui/CommandIds.h"
 #include "windows/PageEventHooks.h"
@@ -106,67 +108,8 @@ TEST_F(NavigationEventsTest, BeforeNavigateDecisions) {
         {"script link never diverts", "javascript:void(0)", true, true},
         {"script link in capitals neither", "JavaScript:go()", true, true},
         {"POST stays in the tab", "http://site.test/form", true, true, 0, {}, false, 12},
-        {"ftp. to the desktop's handler",
-         "ftp.files.test",
-         false,
-         false,
-         1,
-         {},
-         false,
-         0,
-         {},
-         true,
-         0,
-         "ftp://ftp.files.test"},
         {"ftp. with Ctrl opens in the page", "ftp.files.test", false, false, 1, {}, true},
-        {"ftp:// to the FTP program",
-         "ftp://files.test/pub",
-         false,
-         false,
-         2,
-         "/opt/ftp/getftp",
-         false,
-         0,
-         {},
-         true,
-         0,
-         {},
-         {"/opt/ftp/getftp", "ftp://files.test/pub"}},
-        {"FTP program unset: cancelled all the same",
-         "ftp://files.test/",
-         false,
-         false,
-         2,
-         {},
-         false,
-         0,
-         {},
-         true},
-        {"folder to the file manager",
-         folder + "/sub",
-         false,
-         false,
-         0,
-         {},
-         false,
-         0,
-         {},
-         true,
-         0,
-         folder + "/sub"},
         {"file with an extension opens in the page", folder + "/page.htm"},
-        {"path ending in a dot is a folder",
-         folder + "/sub.",
-         false,
-         false,
-         0,
-         {},
-         false,
-         0,
-         {},
-         true,
-         0,
-         folder + "/sub."},
         {"existing file without extension opens in the page", "file://" + folder + "/README"},
     };
     for (const Case& c : cases) {
@@ -205,6 +148,130 @@ TEST_F(NavigationEventsTest, BeforeNavigateDecisions) {
         EXPECT_EQ(page->view().nav.closing, c.closing);
         EXPECT_EQ(fake_.dialogs.pendingAnswers(), 0u);
         fake_.modifierKeys.setControl(false);
+    }
+}
+
+// A page must not start desktop programs by itself: only what the user typed, or the top page
+// right after the user's click, goes outside; a page alone is asked about, a frame refused.
+TEST_F(NavigationEventsTest, OnlyTheUsersOwnNavigationsReachDesktopPrograms) {
+    enum class Start { Typed, Clicked, Timer, Frame };
+    struct Case {
+        const char* name;
+        Start start;
+        std::string address;
+        std::optional<int> answer;  // to the question whether the page may
+        bool cancel;
+        bool spawned;        // the other browser got it
+        std::string opened;  // the file manager got it
+    };
+    const std::string folder = folder_.path() + "/shelf";
+    std::filesystem::create_directories(folder);
+    const std::string ftp = "ftp://files.test/pub";
+    const std::string shell = "shell:startup";
+    const std::vector<Case> cases = {
+        {"typed ftp", Start::Typed, ftp, {}, true, true, ""},
+        {"clicked ftp", Start::Clicked, ftp, {}, true, true, ""},
+        {"timer ftp, allowed", Start::Timer, ftp, MessageBox::IdYes, true, true, ""},
+        {"timer ftp, refused", Start::Timer, ftp, MessageBox::IdNo, true, false, ""},
+        {"frame ftp", Start::Frame, ftp, {}, true, false, ""},
+        {"typed folder", Start::Typed, folder, {}, true, false, folder},
+        {"clicked file: folder stays a page",
+         Start::Clicked,
+         "file://" + folder,
+         {},
+         false,
+         false,
+         ""},
+        {"timer folder", Start::Timer, folder, {}, true, false, ""},
+        {"clicked shell:", Start::Clicked, shell, {}, true, false, ""},
+        {"timer shell:", Start::Timer, shell, {}, true, false, ""},
+        {"frame shell:", Start::Frame, shell, {}, true, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frame_.reset();
+        settings_ = AppSettings{};
+        isolate();
+        settings_.ftpOpenType = 1;
+        settings_.otherBrowser = "/usr/bin/other";
+        fake_.shell.clear();
+        CChildFrame* page = openPage("A");
+        fake_.clock.advanceMs(5000);
+        NavigationInfo info;
+        info.url = c.address;
+        if (c.start == Start::Typed) {
+            fakeEngine(page).setAutoLoad(false);
+            page->view().navigate(c.address);
+        }
+        if (c.start == Start::Clicked || c.start == Start::Frame) clickPage(page);
+        info.topLevel = c.start != Start::Frame;
+        if (c.answer) fake_.dialogs.answerMessageBox(*c.answer, "files.test");
+
+        EXPECT_EQ(fakeEngine(page).raiseBeforeNavigate(info).cancel, c.cancel);
+
+        EXPECT_EQ(fake_.dialogs.pendingAnswers(), 0u);
+        EXPECT_EQ(fake_.dialogs.unexpectedCount(), 0u);
+        EXPECT_EQ(fake_.shell.spawned().size(), c.spawned ? 1u : 0u);
+        EXPECT_EQ(fake_.shell.opened(),
+                  c.opened.empty() ? std::vector<std::string>{} : std::vector{c.opened});
+        if (c.answer == MessageBox::IdNo) {
+            // Refused once, the page is not asked again.
+            EXPECT_TRUE(fakeEngine(page).raiseBeforeNavigate(info).cancel);
+            EXPECT_EQ(fake_.dialogs.unexpectedCount(), 0u);
+            EXPECT_TRUE(fake_.shell.spawned().empty());
+        }
+    }
+}
+
+// The typed road and the page's road hand an FTP address to the same program, also for a type
+// this program does not know.
+TEST_F(NavigationEventsTest, FtpGoesTheSameWayTypedOrFromThePage) {
+    settings_.otherBrowser = "/usr/bin/other";
+    settings_.ftpExePath = "/opt/ftp/getftp";
+    for (const int type : {1, 2, 3}) {
+        SCOPED_TRACE(type);
+        settings_.ftpOpenType = type;
+        fake_.shell.clear();
+        ASSERT_TRUE(frame().address().handOff().take("ftp.files.test"));
+        const std::vector<SpawnCall> typed = fake_.shell.spawned();
+        fake_.shell.clear();
+        CChildFrame* page = openPage("A");
+        clickPage(page);
+        EXPECT_TRUE(navigateFrom(page, "ftp.files.test").cancel);
+        ASSERT_EQ(typed.size(), 1u);
+        EXPECT_EQ(fake_.shell.spawned(), typed);
+        EXPECT_EQ(typed[0].argv[0], type == 2 ? "/opt/ftp/getftp" : "/usr/bin/other");
+    }
+}
+
+TEST_F(NavigationEventsTest, MiddleClickOnALinkOpensANewPageWindow) {
+    for (const bool activeNew : {false, true}) {
+        SCOPED_TRACE(activeNew);
+        frame_.reset();
+        settings_ = AppSettings{};
+        isolate();
+        settings_.activeNew = activeNew;
+        CChildFrame* page = openPage("A", true);
+        const std::size_t before = windowCount();
+        NavigationInfo info;
+        info.url = "http://site.test/B";
+        info.userGesture = true;
+        info.mouseButton = 2;
+        EXPECT_TRUE(fakeEngine(page).raiseBeforeNavigate(info).cancel);
+        run();
+        ASSERT_EQ(windowCount(), before + 1);
+        CChildFrame* opened = wm().allWindows().back().get();
+        EXPECT_EQ(opened->view().nav.requestedAddress, "http://site.test/B");
+        EXPECT_GE(wm().findTab(opened), 0);
+        EXPECT_EQ(wm().activeWindow() == opened, activeNew);
+        EXPECT_EQ(fakeEngine(page).navigations().size(), 1u) << "the page itself stays";
+        // A script link or a POST stays where it is.
+        info.url = "javascript:go()";
+        EXPECT_FALSE(fakeEngine(page).raiseBeforeNavigate(info).cancel);
+        info.url = "http://site.test/form";
+        info.postDataSize = 3;
+        EXPECT_FALSE(fakeEngine(page).raiseBeforeNavigate(info).cancel);
+        EXPECT_EQ(windowCount(), before + 1);
     }
 }
 
