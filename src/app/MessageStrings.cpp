@@ -161,7 +161,6 @@ constexpr BuiltinString kMessages[] = {
     {ids::CollectorScript, "Script Collector"},
     {ids::AutoPopupFiltered, "Auto Popup Filter => "},
     {ids::ContentFiltered, "Content Filter => "},
-    {ids::FilteredCountField, "Filtered: %d"},
     {ids::UserListFiltered, "User List  Filter => "},
     {ids::LinkListAll, "All"},
     {ids::LinkListNone, "None"},
@@ -214,6 +213,7 @@ constexpr BuiltinString kMessages[] = {
      "  -RegServer, -UnregServer, -Embedding, -Automation\n"
      "                     accepted for compatibility; they end at once\n"},
     {ids::HomeLanguageCode, "en"},
+    {ids::FilteredCountField, "Filtered: %d"},
     {ids::DefaultEnglish, "Default [English]"},
     {ids::ColumnFileName, "File Name"},
     {ids::ColumnLanguage, "Language"},

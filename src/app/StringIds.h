@@ -204,7 +204,7 @@ constexpr int Thursday = 61199;
 constexpr int Friday = 61200;
 constexpr int Saturday = 61201;
 constexpr int ToolbarSeparator = 778;
-constexpr int FilteredCountField = 61395;  // information field: the filtered-item count ("%d")
+constexpr int FilteredCountField = 61363;  // information field: the filtered-item count ("%d")
 
 // ---- main window chrome -----------------------------------------------------------------------
 constexpr int AppTitle = 61202;       // the main frame's title and the tray tip
