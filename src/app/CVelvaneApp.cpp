@@ -274,7 +274,7 @@ void CVelvaneApp::openArgument(const std::string& argument, bool activate) {
     if (endsWithUrlSuffix(address))
         address = IniFile(address).readString("InternetShortcut", "URL", "", 2047);
     if (!frame_) return;
-    frame_->open(1, 2, address, nullptr, activate);
+    frame_->open({.url = address, .activate = activate});
 }
 
 void CVelvaneApp::runStartupAction(const CommandLine& line) {

@@ -8,8 +8,8 @@ namespace velvane {
 
 CAddressController::Hooks addressHooksFor(CMainFrame& frame) {
     CAddressController::Hooks hooks;
-    hooks.open = [&frame](int mode, int type, const std::string& url, bool activate) {
-        return frame.open(mode, type, url, nullptr, activate) != nullptr;
+    hooks.open = [&frame](const OpenRequest& request) {
+        return frame.open(request) != nullptr;
     };
     hooks.activeUrl = [&frame]() -> std::optional<std::string> {
         CChildFrame* page = frame.activePage();
@@ -19,7 +19,7 @@ CAddressController::Hooks addressHooksFor(CMainFrame& frame) {
     hooks.navigate = [&frame](const std::string& url, bool newWindow, bool activate, bool) {
         // No web-proxy rewrite exists yet, so a direct navigation is an ordinary one for now.
         CChildFrame* previous = frame.activePage();
-        CChildFrame* target = newWindow ? frame.open(0, 0, {}, nullptr, activate) : previous;
+        CChildFrame* target = newWindow ? frame.open({.mode = OpenMode::Create, .activate = activate}) : previous;
         if (!target) return;
         if (newWindow && previous && previous != target)
             target->view().webProxy = previous->view().webProxy;

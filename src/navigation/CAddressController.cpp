@@ -123,7 +123,7 @@ void CAddressController::webSearchWithoutSearchBox(const std::string& text) {
         if (!engine.checked) continue;
         for (const std::string& address :
              SearchEngineList::resultAddresses(engine.urlTemplate, F::trim(text), codePage))
-            if (hooks.open) hooks.open(1, 2, address, false);
+            if (hooks.open) hooks.open({.url = address});
     }
 }
 
@@ -259,7 +259,7 @@ void CAddressController::onDrop(const std::string& text, const std::vector<std::
     const bool control = platform_.keys.control();
     const bool shift = platform_.keys.shift();
     if (!control && !shift) {
-        if (hooks.open) hooks.open(1, 2, dropped, false);
+        if (hooks.open) hooks.open({.url = dropped});
     } else if (!control) {
         if (hooks.setSearchText) hooks.setSearchText(dropped);
     } else {
@@ -287,7 +287,7 @@ void CAddressController::openText(const std::string& text, bool activate) {
     if (settings_.killPop && settings_.killDupWin && hooks.activatePageShowing &&
         hooks.activatePageShowing(text))
         return;
-    if (hooks.open) hooks.open(1, 2, text, activate);
+    if (hooks.open) hooks.open({.url = text, .activate = activate});
 }
 
 int CAddressController::addressZone(const std::string& address) const {
@@ -341,7 +341,7 @@ void CAddressController::registerCommands(CommandTable& commands) {
     commands.registerCommand(cmd::Open, [this] { openDialog(); });
     commands.registerCommand(cmd::CleanTypedAddress, [this] { cleanTypedAddresses(); });
     commands.registerCommand(cmd::HomePage, [this] {
-        if (hooks.open) hooks.open(1, 1, {}, settings_.activeFileNew != 0);
+        if (hooks.open) hooks.open({.target = OpenTarget::HomePage, .activate = settings_.activeFileNew != 0});
     });
     commands.registerCommand(cmd::GoHome, [this] { goHome(); });
     commands.registerCommand(
@@ -375,11 +375,8 @@ void CAddressController::runQuickKey(int index) {
             return;
         case QuickKeys::Plan::Kind::OpenPages: {
             // The pages go to the end of the tab row in the order given.
-            const int parked = settings_.newSequence;
-            settings_.newSequence = 0;
             for (const std::string& address : plan.addresses)
-                if (hooks.open) hooks.open(1, 2, address, false);
-            settings_.newSequence = parked;
+                if (hooks.open) hooks.open({.url = address, .placement = TabPlacement::Tail});
             return;
         }
     }
@@ -444,7 +441,7 @@ void CAddressController::up() {
     const std::string parent = F::parentPage(*url);
     if (parent == *url || openFolderOutside(parent)) return;
     if (settings_.linkInNewWindow) {
-        if (hooks.open) hooks.open(1, 2, parent, false);
+        if (hooks.open) hooks.open({.url = parent});
     } else {
         navigateTarget(parent, false, false, false);
     }
@@ -469,7 +466,7 @@ void CAddressController::chooseUpEntry(int index) {
     const std::string address = upEntries_[static_cast<std::size_t>(index)];
     if (openFolderOutside(address)) return;
     if (platform_.keys.control()) {
-        if (hooks.open) hooks.open(1, 2, address, false);
+        if (hooks.open) hooks.open({.url = address});
     } else if (activeUrl()) {
         navigateTarget(address, false, false, false);
     }
@@ -477,7 +474,7 @@ void CAddressController::chooseUpEntry(int index) {
 
 void CAddressController::goHome() {
     if (settings_.homeInNewWindow || !activeUrl()) {
-        if (hooks.open) hooks.open(1, 1, {}, settings_.activeFileNew != 0);
+        if (hooks.open) hooks.open({.target = OpenTarget::HomePage, .activate = settings_.activeFileNew != 0});
         return;
     }
     if (hooks.homePage) navigateTarget(hooks.homePage(), false, false, false);
@@ -492,14 +489,14 @@ void CAddressController::openParentInNewWindow() {
     const auto url = activeUrl();
     if (!url) return;
     const std::string parent = F::parentPage(*url);
-    if (parent != *url && hooks.open) hooks.open(1, 2, parent, settings_.activeFileNew != 0);
+    if (parent != *url && hooks.open) hooks.open({.url = parent, .activate = settings_.activeFileNew != 0});
 }
 
 void CAddressController::openRootInNewWindow() {
     const auto url = activeUrl();
     if (!url) return;
     const std::string root = F::rootPage(*url);
-    if (!root.empty() && hooks.open) hooks.open(1, 2, root, settings_.activeFileNew != 0);
+    if (!root.empty() && hooks.open) hooks.open({.url = root, .activate = settings_.activeFileNew != 0});
 }
 
 // ---- dialogs

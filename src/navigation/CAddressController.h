@@ -12,6 +12,7 @@
 #include "navigation/ExternalHandOff.h"
 #include "navigation/TypedAddressList.h"
 #include "platform/PlatformServices.h"
+#include "windows/OpenRequest.h"
 
 namespace velvane {
 
@@ -43,8 +44,7 @@ class CAddressController {
 
     struct Hooks {
         // The window manager's open-page operation; true when a page window took the address.
-        std::function<bool(int mode, int navigationType, const std::string& url, bool activate)>
-            open;
+        std::function<bool(const OpenRequest& request)> open;
         // The active page window's address; nothing when no page window is open.
         std::function<std::optional<std::string>()> activeUrl;
         // Navigates the active page window's view or, with newWindow, a new blank page window's

@@ -17,7 +17,7 @@ CCollectors::Hooks collectorHooksFor(CMainFrame& frame) {
         return pages;
     };
     hooks.openInNewPage = [&frame](const std::string& url) {
-        frame.open(2, 2, url, nullptr, true);
+        frame.open({.mode = OpenMode::AlwaysNew, .url = url, .activate = true});
     };
     hooks.statusText = [&frame](const std::string& text) { frame.view().setStatusText(text); };
     return hooks;

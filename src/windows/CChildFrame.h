@@ -1,10 +1,12 @@
 #pragma once
+#include <optional>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "platform/FrameView.h"
 #include "windows/CFixedHtmlView.h"
+#include "windows/OpenRequest.h"
 
 namespace velvane {
 
@@ -36,6 +38,8 @@ class CChildFrame {
     std::string protectPassword;
     bool marked = false;
     bool activateOnOpen = false;
+    // Where the tab goes when the opener chose it; the NewSequence setting otherwise.
+    std::optional<TabPlacement> placement;
     int openFlags = 0;
     // Set while an activation started by a click on the tab at this index runs.
     bool tabActivation = false;

@@ -82,7 +82,7 @@ CChildFrame* CFixedHtmlView::openNewWindow(NewWindowInfo& info) {
     info.adopt = nullptr;
     nav.userInput = false;
     CWindowManager& windows = frame_.windows();
-    CChildFrame* opened = windows.open(0, 1, {}, this, false);
+    CChildFrame* opened = windows.open({.mode = OpenMode::Create, .source = this});
     if (!opened) return nullptr;
     CFixedHtmlView& view = opened->view();
     if (nav.openInNewRequest != 0) {
@@ -106,7 +106,7 @@ CChildFrame* CFixedHtmlView::openNewWindow(NewWindowInfo& info) {
 
 CChildFrame* CFixedHtmlView::openLinkInNewWindow(const std::string& address, int request) {
     CWindowManager& windows = frame_.windows();
-    CChildFrame* opened = windows.open(0, 1, {}, this, false);
+    CChildFrame* opened = windows.open({.mode = OpenMode::Create, .source = this});
     if (!opened) return nullptr;
     CFixedHtmlView& view = opened->view();
     view.nav.popup = false;

@@ -95,7 +95,7 @@ void CMainFrame::registerCommands() {
     commands_.registerCommand(cmd::Open, [this] {
         const auto files = platform_.dialogs.openFiles(
             str(ids::OpenCaption), fileFilters(str(ids::OpenFileFilter)), {}, true);
-        for (const std::string& file : files) open(1, 2, file, nullptr, true);
+        for (const std::string& file : files) open({.url = file, .activate = true});
     });
     commands_.registerCommand(
         cmd::Back, [this] { activePage()->view().engine().goBack(1); },
@@ -177,9 +177,8 @@ const std::vector<MenuItem>& CMainFrame::refreshWindowList() {
 
 // ---- page windows
 
-CChildFrame* CMainFrame::open(int mode, int navigationType, const std::string& url,
-                              CFixedHtmlView* sourceView, bool activateIt) {
-    return windows_->open(mode, navigationType, url, sourceView, activateIt);
+CChildFrame* CMainFrame::open(const OpenRequest& request) {
+    return windows_->open(request);
 }
 
 int CMainFrame::pageCount() const {
@@ -282,7 +281,7 @@ void CMainFrame::onDocumentComplete(CChildFrame&) {
 }
 
 void CMainFrame::onFilesDropped(const std::vector<std::string>& files) {
-    for (const std::string& file : files) open(1, 2, file, nullptr, true);
+    for (const std::string& file : files) open({.url = file, .activate = true});
 }
 
 void CMainFrame::onMinimized() {

@@ -8,6 +8,7 @@
 #include "platform/PlatformServices.h"
 #include "ui/CommandTable.h"
 #include "ui/MenuItem.h"
+#include "windows/OpenRequest.h"
 
 namespace velvane {
 
@@ -85,8 +86,7 @@ class CMainFrame {
     // Address resolution: the address bar, aliases, quick keys and the hand-offs.
     CAddressController& address() { return *address_; }
     // The open-page operation (see CWindowManager::open).
-    CChildFrame* open(int mode, int navigationType, const std::string& url,
-                      CFixedHtmlView* sourceView, bool activate);
+    CChildFrame* open(const OpenRequest& request);
     // The tabs in their order; page(i) is the window of tab i.
     int pageCount() const;
     CChildFrame& page(int index);

@@ -53,7 +53,10 @@ CWindowManager::CWindowManager(CMainFrame& frame)
       states_(*this, frame.platform()),
       queue_(frame.platform().scheduler, TimerKey{&frame, FrameTimer::OpenQueue}, frame.settings(),
              OpenQueue::Actions{
-                 [this](const std::string& address) { open(1, 2, address, nullptr, false); },
+                 [this](const std::string& address) {
+                     // A batch keeps its order at the end of the row.
+                     open({.url = address, .placement = TabPlacement::Tail});
+                 },
                  [this](const std::string& program) { platform_.shell.spawn({program}); }}) {}
 
 CWindowManager::~CWindowManager() {
@@ -94,19 +97,21 @@ void CWindowManager::requestLayout() {
 
 // ---- the open-page operation
 
-CChildFrame* CWindowManager::open(int mode, int navigationType, const std::string& url,
-                                  CFixedHtmlView* sourceView, bool activate) {
-    std::string address = trimmedSpaces(withoutLineBreaks(url));
+CChildFrame* CWindowManager::open(const OpenRequest& request) {
+    CFixedHtmlView* sourceView = request.source;
+    const bool activate = request.activate;
+    const bool navigates = request.mode != OpenMode::Create;
+    std::string address = trimmedSpaces(withoutLineBreaks(request.url));
     if (!address.empty()) {
         if (containsRefusedScheme(address)) return nullptr;
         if (hooks.externalHandOff && hooks.externalHandOff(address)) return nullptr;
         if (hooks.bareDomain) address = hooks.bareDomain(address);
     }
 
-    CChildFrame* window = mode < 2 ? reusableWindow(sourceView) : nullptr;
+    CChildFrame* window = request.mode != OpenMode::AlwaysNew ? reusableWindow(sourceView) : nullptr;
     const bool reused = window != nullptr;
     if (!window) {
-        window = create(sourceView, activate);
+        window = create(request);
         if (!window) return nullptr;
         if (activate) {
             activateWindow(window);
@@ -131,14 +136,14 @@ CChildFrame* CWindowManager::open(int mode, int navigationType, const std::strin
         view.autoScroll = false;
     }
     if (hooks.prepareView) hooks.prepareView(view, sourceView);
-    if (mode >= 1 && navigationType == 2) view.nav.requestedAddress = address;
+    if (navigates && request.target == OpenTarget::Address) view.nav.requestedAddress = address;
 
     if (reused && (tabs_.count() == 0 || activate)) activateWindow(window);
 
-    if (mode >= 1) {
-        if (navigationType == 1) {
+    if (navigates) {
+        if (request.target == OpenTarget::HomePage) {
             view.navigate(hooks.homePage ? hooks.homePage() : std::string(kBlank));
-        } else if (navigationType == 2 && !address.empty()) {
+        } else if (request.target == OpenTarget::Address && !address.empty()) {
             view.navigate(address);
         } else {
             view.navigate(kBlank);
@@ -153,7 +158,7 @@ CChildFrame* CWindowManager::open(int mode, int navigationType, const std::strin
 }
 
 CChildFrame* CWindowManager::openUrl(const std::string& url, bool activate) {
-    return open(1, 2, url, nullptr, activate);
+    return open({.url = url, .activate = activate});
 }
 
 CChildFrame* CWindowManager::reusableWindow(CFixedHtmlView* sourceView) {
@@ -186,13 +191,16 @@ CChildFrame* CWindowManager::reusableWindow(CFixedHtmlView* sourceView) {
     return nullptr;
 }
 
-CChildFrame* CWindowManager::create(CFixedHtmlView* sourceView, bool activate) {
+CChildFrame* CWindowManager::create(const OpenRequest& request) {
+    CFixedHtmlView* sourceView = request.source;
+    const bool activate = request.activate;
     auto engine = platform_.engines.create(sourceView ? &sourceView->engine() : nullptr);
     if (!engine) return nullptr;
     auto window =
         std::make_unique<CChildFrame>(frame_, std::move(engine), platform_.clock.monotonicMicros());
     window->serial = nextSerial_++;
     window->activateOnOpen = activate;
+    window->placement = request.placement;
     // The stored state counts as maximised when it is above 0.
     if (!startStateRead_) {
         startStateRead_ = true;
@@ -235,7 +243,9 @@ int CWindowManager::addTab(CChildFrame& window, int callerIndex) {
     const int selected = tabs_.selected();
     const bool otherSide = (window.openFlags & OpenFlag::OtherSide) != 0;
     int index = callerIndex;
-    switch (settings_.newSequence) {
+    const int sequence =
+        window.placement ? static_cast<int>(*window.placement) : settings_.newSequence;
+    switch (sequence) {
         case 0:  // Tail
             index = otherSide ? selected : tabs_.count();
             break;
@@ -392,10 +402,7 @@ void CWindowManager::refuseProtected(CChildFrame& window) {
     for (int i = 0; i < tabs_.count() && allProtected; ++i)
         allProtected = tabs_.window(i) && tabs_.window(i)->isProtected;
     if (allProtected) {
-        const int activeNew = settings_.activeNew;
-        settings_.activeNew = 1;
-        open(2, 0, {}, nullptr, true);
-        settings_.activeNew = activeNew;
+        open({.mode = OpenMode::AlwaysNew, .target = OpenTarget::Blank, .activate = true});
         frame_.view().focusAddressBar();
         return;
     }

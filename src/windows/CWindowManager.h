@@ -9,6 +9,7 @@
 #include "platform/FrameView.h"
 #include "windows/CTabBar.h"
 #include "windows/OpenQueue.h"
+#include "windows/OpenRequest.h"
 #include "windows/WindowStates.h"
 
 namespace velvane {
@@ -67,12 +68,9 @@ class CWindowManager {
     OpenQueue& queue() { return queue_; }
 
     // ---- the open-page operation
-    // mode 0 create (an idle blank window may be reused) without navigating, 1 open (reusing)
-    // and navigate, 2 always create and navigate. navigationType 1 home page, 2 the URL,
-    // otherwise about:blank. Returns the window, or nullptr when nothing was opened.
-    CChildFrame* open(int mode, int navigationType, const std::string& url,
-                      CFixedHtmlView* sourceView, bool activate);
-    // An address opened from the program (address, dropped text, links): open (1, 2, ...).
+    // Returns the window, or nullptr when nothing was opened.
+    CChildFrame* open(const OpenRequest& request);
+    // An address opened from the program (address, dropped text, links).
     CChildFrame* openUrl(const std::string& url, bool activate);
     // Opens the addresses as one batch through the open queue.
     void openBatch(std::vector<std::string> addresses);
@@ -152,7 +150,7 @@ class CWindowManager {
     bool visitListChanged = false;
 
   private:
-    CChildFrame* create(CFixedHtmlView* sourceView, bool activate);
+    CChildFrame* create(const OpenRequest& request);
     CChildFrame* reusableWindow(CFixedHtmlView* sourceView);
     void showInArea(CChildFrame& window);
     bool passwordAccepted(CChildFrame& window);

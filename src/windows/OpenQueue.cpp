@@ -29,12 +29,6 @@ void OpenQueue::openAll(std::vector<std::string> items) {
         items.resize(static_cast<std::size_t>(settings_.maxWins));
     if (items.empty()) return;
     const bool batch = items.size() > 1;
-    // Parked before the first page opens, so that its tab also goes to the end of the row.
-    if (batch && !parked_) {
-        parkedSequence_ = settings_.newSequence;
-        settings_.newSequence = 0;
-        parked_ = true;
-    }
     take(items.front());
     if (!batch) return;
     items_.insert(items_.end(), std::make_move_iterator(items.begin() + 1),
@@ -73,8 +67,6 @@ void OpenQueue::stop() {
 
 void OpenQueue::finish() {
     scheduler_.killTimer(timer_);
-    if (parked_) settings_.newSequence = parkedSequence_;
-    parked_ = false;
 }
 
 bool OpenQueue::running() const {

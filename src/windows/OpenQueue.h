@@ -12,9 +12,8 @@ namespace velvane {
 struct AppSettings;
 
 // A batch of pages opened at a measured pace on a timer, so that the user interface stays
-// responsive while a folder of favourites or the start folder opens. While a batch runs, new
-// tabs go to the end of the row in the batch's order: the placement setting is parked at 0 and
-// given back when the batch ends.
+// responsive while a folder of favourites or the start folder opens. The open action puts the
+// tabs of a batch at the end of the row, in the batch's order.
 class OpenQueue {
   public:
     struct Actions {
@@ -53,8 +52,6 @@ class OpenQueue {
     AppSettings& settings_;
     Actions actions_;
     std::deque<std::string> items_;
-    bool parked_ = false;
-    int parkedSequence_ = 0;
     int perTick_ = 1;
 };
 

@@ -139,7 +139,7 @@ void WindowCommands::registerNewCommands() {
     CommandTable& commands = frame_.commands();
     auto hasPage = [this] { return windows_.activeWindow() != nullptr; };
     // Home Page and From Clipboard go through address resolution, which registers them.
-    commands.registerCommand(cmd::BlankPage, [this] { windows_.open(2, 0, {}, nullptr, true); });
+    commands.registerCommand(cmd::BlankPage, [this] { windows_.open({.mode = OpenMode::AlwaysNew, .target = OpenTarget::Blank, .activate = true}); });
     commands.registerCommand(
         cmd::SelectedText,
         [this] {
@@ -148,7 +148,7 @@ void WindowCommands::registerNewCommands() {
                 [this](bool ok, const std::string& result) {
                     if (!ok) return;
                     const std::string text = jsonString(result);
-                    if (!text.empty()) windows_.open(1, 2, text, nullptr, activateNew());
+                    if (!text.empty()) windows_.open({.url = text, .activate = activateNew()});
                 });
         },
         hasPage);
@@ -156,7 +156,7 @@ void WindowCommands::registerNewCommands() {
         CChildFrame* window = windows_.activeWindow();
         std::string url = window ? window->view().nav.requestedAddress : std::string();
         if (url.empty()) url = "about:blank";
-        windows_.open(1, 2, url, nullptr, activateNew());
+        windows_.open({.url = url, .activate = activateNew()});
     });
     commands.registerCommand(cmd::NewWindow, [this] {
         const int id = newSubmenuCommand(frame_.settings().newWindow);
@@ -293,7 +293,7 @@ void WindowCommands::registerSwitchCommands() {
     commands.registerCommand(
         cmd::SendToNewWindow,
         [this, contextWindow] {
-            windows_.open(1, 2, contextWindow()->view().nav.requestedAddress, nullptr, false);
+            windows_.open({.url = contextWindow()->view().nav.requestedAddress});
         },
         hasContext);
 }

@@ -288,7 +288,7 @@ TEST_F(ProgramFilterGuiTest, FilteredImageIsRecordedInTheOutputCollector) {
 
     auto program = startFiltering();
     CMainFrame& frame = *program->app().frame();
-    frame.open(1, 2, server_.url("/page"), nullptr, true);
+    frame.open({.url = server_.url("/page"), .activate = true});
     ASSERT_TRUE(waitUntil([&] { return pageTitled(frame, "Page"); }));
     runMainLoopFor(500ms);
     EXPECT_TRUE(server_.requestsFor("/Ads/Top.GIF").empty());
@@ -327,17 +327,17 @@ TEST_F(ProgramFilterGuiTest, VbExecRunsOnlyForPagesOfTheProgramFolder) {
     CMainFrame& frame = *program->app().frame();
     const bool statusBar = frame.view().statusBarVisible();
 
-    frame.open(1, 2, server_.url("/web"), nullptr, true);
+    frame.open({.url = server_.url("/web"), .activate = true});
     ASSERT_TRUE(waitUntil([&] { return pageTitled(frame, "Called"); }));
     // A file beside the program folder, not in it.
     const std::string beside = folder_.writeFile("beside.htm", call);
-    frame.open(1, 2, "file://" + beside, nullptr, true);
+    frame.open({.url = "file://" + beside, .activate = true});
     ASSERT_TRUE(waitUntil([&] { return pageTitled(frame, "Called") && frame.pageCount() == 2; }));
     runMainLoopFor(300ms);
     EXPECT_EQ(frame.view().statusBarVisible(), statusBar);
 
     std::ofstream(folder_.path() + "Resource/own-test.htm", std::ios::binary) << call;
-    frame.open(1, 2, "file://" + folder_.path() + "Resource/own-test.htm", nullptr, true);
+    frame.open({.url = "file://" + folder_.path() + "Resource/own-test.htm", .activate = true});
     EXPECT_TRUE(waitUntil([&] { return frame.view().statusBarVisible() != statusBar; }));
     program->app().exitSequence(true);
 }

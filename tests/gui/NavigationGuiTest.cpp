@@ -105,7 +105,7 @@ TEST_F(NavigationGuiTest, BackAndForwardFollowTheActivePage) {
 
     // A fresh page has no history; going back to the first tab brings its states back.
     CChildFrame* first = active();
-    frame_->open(2, 2, server_.url("/one"), nullptr, true);
+    frame_->open({.mode = OpenMode::AlwaysNew, .url = server_.url("/one"), .activate = true});
     ASSERT_TRUE(waitUntil([&] { return frame_->pageCount() == 2 && active() != first; }));
     ASSERT_TRUE(activeTitleIs("One"));
     ASSERT_TRUE(waitUntil([&] {
@@ -206,7 +206,7 @@ TEST_F(NavigationGuiTest, CtrlArrowsSwitchTabsExceptInTextFields) {
     start(server_.url("/one"));
     ASSERT_TRUE(activeTitleIs("One"));
     CChildFrame* first = active();
-    frame_->open(2, 2, server_.url("/fields"), nullptr, true);
+    frame_->open({.mode = OpenMode::AlwaysNew, .url = server_.url("/fields"), .activate = true});
     ASSERT_TRUE(waitUntil([&] { return frame_->pageCount() == 2 && active() != first; }));
     ASSERT_TRUE(activeTitleIs("Fields"));
     CChildFrame* fields = active();

@@ -42,7 +42,7 @@ TEST_F(ProgramGuiTest, TwoPagesLiveInTwoPageWindows) {
     CMainFrame& frame = *program->app().frame();
     ASSERT_TRUE(waitUntil([&] { return frame.pageCount() == 1 && frame.page(0).title == "One"; }));
 
-    frame.open(2, 2, server_.url("/two"), nullptr, true);
+    frame.open({.mode = OpenMode::AlwaysNew, .url = server_.url("/two"), .activate = true});
     ASSERT_TRUE(waitUntil([&] { return frame.pageCount() == 2 && frame.page(1).title == "Two"; }));
     EXPECT_EQ(frame.activeIndex(), 1);
     EXPECT_EQ(frame.page(0).title, "One");

@@ -80,8 +80,13 @@ class AddressTest : public ::testing::Test {
         CAddressController& c = *controller_;
         c.resolveLocalNetwork = [] { return std::string("http://192.168."); };
         c.setView(&bar_);
-        c.hooks.open = [this](int mode, int type, const std::string& url, bool activate) {
-            calls_.push_back({"open", url, mode * 10 + type, false, activate, false});
+        c.hooks.open = [this](const OpenRequest& request) {
+            // Recorded as the stored numbers: mode * 10 + navigation type.
+            const int target = request.target == OpenTarget::HomePage  ? 1
+                               : request.target == OpenTarget::Address ? 2
+                                                                       : 0;
+            calls_.push_back({"open", request.url, static_cast<int>(request.mode) * 10 + target,
+                              false, request.activate, false});
             return true;
         };
         c.hooks.activeUrl = [this] { return activeUrl_; };

@@ -332,7 +332,7 @@ TEST_F(NavigationEventsTest, TargetNameReusesTheWindowOpenedUnderIt) {
     fakeEngine(named).raiseBeforeNavigate(first);
     ASSERT_EQ(named->view().nav.frameName, "results");
     // A window the engine has just made for the same target gives way to it.
-    CChildFrame* fresh = wm().open(0, 0, {}, nullptr, false);
+    CChildFrame* fresh = wm().open({.mode = OpenMode::Create});
     NavigationInfo second;
     second.url = "http://site.test/C";
     second.targetFrame = "results";

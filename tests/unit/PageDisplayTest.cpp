@@ -189,7 +189,7 @@ TEST_F(PageDisplayTest, BlankPageTakesTheClipboardIntoTheAddressBar) {
         settings_.blankMonitorClip = c.blankMonitorClip;
         fake_.clipboard.setText(c.clipboard);
         view_.address = "(untouched)";
-        wm().open(2, 0, {}, nullptr, true);
+        wm().open({.mode = OpenMode::AlwaysNew, .target = OpenTarget::Blank, .activate = true});
         EXPECT_EQ(view_.address, c.address);
     }
 }

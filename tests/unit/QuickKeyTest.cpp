@@ -78,10 +78,10 @@ TEST_F(QuickKeyCommandsTest, QuickKeysOpenPagesAtTheEndOfTheRow) {
     settings_.quickKeyF3 = "javascript:";
     settings_.quickKeyF4 = "javascript:void(0)";
     settings_.newSequence = 2;
-    int sequenceWhileOpening = -1;
-    controller().hooks.open = [&](int, int, const std::string& url, bool) {
-        sequenceWhileOpening = settings_.newSequence;
-        calls_.push_back(opened(url));
+    std::optional<TabPlacement> placement;
+    controller().hooks.open = [&](const OpenRequest& request) {
+        placement = request.placement;
+        calls_.push_back(opened(request.url));
         return true;
     };
     // Off: the defaults.
@@ -90,8 +90,8 @@ TEST_F(QuickKeyCommandsTest, QuickKeysOpenPagesAtTheEndOfTheRow) {
     settings_.useSC = 1;
     EXPECT_EQ(press(2),
               (std::vector<FrameCall>{opened("http://a.example"), opened("http://b.example")}));
-    EXPECT_EQ(sequenceWhileOpening, 0);
-    EXPECT_EQ(settings_.newSequence, 2);
+    EXPECT_EQ(placement, TabPlacement::Tail);
+    EXPECT_EQ(settings_.newSequence, 2);  // the user's setting is never borrowed
     EXPECT_TRUE(press(3).empty());
     EXPECT_EQ(press(4), std::vector<FrameCall>{navigated("javascript:void(0)")});
     activeUrl_.reset();

@@ -14,6 +14,7 @@
 #include "ui/CommandIds.h"
 #include "windows/CChildFrame.h"
 #include "windows/CMainFrame.h"
+#include "windows/CWindowManager.h"
 
 namespace velvane {
 namespace {
@@ -193,6 +194,18 @@ TEST_F(StartupTest, ExitWritesTheMarkerAndTheRectangle) {
     EXPECT_EQ(stored("height"), 480);
     EXPECT_EQ(stored("Zoomed"), 0);
     EXPECT_TRUE(frame_.destroyed);
+}
+
+TEST_F(StartupTest, AnExitInTheMiddleOfABatchKeepsThePlacementSetting) {
+    set("StartupMode", 6);
+    set("NewSequence", 2);
+    set("Interval", 5);
+    CVelvaneApp& app = start();
+    fake_.scheduler.runPosted();
+    app.frame()->windows().openBatch({"http://a.test/", "http://b.test/", "http://c.test/"});
+    ASSERT_TRUE(app.frame()->windows().queue().running());
+    app.exitSequence(true);
+    EXPECT_EQ(stored("NewSequence"), 2);
 }
 
 TEST_F(StartupTest, StoredRectangleOnlyWhenPlausible) {

@@ -140,7 +140,7 @@ TEST_F(WindowManagerCloseTest, ALockedWindowAsksBeforeItCloses) {
 
 TEST_F(WindowManagerCloseTest, KeepOnePageKeepsABlankLastTabAndReplacesAPageByOne) {
     settings_.keepOnePage = 1;
-    CChildFrame* blank = wm().open(2, 0, {}, nullptr, true);
+    CChildFrame* blank = wm().open({.mode = OpenMode::AlwaysNew, .target = OpenTarget::Blank, .activate = true});
     run();
     command(cmd::Close);
     EXPECT_EQ(wm().windowCount(), 1);
@@ -163,7 +163,7 @@ TEST_F(WindowManagerCloseTest, ClosedPagesGoToTheUndoListWithTheirTitles) {
         closed.emplace_back(address, title);
     };
     openPages({"A"});
-    wm().open(2, 0, {}, nullptr, false);
+    wm().open({.mode = OpenMode::AlwaysNew, .target = OpenTarget::Blank});
     run();
     ASSERT_EQ(wm().windowCount(), 2);
     fake_.dialogs.answerMessageBox(MessageBox::IdYes);
@@ -176,7 +176,7 @@ TEST_F(WindowManagerCloseTest, ClosedPagesGoToTheUndoListWithTheirTitles) {
 TEST_F(WindowManagerCloseTest, APageClosedWhileLoadingTakesItsLoadWithIt) {
     openPages({"A"});
     fake_.engines.setAutoLoad(false);
-    CChildFrame* loading = wm().open(2, 2, url("slow"), nullptr, true);
+    CChildFrame* loading = wm().open({.mode = OpenMode::AlwaysNew, .url = url("slow"), .activate = true});
     auto* engine = dynamic_cast<FakePageEngine*>(&loading->view().engine());
     ASSERT_TRUE(engine->beginLoad(url("slow")));
     ASSERT_EQ(wm().windowCount(), 2);
@@ -192,7 +192,7 @@ TEST_F(WindowManagerCloseTest, AWindowClosedBeforeItsFirstNavigationHasNoTabToLo
     openPages({"A", "B"});
     activate("B");
     fake_.engines.setAutoLoad(false);
-    CChildFrame* popup = wm().open(0, 1, {}, &tab("B")->view(), true);
+    CChildFrame* popup = wm().open({.mode = OpenMode::Create, .source = &tab("B")->view(), .activate = true});
     ASSERT_EQ(wm().activeWindow(), popup);
     wm().closeWindow(popup);
     run();
@@ -202,7 +202,7 @@ TEST_F(WindowManagerCloseTest, AWindowClosedBeforeItsFirstNavigationHasNoTabToLo
 
 TEST_F(WindowManagerCloseTest, FiveHundredWindowsListTwoHundredFiftyAndAllClose) {
     settings_.newSequence = 0;
-    for (int i = 0; i < 500; ++i) wm().open(2, 2, url("p" + std::to_string(i)), nullptr, false);
+    for (int i = 0; i < 500; ++i) wm().open({.mode = OpenMode::AlwaysNew, .url = url("p" + std::to_string(i))});
     run();
     ASSERT_EQ(wm().windowCount(), 500);
     wm().activateTab(3, false);

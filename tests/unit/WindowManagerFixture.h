@@ -47,7 +47,7 @@ class WindowManagerFixture : public ::testing::Test {
         fake_.engines.setPageTitle(url(name), name);
         // Made without navigating (no idle blank tab is around to be reused), so that the flags
         // are there when the first navigation places the tab.
-        CChildFrame* window = wm().open(0, 0, {}, nullptr, activate);
+        CChildFrame* window = wm().open({.mode = OpenMode::Create, .activate = activate});
         if (!window) return nullptr;
         window->openFlags = openFlags;
         window->view().navigate(url(name));
