@@ -347,7 +347,7 @@ void MainWindow::focusPage(IPageEngine& engine) {
 
 void MainWindow::refreshTabs() {
     // Merged with the other changes of this pass into one layout of the tab bar.
-    if (frame_) frame_->windows().tabs().requestLayout(1);
+    if (frame_) frame_->windows().tabs().requestLayout(TabRelayout::NewWidth);
 }
 
 void MainWindow::placeTabBar() {

@@ -136,7 +136,7 @@ void TabBarWidget::applySettings() {
     }
     reloadIcons();
     controller_->applySettings();
-    bar_->requestLayout(2);
+    bar_->requestLayout(TabRelayout::NewWidthAndHeight);
 }
 
 void TabBarWidget::reloadIcons() {
@@ -155,7 +155,7 @@ void TabBarWidget::on_style_updated() {
     buildStyleContexts();
     textLayout_.reset();
     textWidths_.clear();
-    if (bar_) bar_->requestLayout(2);
+    if (bar_) bar_->requestLayout(TabRelayout::NewWidthAndHeight);
 }
 
 // ---- layout
@@ -240,7 +240,7 @@ void TabBarWidget::on_size_allocate(Gtk::Allocation& allocation) {
     Gtk::DrawingArea::on_size_allocate(allocation);
     if (allocation.get_width() != lastWidth_) {
         lastWidth_ = allocation.get_width();
-        if (bar_) bar_->requestLayout(1);
+        if (bar_) bar_->requestLayout(TabRelayout::NewWidth);
     }
 }
 

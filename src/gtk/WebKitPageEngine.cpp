@@ -687,11 +687,11 @@ void WebKitPageEngine::updateCommandState() {
     bool back = webkit_web_view_can_go_back(view_) != FALSE;
     if (forward != canGoForward_) {
         canGoForward_ = forward;
-        if (events_) events_->onCommandStateChange(1, forward);
+        if (events_) events_->onCommandStateChange(HistoryCommand::Forward, forward);
     }
     if (back != canGoBack_) {
         canGoBack_ = back;
-        if (events_) events_->onCommandStateChange(2, back);
+        if (events_) events_->onCommandStateChange(HistoryCommand::Back, back);
     }
 }
 

@@ -16,7 +16,9 @@ CAddressController::Hooks addressHooksFor(CMainFrame& frame) {
         if (!page) return std::nullopt;
         return page->view().nav.requestedAddress;
     };
-    hooks.navigate = [&frame](const std::string& url, bool newWindow, bool activate, bool) {
+    hooks.navigate = [&frame](const std::string& url, const NavigationTarget& where) {
+        const bool newWindow = where.newWindow;
+        const bool activate = where.activate;
         // No web-proxy rewrite exists yet, so a direct navigation is an ordinary one for now.
         CChildFrame* previous = frame.activePage();
         CChildFrame* target = newWindow ? frame.open({.mode = OpenMode::Create, .activate = activate}) : previous;

@@ -13,6 +13,7 @@
 #include "navigation/ExternalHandOff.h"
 #include "navigation/UserInputRecorder.h"
 #include "platform/PlatformServices.h"
+#include "windows/TabBarLayout.h"
 #include "windows/CChildFrame.h"
 #include "windows/CFixedHtmlView.h"
 #include "windows/CMainFrame.h"
@@ -347,7 +348,7 @@ void BeforeNavigateHandler::showFirstTime() {
     if (windows.findTab(&window_) < 0) windows.addTab(window_);
     window_.openFlags = 0;
     windows.setTabIcon(window_, TabIcon::Started);
-    if (settings_.tabStyle == 2) windows.requestLayout();
+    if (settings_.tabStyle == TabStyle::FlatButton) windows.requestLayout();
     windows.tabs().refreshTooltips();
 }
 

@@ -91,12 +91,11 @@ void CAddressController::run(int id) {
     if (hooks.runCommand) hooks.runCommand(id);
 }
 
-bool CAddressController::navigateTarget(const std::string& url, bool newWindow, bool activate,
-                                        bool direct) {
+bool CAddressController::navigateTarget(const std::string& url, const NavigationTarget& target) {
     if (!hooks.navigate) return false;
     // A script or mail address may run in the page it was typed over, but never gets a window.
-    if (newWindow && F::hasScriptOrMailScheme(url)) return false;
-    hooks.navigate(url, newWindow, activate, direct);
+    if (target.newWindow && F::hasScriptOrMailScheme(url)) return false;
+    hooks.navigate(url, target);
     return true;
 }
 
@@ -193,7 +192,7 @@ void CAddressController::go(const std::string& typed, Modifiers keys) {
     }
 
     const bool newWindow = !activeUrl() || settings_.addressInNewWindow || keys.alt;
-    if (!navigateTarget(navigation, newWindow, settings_.activeNewAddress != 0, false)) return;
+    if (!navigateTarget(navigation, {.newWindow = newWindow, .activate = settings_.activeNewAddress != 0})) return;
     if (const auto url = activeUrl(); url && *url != "about:blank") focusPage();
 
     if (typed_.addTyped(listForm)) updateList();
@@ -206,8 +205,8 @@ void CAddressController::goPicked(const std::string& entry) {
         text = F::errorPageTarget(text);
         showText(text);
     }
-    navigateTarget(text, !activeUrl() || settings_.addressInNewWindow,
-                   settings_.activeNewAddress != 0, false);
+    navigateTarget(text, {.newWindow = !activeUrl() || settings_.addressInNewWindow,
+                          .activate = settings_.activeNewAddress != 0});
     if (const auto url = activeUrl(); url && *url != "about:blank") focusPage();
 }
 
@@ -362,7 +361,7 @@ void CAddressController::registerCommands(CommandTable& commands) {
 void CAddressController::runQuickKey(int index) {
     const std::string& key = QuickKeys::string(settings_, index);
     if (!settings_.useSC || key.empty()) {
-        defaultKeyAction(index);
+        defaultKeyAction(static_cast<FunctionKey>(index));
         return;
     }
     const QuickKeys::Plan plan = QuickKeys::plan(key);
@@ -371,7 +370,7 @@ void CAddressController::runQuickKey(int index) {
             return;
         case QuickKeys::Plan::Kind::Script:
             // The script runs in the current page; without one there is nothing to run it in.
-            if (activeUrl()) navigateTarget(plan.addresses.front(), false, false, false);
+            if (activeUrl()) navigateTarget(plan.addresses.front());
             return;
         case QuickKeys::Plan::Kind::OpenPages: {
             // The pages go to the end of the tab row in the order given.
@@ -382,44 +381,42 @@ void CAddressController::runQuickKey(int index) {
     }
 }
 
-void CAddressController::defaultKeyAction(int index) {
-    switch (index) {
-        case 0:
+void CAddressController::defaultKeyAction(FunctionKey key) {
+    switch (key) {
+        case FunctionKey::F2:
             run(cmd::PreviousWindow);
             break;
-        case 1:
+        case FunctionKey::F3:
             run(cmd::NextWindow);
             break;
-        case 2:
+        case FunctionKey::F4:
             if (settings_.useIeKey) {
                 toggleAddressList();
             } else if (hooks.postCommand) {
                 hooks.postCommand(cmd::Close);
             }
             break;
-        case 3:
+        case FunctionKey::F5:
             run(cmd::Refresh);
             break;
-        case 4:
-        case 5:
-            if (hooks.findInPage) hooks.findInPage(index == 4);
+        case FunctionKey::F6:
+        case FunctionKey::F7:
+            if (hooks.findInPage) hooks.findInPage(key == FunctionKey::F6);
             break;
-        case 6:
+        case FunctionKey::F8:
             if (view_) view_->focus();
             break;
-        case 7:
+        case FunctionKey::F9:
             toggleAddressList();
             break;
-        case 8:
+        case FunctionKey::F10:
             if (hooks.focusSearchBox) hooks.focusSearchBox();
             break;
-        case 9:
+        case FunctionKey::F11:
             run(cmd::FullScreen);
             break;
-        case 10:
+        case FunctionKey::F12:
             run(cmd::AutoHide);
-            break;
-        default:
             break;
     }
 }
@@ -443,7 +440,7 @@ void CAddressController::up() {
     if (settings_.linkInNewWindow) {
         if (hooks.open) hooks.open({.url = parent});
     } else {
-        navigateTarget(parent, false, false, false);
+        navigateTarget(parent);
     }
 }
 
@@ -468,7 +465,7 @@ void CAddressController::chooseUpEntry(int index) {
     if (platform_.keys.control()) {
         if (hooks.open) hooks.open({.url = address});
     } else if (activeUrl()) {
-        navigateTarget(address, false, false, false);
+        navigateTarget(address);
     }
 }
 
@@ -477,7 +474,7 @@ void CAddressController::goHome() {
         if (hooks.open) hooks.open({.target = OpenTarget::HomePage, .activate = settings_.activeFileNew != 0});
         return;
     }
-    if (hooks.homePage) navigateTarget(hooks.homePage(), false, false, false);
+    if (hooks.homePage) navigateTarget(hooks.homePage());
 }
 
 void CAddressController::fromClipboard() {
@@ -531,7 +528,7 @@ void CAddressController::openDialog() {
     model.confirm(settings_);
     const std::string text = F::trim(model.text);
     if (text.empty() || handOff_.take(text)) return;
-    navigateTarget(text, !activeUrl() || settings_.openInNew, true, true);
+    navigateTarget(text, {.newWindow = !activeUrl() || settings_.openInNew, .activate = true, .direct = true});
 }
 
 }  // namespace velvane

@@ -12,6 +12,7 @@
 #include "navigation/ExternalHandOff.h"
 #include "navigation/TypedAddressList.h"
 #include "platform/PlatformServices.h"
+#include "navigation/QuickKeys.h"
 #include "windows/OpenRequest.h"
 
 namespace velvane {
@@ -28,6 +29,14 @@ struct Modifiers {
     bool control = false;
     bool shift = false;
     bool alt = false;
+};
+
+// Where an address from the address features goes: the active page window, or a new blank one
+// (activated when asked); direct addresses skip the web-proxy rewrite.
+struct NavigationTarget {
+    bool newWindow = false;
+    bool activate = false;
+    bool direct = false;
 };
 
 // Turns what the user types or picks into a page address and decides where it opens: the
@@ -50,8 +59,7 @@ class CAddressController {
         // Navigates the active page window's view or, with newWindow, a new blank page window's
         // (activated when asked) that takes over the active view's web proxy. direct: the
         // address goes to the engine as it stands, without the web-proxy rewrite.
-        std::function<void(const std::string& url, bool newWindow, bool activate, bool direct)>
-            navigate;
+        std::function<void(const std::string& url, const NavigationTarget& target)> navigate;
         std::function<std::string()> homePage;
         // Activates a page window that already shows the address; false when none does.
         std::function<bool(const std::string& url)> activatePageShowing;
@@ -134,11 +142,11 @@ class CAddressController {
     void showText(const std::string& text);
     void focusPage();
     void updateList();
-    bool navigateTarget(const std::string& url, bool newWindow, bool activate, bool direct);
+    bool navigateTarget(const std::string& url, const NavigationTarget& target = {});
     void handToSearch(const std::string& text, int mode);
     void webSearchWithoutSearchBox(const std::string& text);
     void runQuickKey(int index);
-    void defaultKeyAction(int index);
+    void defaultKeyAction(FunctionKey key);
     void toggleAddressList();
     void up();
     void chooseUpEntry(int index);

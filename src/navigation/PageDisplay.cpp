@@ -7,6 +7,7 @@
 #include "navigation/ErrorPage.h"
 #include "navigation/LoadProgress.h"
 #include "platform/PlatformServices.h"
+#include "windows/TabBarLayout.h"
 #include "windows/CChildFrame.h"
 #include "windows/CMainFrame.h"
 #include "windows/CWindowManager.h"
@@ -98,7 +99,7 @@ void PageDisplay::documentComplete(const std::string& url, bool topLevel) {
         nav_.loadProgress = Progress::Complete;
         showAddressWhenComplete(location);
         setCompletionImage();
-        if (settings_.tabStyle == 2) frame_.windows().requestLayout();
+        if (settings_.tabStyle == TabStyle::FlatButton) frame_.windows().requestLayout();
         if (hooks_.autoScroll) hooks_.autoScroll(view_, true);
         if (settings_.lockHomepage) lockHomePage();
         frame_.onDocumentComplete(window_);
@@ -174,9 +175,9 @@ void PageDisplay::statusTextChange(const std::string& text) {
         frame_.view().setStatusText(*shown);
 }
 
-void PageDisplay::commandStateChange(int command, bool enable) {
-    if (command == 2) nav_.backEnabled = enable;
-    if (command == 1) nav_.forwardEnabled = enable;
+void PageDisplay::commandStateChange(HistoryCommand command, bool enable) {
+    if (command == HistoryCommand::Back) nav_.backEnabled = enable;
+    if (command == HistoryCommand::Forward) nav_.forwardEnabled = enable;
 }
 
 // ---- ProgressChange
@@ -206,7 +207,7 @@ void PageDisplay::progressChange(long progress, long maximum) {
         newImage = LoadProgress::completionImage(facts).value_or(oldImage);
     }
     if (newImage != oldImage) frame_.windows().setTabIcon(window_, newImage);
-    if (settings_.tabStyle == 2 && LoadProgress::changesTabWidth(before, now, oldImage, newImage))
+    if (settings_.tabStyle == TabStyle::FlatButton && LoadProgress::changesTabWidth(before, now, oldImage, newImage))
         frame_.windows().requestLayout();
 
     if (!finished) return;

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "platform/PageEngine.h"
+
 namespace velvane {
 
 class CChildFrame;
@@ -22,7 +24,7 @@ class PageDisplay {
     void titleChange(const std::string& title);
     void statusTextChange(const std::string& text);
     void progressChange(long progress, long maximum);
-    void commandStateChange(int command, bool enable);
+    void commandStateChange(HistoryCommand command, bool enable);
     // Our own error page in place of a page that failed to load; the page keeps the address.
     void loadFailed(const std::string& url, const std::string& reason);
 

@@ -7,6 +7,9 @@
 
 namespace velvane {
 
+// The function keys that carry quick keys, in the order of their stored index (F2 is 0).
+enum class FunctionKey { F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12 };
+
 // The quick keys F2..F12: one string per key (index 0 is F2), held in the settings, and what
 // pressing a key does with its string.
 class QuickKeys {

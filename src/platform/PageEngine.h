@@ -9,6 +9,9 @@
 
 namespace velvane {
 
+// The history commands whose state the engine reports; the numbers are the engine's own.
+enum class HistoryCommand { Forward = 1, Back = 2 };
+
 // Commands of the engine's ExecWB equivalent, numbered as the page tools know them.
 enum class EngineCommand : int {
     SaveAs = 4,
@@ -130,8 +133,7 @@ class IPageEngineEvents {
     virtual void onTitleChange(const std::string& title) = 0;
     virtual void onStatusTextChange(const std::string& text) = 0;
     virtual void onProgressChange(long progress, long progressMax) = 0;
-    // command 1 = forward, 2 = back
-    virtual void onCommandStateChange(int command, bool enable) = 0;
+    virtual void onCommandStateChange(HistoryCommand command, bool enable) = 0;
     // A load that failed; the engine shows no page of its own for it.
     virtual void onLoadFailed(const std::string& url, const std::string& reason) = 0;
     // Input over the page before the engine sees it; true consumes it (the engine never sees it).

@@ -158,7 +158,7 @@ void CFixedHtmlView::onProgressChange(long value, long maximum) {
     guarded([&] { PageDisplay(*this).progressChange(value, maximum); });
 }
 
-void CFixedHtmlView::onCommandStateChange(int command, bool enable) {
+void CFixedHtmlView::onCommandStateChange(HistoryCommand command, bool enable) {
     guarded([&] { PageDisplay(*this).commandStateChange(command, enable); });
 }
 

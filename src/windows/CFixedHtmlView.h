@@ -76,7 +76,7 @@ class CFixedHtmlView : public IPageEngineEvents {
     void onTitleChange(const std::string& title) override;
     void onStatusTextChange(const std::string& text) override;
     void onProgressChange(long progress, long progressMax) override;
-    void onCommandStateChange(int command, bool enable) override;
+    void onCommandStateChange(HistoryCommand command, bool enable) override;
     void onLoadFailed(const std::string& url, const std::string& reason) override;
     bool onPageInput(const PageInput& input) override;
     void onScriptDialog(ScriptDialogInfo& info) override;

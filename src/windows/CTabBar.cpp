@@ -23,7 +23,7 @@ int CTabBar::insert(int index, CChildFrame* window) {
     items_.insert(items_.begin() + index, Item{{}, {}, TabIcon::None, window});
     if (selected_ >= index) ++selected_;
     if (closeIconTab_ >= index) ++closeIconTab_;
-    requestLayout(1);
+    requestLayout(TabRelayout::NewWidth);
     updateText(index);
     return index;
 }
@@ -41,7 +41,7 @@ void CTabBar::remove(int index) {
     } else if (closeIconTab_ > index) {
         --closeIconTab_;
     }
-    requestLayout(1);
+    requestLayout(TabRelayout::NewWidth);
     notify();
 }
 
@@ -53,7 +53,7 @@ void CTabBar::move(int from, int to) {
     items_.insert(items_.begin() + to, std::move(moving));
     selected_ = selectedWindow ? find(selectedWindow) : -1;
     closeIconTab_ = -1;
-    requestLayout(0);
+    requestLayout(TabRelayout::KeepWidth);
     notify();
 }
 
@@ -71,7 +71,7 @@ int CTabBar::setIcon(int index, int icon) {
     if (icon == TabIcon::Read && !options_.showRead) icon = TabIcon::None;
     int& current = items_[static_cast<std::size_t>(index)].icon;
     // A tab that gains or loses its icon makes room for it or gives the room back.
-    if ((current >= 0) != (icon >= 0)) requestLayout(0);
+    if ((current >= 0) != (icon >= 0)) requestLayout(TabRelayout::KeepWidth);
     current = icon;
     notify();
     return icon;
@@ -98,7 +98,7 @@ void CTabBar::updateText(int index) {
     std::string tooltip = tooltipText(item.window);
     if (text == item.text && tooltip == item.tooltip) return;
     // Without automatic widths a new text may change the tab's width.
-    if (text != item.text) requestLayout(0);
+    if (text != item.text) requestLayout(TabRelayout::KeepWidth);
     item.text = text;
     item.tooltip = std::move(tooltip);
     notify();
@@ -136,7 +136,7 @@ void CTabBar::showCloseIcon(int index) {
     if (tab == closeIconTab_) return;
     // The close icon may stand where the tab has none.
     if ((tab >= 0 && icon(tab) < 0) || (closeIconTab_ >= 0 && icon(closeIconTab_) < 0))
-        requestLayout(0);
+        requestLayout(TabRelayout::KeepWidth);
     closeIconTab_ = tab;
     notify();
 }
@@ -146,8 +146,8 @@ int CTabBar::shownIcon(int index) const {
     return icon(index);
 }
 
-void CTabBar::requestLayout(int parameter) {
-    pendingLayout_ = std::max(pendingLayout_, std::max(parameter, 0));
+void CTabBar::requestLayout(TabRelayout strength) {
+    pendingLayout_ = std::max(pendingLayout_, static_cast<int>(strength));
     notify();
 }
 

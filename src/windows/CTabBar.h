@@ -7,6 +7,10 @@
 
 namespace velvane {
 
+// How much of the tab bar's layout a change asks to compute again; pendingLayout() gives the
+// strongest as its number.
+enum class TabRelayout { KeepWidth = 0, NewWidth = 1, NewWidthAndHeight = 2 };
+
 class CChildFrame;
 
 // Icons of the tab strip (indexes into the skin's TaskBar.bmp).
@@ -85,8 +89,8 @@ class CTabBar {
 
     // ---- layout
     // Asks for a re-layout on a later pass; several requests merge into one, keeping the
-    // strongest parameter (0 keep the automatic width, 1 compute it again, 2 also the height).
-    void requestLayout(int parameter);
+    // strongest.
+    void requestLayout(TabRelayout strength);
     bool layoutPending() const { return pendingLayout_ >= 0; }
     int pendingLayout() const { return pendingLayout_; }
     // Lays the tabs out in a bar barWidth pixels wide and ends any pending request.

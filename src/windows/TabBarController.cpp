@@ -59,7 +59,7 @@ void TabBarController::applySettings() {
         look.autoTab != before.autoTab || look.minTabWidth != before.minTabWidth ||
         look.maxTabWidth != before.maxTabWidth) {
         tabs.layout().setOptions(look);
-        tabs.requestLayout(2);
+        tabs.requestLayout(TabRelayout::NewWidthAndHeight);
     }
 
     TabMouse::Options mouse;

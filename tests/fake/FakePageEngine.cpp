@@ -228,9 +228,9 @@ bool FakePageEngine::commitLoad(const std::string& title) {
     }
     raiseNavigateComplete(url, true);
     if (loadId_ != id) return false;
-    raiseCommandState(2, current_ > 0);
+    raiseCommandState(HistoryCommand::Back, current_ > 0);
     if (loadId_ != id) return false;
-    raiseCommandState(1, current_ + 1 < static_cast<int>(history_.size()));
+    raiseCommandState(HistoryCommand::Forward, current_ + 1 < static_cast<int>(history_.size()));
     if (loadId_ != id) return false;
     raiseTitleChange(name);
     return loadId_ == id;
@@ -256,8 +256,8 @@ int FakePageEngine::travel(int delta) {
         ++loadId_;
         current_ = target;
         setLocation(entry.url, entry.title);
-        raiseCommandState(2, current_ > 0);
-        raiseCommandState(1, current_ < last);
+        raiseCommandState(HistoryCommand::Back, current_ > 0);
+        raiseCommandState(HistoryCommand::Forward, current_ < last);
         return taken;
     }
     current_ = target;
@@ -349,7 +349,7 @@ void FakePageEngine::raiseProgress(long progress, long progressMax) {
           [&](IPageEngineEvents& e) { e.onProgressChange(progress, progressMax); });
 }
 
-void FakePageEngine::raiseCommandState(int command, bool enable) {
+void FakePageEngine::raiseCommandState(HistoryCommand command, bool enable) {
     raise("CommandStateChange",
           [&](IPageEngineEvents& e) { e.onCommandStateChange(command, enable); });
 }

@@ -114,7 +114,7 @@ class FakePageEngine : public IPageEngine {
     void raiseTitleChange(const std::string& title);
     void raiseStatusText(const std::string& text);
     void raiseProgress(long progress, long progressMax);
-    void raiseCommandState(int command, bool enable);
+    void raiseCommandState(HistoryCommand command, bool enable);
     void raiseLoadFailed(const std::string& url, const std::string& reason);
     void raiseCloseRequested();
     // Input over the page; true when the handler consumed it.

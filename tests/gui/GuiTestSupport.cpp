@@ -200,8 +200,9 @@ void RecordingEngineEvents::onProgressChange(long progress, long progressMax) {
     events.push_back(event("ProgressChange", {}, {}, progress, progressMax));
 }
 
-void RecordingEngineEvents::onCommandStateChange(int command, bool enable) {
-    events.push_back(event("CommandStateChange", {}, {}, command, enable ? 1 : 0));
+void RecordingEngineEvents::onCommandStateChange(HistoryCommand command, bool enable) {
+    events.push_back(
+        event("CommandStateChange", {}, {}, static_cast<long>(command), enable ? 1 : 0));
 }
 
 void RecordingEngineEvents::onLoadFailed(const std::string& url, const std::string& reason) {

@@ -83,7 +83,7 @@ class RecordingEngineEvents : public IPageEngineEvents {
     void onTitleChange(const std::string& title) override;
     void onStatusTextChange(const std::string& text) override;
     void onProgressChange(long progress, long progressMax) override;
-    void onCommandStateChange(int command, bool enable) override;
+    void onCommandStateChange(HistoryCommand command, bool enable) override;
     void onLoadFailed(const std::string& url, const std::string& reason) override;
     void onCloseRequested() override;
     void onSaveAsComplete(const std::string& path, bool ok, const std::string& reason) override;

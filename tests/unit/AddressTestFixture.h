@@ -90,10 +90,10 @@ class AddressTest : public ::testing::Test {
             return true;
         };
         c.hooks.activeUrl = [this] { return activeUrl_; };
-        c.hooks.navigate = [this](const std::string& url, bool newWindow, bool activate,
-                                  bool direct) {
-            calls_.push_back({"navigate", url, 0, newWindow, newWindow && activate, direct});
-            if (!newWindow || activate) activeUrl_ = url;
+        c.hooks.navigate = [this](const std::string& url, const NavigationTarget& target) {
+            calls_.push_back({"navigate", url, 0, target.newWindow,
+                              target.newWindow && target.activate, target.direct});
+            if (!target.newWindow || target.activate) activeUrl_ = url;
         };
         c.hooks.homePage = [] { return std::string("http://home.test/"); };
         c.hooks.setSearchText = [this](const std::string& text) { searchText_ = text; };

@@ -70,9 +70,9 @@ TEST(CTabBarTest, LayoutRequestsMergeKeepingTheStrongest) {
     CTabBar bar;
     int changes = 0;
     bar.changed = [&] { ++changes; };
-    bar.requestLayout(0);
-    bar.requestLayout(2);
-    bar.requestLayout(1);
+    bar.requestLayout(TabRelayout::KeepWidth);
+    bar.requestLayout(TabRelayout::NewWidthAndHeight);
+    bar.requestLayout(TabRelayout::NewWidth);
     EXPECT_EQ(bar.pendingLayout(), 2);
     EXPECT_EQ(changes, 3);
     bar.relayout(605, bar.pendingLayout());

@@ -34,7 +34,7 @@ class Lines : public IPageEngineEvents {
     void onProgressChange(long progress, long maximum) override {
         if (progress == 0 && maximum == 0) lines.push_back("ProgressChange 0/0");
     }
-    void onCommandStateChange(int, bool) override {}
+    void onCommandStateChange(HistoryCommand, bool) override {}
     void onLoadFailed(const std::string& url, const std::string&) override {
         lines.push_back("LoadFailed " + url);
         if (showErrorPages) engine->showErrorPage("<title>Down</title>", url);

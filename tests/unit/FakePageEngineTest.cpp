@@ -43,8 +43,8 @@ class EventLog : public IPageEngineEvents {
         lines.push_back("ProgressChange " + std::to_string(progress) + "/" +
                         std::to_string(progressMax));
     }
-    void onCommandStateChange(int command, bool enable) override {
-        lines.push_back("CommandStateChange " + std::to_string(command) +
+    void onCommandStateChange(HistoryCommand command, bool enable) override {
+        lines.push_back("CommandStateChange " + std::to_string(static_cast<int>(command)) +
                         (enable ? " on" : " off"));
     }
     void onLoadFailed(const std::string& url, const std::string& reason) override {

@@ -271,7 +271,7 @@ TEST_F(PageDisplayTest, BackAndForwardFollowTheCommandStates) {
     command(cmd::Back);
     const auto& operations = fakeEngine(page).operations();
     EXPECT_NE(std::find(operations.begin(), operations.end(), "goBack 1"), operations.end());
-    fakeEngine(page).raiseCommandState(2, false);
+    fakeEngine(page).raiseCommandState(HistoryCommand::Back, false);
     fakeEngine(page).clearRecords();
     command(cmd::Back);
     EXPECT_TRUE(fakeEngine(page).operations().empty());
