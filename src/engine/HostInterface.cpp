@@ -15,6 +15,7 @@
 #include "windows/CMainFrame.h"
 #include "windows/NavigationState.h"
 #include "windows/PageEventHooks.h"
+#include "platform/Guard.h"
 
 namespace velvane {
 namespace {
@@ -80,7 +81,7 @@ HostInterface::~HostInterface() = default;
 
 void HostInterface::onExtensionMessage(CFixedHtmlView& view, const std::string& name,
                                        const std::string& payload) {
-    try {
+    guard("HostInterface::onExtensionMessage", [&] {
         if (name == ExternalCall::kMessageName) {
             if (auto call = ExternalCall::decode(payload)) {
                 call->viewAddress = view.engine().locationUrl();
@@ -92,8 +93,7 @@ void HostInterface::onExtensionMessage(CFixedHtmlView& view, const std::string& 
             // Silent off: the engine's own behaviour, which is to show nothing.
             if (frame_.settings().silent) frame_.view().setStatusText(str(ids::ScriptErrorStatus));
         }
-    } catch (...) {
-    }
+    });
 }
 
 void HostInterface::silentChanged() {

@@ -1,4 +1,5 @@
 #include "gtk/GtkHotKey.h"
+#include "platform/Guard.h"
 
 #include <keybinder.h>
 
@@ -103,13 +104,7 @@ void GtkHotKey::onKey(const char*, void* self) {
     auto* hotKey = static_cast<GtkHotKey*>(self);
     if (!hotKey->pressed_) return;
     const std::function<void()> call = hotKey->pressed_;
-    try {
-        call();
-    } catch (const std::exception& e) {
-        g_debug("hot key handler failed: %s", e.what());
-    } catch (...) {
-        g_debug("hot key handler failed");
-    }
+    guard("GtkHotKey::onKey", call);
 }
 
 }  // namespace velvane

@@ -1,4 +1,5 @@
 #include "gtk/GtkTrayIcon.h"
+#include "platform/Guard.h"
 
 #include <gtk/gtk.h>
 
@@ -62,13 +63,7 @@ void GtkTrayIcon::run(const std::function<void()>& handler) {
     if (!handler) return;
     // A copy: the handler may replace the handlers or remove the icon.
     const std::function<void()> call = handler;
-    try {
-        call();
-    } catch (const std::exception& e) {
-        g_debug("tray icon handler failed: %s", e.what());
-    } catch (...) {
-        g_debug("tray icon handler failed");
-    }
+    guard("GtkTrayIcon::run", call);
 }
 
 }  // namespace velvane

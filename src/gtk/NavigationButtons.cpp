@@ -6,6 +6,7 @@
 #include "windows/CChildFrame.h"
 #include "windows/CFixedHtmlView.h"
 #include "windows/CMainFrame.h"
+#include "platform/Guard.h"
 
 namespace velvane {
 
@@ -76,16 +77,14 @@ void NavigationButtons::translate() {
 
 bool NavigationButtons::enabled(bool forward) const {
     if (!frame_) return false;
-    try {
+    return guardOr<bool>("NavigationButtons::enabled", false, [&]() -> bool {
         const int id = forward ? cmd::Forward : cmd::Back;
         const CommandTable& commands = frame_->commands();
         if (commands.isRegistered(id)) return commands.isEnabled(id);
         CChildFrame* page = frame_->activePage();
         if (!page) return false;
         return forward ? page->view().nav.forwardEnabled : page->view().nav.backEnabled;
-    } catch (...) {
-        return false;
-    }
+    });
 }
 
 void NavigationButtons::update() {
@@ -115,7 +114,7 @@ std::vector<std::string> NavigationButtons::entries(bool forward) const {
 
 void NavigationButtons::go(bool forward, int steps) {
     if (!frame_ || steps < 1) return;
-    try {
+    guard("NavigationButtons::go", [&] {
         const int id = forward ? cmd::Forward : cmd::Back;
         // One step is the command, with whatever the program does around it.
         if (steps == 1 && frame_->commands().isRegistered(id)) {
@@ -126,8 +125,7 @@ void NavigationButtons::go(bool forward, int steps) {
             else
                 page->view().engine().goBack(steps);
         }
-    } catch (...) {
-    }
+    });
     update();
 }
 

@@ -13,6 +13,7 @@
 #include "pagedata/CollectorLine.h"
 #include "pagedata/CollectorText.h"
 #include "ui/CommandIds.h"
+#include "platform/Guard.h"
 
 namespace velvane {
 namespace {
@@ -54,11 +55,10 @@ CCollectors::CCollectors(PlatformServices& platform, AppSettings& settings, cons
 }
 
 CCollectors::~CCollectors() {
-    try {
+    guard("CCollectors::~CCollectors", [&] {
         // An exit that did not run its sequence still keeps what the pages hold.
         destroyView(false);
-    } catch (...) {
-    }
+    });
 }
 
 void CCollectors::registerCommands(CommandTable& frameCommands) {

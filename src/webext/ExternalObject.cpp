@@ -4,6 +4,7 @@
 
 #include "webext/ExtensionFilterState.h"
 #include "webext/ExtensionMessageRouter.h"
+#include "platform/Guard.h"
 
 namespace velvane {
 namespace {
@@ -170,7 +171,7 @@ void ExternalObject::install() {
 
 void ExternalObject::onWindowObjectCleared(WebKitScriptWorld* world, WebKitWebPage* page,
                                            WebKitFrame* frame, gpointer) {
-    try {
+    guard("ExternalObject::onWindowObjectCleared", [&] {
         const guint generation = frameGeneration(frame) + 1;
         g_object_set_data(G_OBJECT(frame), kGenerationKey, GUINT_TO_POINTER(generation));
 
@@ -191,8 +192,7 @@ void ExternalObject::onWindowObjectCleared(WebKitScriptWorld* world, WebKitWebPa
         jsc_context_set_value(context, "external", object);
         g_object_unref(object);
         g_object_unref(context);
-    } catch (...) {
-    }
+    });
 }
 
 }  // namespace velvane
