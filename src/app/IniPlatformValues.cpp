@@ -1,7 +1,8 @@
 #include "app/IniPlatformValues.h"
-#include "platform/Guard.h"
 
 #include <algorithm>
+
+#include "platform/Guard.h"
 
 namespace velvane {
 namespace {

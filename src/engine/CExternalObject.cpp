@@ -8,8 +8,8 @@
 
 #include "app/Language.h"
 #include "app/StringIds.h"
-#include "ui/CommandIds.h"
 #include "platform/Guard.h"
+#include "ui/CommandIds.h"
 
 namespace velvane {
 namespace {

@@ -7,6 +7,7 @@
 #include "app/StringIds.h"
 #include "navigation/AddressFunctions.h"
 #include "pagedata/CCollectors.h"
+#include "platform/Guard.h"
 #include "ui/CommandIds.h"
 #include "ui/CommandInfo.h"
 #include "ui/CommandTable.h"
@@ -15,7 +16,6 @@
 #include "windows/CMainFrame.h"
 #include "windows/NavigationState.h"
 #include "windows/PageEventHooks.h"
-#include "platform/Guard.h"
 
 namespace velvane {
 namespace {

@@ -19,13 +19,13 @@
 #include "filters/PopupFilter.h"
 #include "filters/PopupFilterPageModel.h"
 #include "pagedata/CCollectors.h"
+#include "platform/Guard.h"
 #include "ui/CommandIds.h"
 #include "windows/CChildFrame.h"
 #include "windows/CFixedHtmlView.h"
 #include "windows/CMainFrame.h"
 #include "windows/CWindowManager.h"
 #include "windows/PageEventHooks.h"
-#include "platform/Guard.h"
 
 namespace velvane {
 namespace {
@@ -87,16 +87,20 @@ void CAdFilters::takePageHooks() {
         guard("CAdFilters newWindow", [&] { popup_->newWindow(view, info); });
     };
     page.listCheck = [this](CFixedHtmlView& view, const std::string& address, bool inNavigate) {
-        return guardOr("CAdFilters listCheck", false, [&] { return popup_->listCheck(view, address, inNavigate); });
+        return guardOr("CAdFilters listCheck", false,
+                       [&] { return popup_->listCheck(view, address, inNavigate); });
     };
     page.duplicateCheck = [this](CFixedHtmlView& view, const std::string& address) {
-        return guardOr("CAdFilters duplicateCheck", false, [&] { return popup_->duplicateCheck(view, address); });
+        return guardOr("CAdFilters duplicateCheck", false,
+                       [&] { return popup_->duplicateCheck(view, address); });
     };
     page.deferredCheck = [this](CFixedHtmlView& view, const std::string& address) {
-        return guardOr("CAdFilters deferredCheck", false, [&] { return popup_->deferredCheck(view, address); });
+        return guardOr("CAdFilters deferredCheck", false,
+                       [&] { return popup_->deferredCheck(view, address); });
     };
     page.duplicateTest = [this](const std::string& address, const CChildFrame* window) {
-        return guardOr("CAdFilters duplicateTest", -1, [&] { return popup_->duplicateTest(address, window); });
+        return guardOr("CAdFilters duplicateTest", -1,
+                       [&] { return popup_->duplicateTest(address, window); });
     };
     page.scriptDialog = [this](CFixedHtmlView& view, ScriptDialogInfo& info) {
         guard("CAdFilters scriptDialog", [&] { dialogFilter_->check(view, info); });

@@ -93,6 +93,7 @@ void CFilterLists::rebuildContentIndex() {
         }
         indexDirty_.store(false);
     } catch (...) {
+        Log::warning("CFilterLists::rebuildContentIndex", currentFailure());
         return;
     }
     if (indexRebuilt_) indexRebuilt_();

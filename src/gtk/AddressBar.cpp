@@ -8,8 +8,8 @@
 #include "gtk/OpenDialog.h"
 #include "gtk/QuickKeyDialog.h"
 #include "navigation/CAddressController.h"
-#include "ui/CommandIds.h"
 #include "platform/Guard.h"
+#include "ui/CommandIds.h"
 
 namespace velvane {
 namespace {
@@ -68,7 +68,8 @@ AddressBar::AddressBar() : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 2) {
     upListButton_.set_image(*icon("pan-down-symbolic"));
     upListButton_.set_relief(Gtk::RELIEF_NONE);
     upListButton_.set_focus_on_click(false);
-    upListButton_.signal_clicked().connect([this] { guard("AddressBar up list", [this] { showUpMenu(); }); });
+    upListButton_.signal_clicked().connect(
+        [this] { guard("AddressBar up list", [this] { showUpMenu(); }); });
 
     label_.set_mnemonic_widget(entry_);
     entry_.set_hexpand(true);
@@ -99,7 +100,8 @@ AddressBar::AddressBar() : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 2) {
     completion_->set_popup_completion(true);
     completion_->set_minimum_key_length(1);
     // Connected before the completion watches the field, so the suggestions are fresh for it.
-    entry_.signal_changed().connect([this] { guard("AddressBar::onEntryChanged", [this] { onEntryChanged(); }); });
+    entry_.signal_changed().connect(
+        [this] { guard("AddressBar::onEntryChanged", [this] { onEntryChanged(); }); });
     entry_.set_completion(completion_);
     entry_.signal_activate().connect([this] { go(currentModifierState()); });
 

@@ -1,11 +1,12 @@
 #include "gtk/GtkHotKey.h"
-#include "platform/Guard.h"
 
 #include <keybinder.h>
 
 #include <array>
 #include <exception>
 #include <utility>
+
+#include "platform/Guard.h"
 
 namespace velvane {
 

@@ -12,8 +12,8 @@
 #include "gtk/SelectLanguageDialog.h"
 #include "gtk/XErrorTrap.h"
 #include "pagedata/CCollectors.h"
-#include "windows/CMainFrame.h"
 #include "platform/Guard.h"
+#include "windows/CMainFrame.h"
 
 namespace velvane {
 namespace {

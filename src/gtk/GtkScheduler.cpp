@@ -1,11 +1,12 @@
 #include "gtk/GtkScheduler.h"
-#include "platform/Guard.h"
 
 #include <glib.h>
 
 #include <algorithm>
 #include <exception>
 #include <vector>
+
+#include "platform/Guard.h"
 
 namespace velvane {
 

@@ -1,9 +1,10 @@
 #include "gtk/GtkTrayIcon.h"
-#include "platform/Guard.h"
 
 #include <gtk/gtk.h>
 
 #include <exception>
+
+#include "platform/Guard.h"
 
 // The status icon is what the desktop's notification area still embeds; its replacement is not
 // available to GTK 3 programs without another library.

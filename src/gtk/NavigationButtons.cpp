@@ -1,12 +1,12 @@
 #include "gtk/NavigationButtons.h"
 
 #include "app/Language.h"
+#include "platform/Guard.h"
 #include "platform/PageEngine.h"
 #include "ui/CommandIds.h"
 #include "windows/CChildFrame.h"
 #include "windows/CFixedHtmlView.h"
 #include "windows/CMainFrame.h"
-#include "platform/Guard.h"
 
 namespace velvane {
 
@@ -107,6 +107,7 @@ std::vector<std::string> NavigationButtons::entries(bool forward) const {
              forward ? engine.forwardList(kMenuEntries) : engine.backList(kMenuEntries))
             titles.push_back(entry.title.empty() ? entry.url : entry.title);
     } catch (...) {
+        Log::handlerFailed("NavigationButtons::entries", currentFailure());
         titles.clear();
     }
     return titles;

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "ui/CommandIds.h"
 #include "platform/Guard.h"
+#include "ui/CommandIds.h"
 
 namespace velvane {
 namespace {

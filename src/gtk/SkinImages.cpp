@@ -1,11 +1,12 @@
 #include "gtk/SkinImages.h"
-#include "platform/Guard.h"
 
 #include <glibmm/fileutils.h>
 
 #include <filesystem>
 #include <system_error>
 #include <utility>
+
+#include "platform/Guard.h"
 
 namespace velvane {
 namespace {

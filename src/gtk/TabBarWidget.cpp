@@ -5,12 +5,12 @@
 #include <algorithm>
 
 #include "app/AppSettings.h"
+#include "platform/Guard.h"
 #include "windows/CMainFrame.h"
 #include "windows/CTabBar.h"
 #include "windows/CWindowManager.h"
 #include "windows/TabBarController.h"
 #include "windows/TabMouse.h"
-#include "platform/Guard.h"
 
 namespace velvane {
 namespace {

@@ -1,10 +1,11 @@
 #include "gtk/WebKitContext.h"
-#include "platform/Guard.h"
 
 #include <unistd.h>
 
 #include <climits>
 #include <exception>
+
+#include "platform/Guard.h"
 
 namespace velvane {
 

@@ -1,7 +1,8 @@
 #include "gtk/WebKitDocumentCommands.h"
-#include "platform/Guard.h"
 
 #include <memory>
+
+#include "platform/Guard.h"
 
 namespace velvane {
 

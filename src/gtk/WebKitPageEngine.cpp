@@ -264,6 +264,7 @@ gboolean WebKitPageEngine::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* 
                 return TRUE;
         }
     } catch (...) {
+        Log::handlerFailed("WebKitPageEngine::onDecidePolicy", currentFailure());
     }
     if (verdict == Verdict::Use)
         webkit_policy_decision_use(decision);
@@ -391,9 +392,7 @@ void WebKitPageEngine::releaseNavigation(unsigned id) {
         held.info.topLevel = true;
     }
     bool use = true;
-    guard("WebKitPageEngine::releaseNavigation", [&] {
-        use = judgeNavigation(held.info);
-    });
+    guard("WebKitPageEngine::releaseNavigation", [&] { use = judgeNavigation(held.info); });
     if (use)
         webkit_policy_decision_use(held.decision);
     else
@@ -403,9 +402,7 @@ void WebKitPageEngine::releaseNavigation(unsigned id) {
 
 bool WebKitPageEngine::judgeNavigation(NavigationInfo& info) {
     if (events_) {
-        guard("WebKitPageEngine::judgeNavigation", [&] {
-            events_->onBeforeNavigate2(info);
-        });
+        guard("WebKitPageEngine::judgeNavigation", [&] { events_->onBeforeNavigate2(info); });
     }
     if (!info.cancel) return true;
 
@@ -449,6 +446,7 @@ GtkWidget* WebKitPageEngine::createWindow(WebKitNavigationAction* action) {
     try {
         events_->onNewWindow2(info);
     } catch (...) {
+        Log::handlerFailed("WebKitPageEngine::createWindow", currentFailure());
         return nullptr;
     }
     if (info.cancel || !info.adopt) return nullptr;
@@ -480,9 +478,8 @@ void WebKitPageEngine::onClose(WebKitWebView*, gpointer self) {
 }
 
 void WebKitPageEngine::onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
-    guard("WebKitPageEngine::onLoadChanged", [&] {
-        static_cast<WebKitPageEngine*>(self)->loadChanged(event);
-    });
+    guard("WebKitPageEngine::onLoadChanged",
+          [&] { static_cast<WebKitPageEngine*>(self)->loadChanged(event); });
 }
 
 void WebKitPageEngine::loadChanged(WebKitLoadEvent event) {
@@ -574,9 +571,8 @@ void WebKitPageEngine::sendTitle(const std::string& title) {
 
 gboolean WebKitPageEngine::onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error,
                                         gpointer self) {
-    guard("WebKitPageEngine::onLoadFailed", [&] {
-        static_cast<WebKitPageEngine*>(self)->loadFailed(text(uri), error);
-    });
+    guard("WebKitPageEngine::onLoadFailed",
+          [&] { static_cast<WebKitPageEngine*>(self)->loadFailed(text(uri), error); });
     // Never the engine's own error page: the program shows its own.
     return TRUE;
 }
@@ -627,9 +623,8 @@ void WebKitPageEngine::onTitleNotify(GObject*, GParamSpec*, gpointer self) {
 }
 
 void WebKitPageEngine::onUriNotify(GObject*, GParamSpec*, gpointer self) {
-    guard("WebKitPageEngine::onUriNotify", [&] {
-        static_cast<WebKitPageEngine*>(self)->uriChanged();
-    });
+    guard("WebKitPageEngine::onUriNotify",
+          [&] { static_cast<WebKitPageEngine*>(self)->uriChanged(); });
 }
 
 void WebKitPageEngine::uriChanged() {
@@ -663,9 +658,8 @@ void WebKitPageEngine::onMouseTargetChanged(WebKitWebView*, WebKitHitTestResult*
 
 void WebKitPageEngine::onBackForwardChanged(WebKitBackForwardList*, WebKitBackForwardListItem*,
                                             gpointer, gpointer self) {
-    guard("WebKitPageEngine::onBackForwardChanged", [&] {
-        static_cast<WebKitPageEngine*>(self)->updateCommandState();
-    });
+    guard("WebKitPageEngine::onBackForwardChanged",
+          [&] { static_cast<WebKitPageEngine*>(self)->updateCommandState(); });
 }
 
 void WebKitPageEngine::updateCommandState() {
@@ -765,6 +759,7 @@ bool WebKitPageEngine::scriptDialog(WebKitScriptDialog* dialog) {
     try {
         events_->onScriptDialog(info);
     } catch (...) {
+        Log::handlerFailed("WebKitPageEngine::scriptDialog", currentFailure());
         return false;
     }
     if (!info.kill) return false;  // the engine shows it
@@ -994,6 +989,7 @@ bool WebKitPageEngine::execWB(EngineCommand command, bool prompt, const std::str
                 return false;
         }
     } catch (...) {
+        Log::handlerFailed("WebKitPageEngine::execWB", currentFailure());
     }
     return false;
 }
@@ -1020,6 +1016,7 @@ bool WebKitPageEngine::execDocument(DocumentCommand command) {
                 return false;
         }
     } catch (...) {
+        Log::handlerFailed("WebKitPageEngine::execDocument", currentFailure());
     }
     return false;
 }

@@ -1,7 +1,8 @@
 #include "gtk/WebKitPageInput.h"
-#include "platform/Guard.h"
 
 #include <cmath>
+
+#include "platform/Guard.h"
 
 namespace velvane {
 
@@ -41,9 +42,8 @@ bool WebKitPageInput::inTextField() const {
 
 bool WebKitPageInput::deliver(const PageInput& input) {
     if (!deliver_) return false;
-    return guardOr<bool>("WebKitPageInput::deliver", false, [&]() -> bool {
-        return deliver_(input);
-    });
+    return guardOr<bool>("WebKitPageInput::deliver", false,
+                         [&]() -> bool { return deliver_(input); });
 }
 
 gboolean WebKitPageInput::onButton(GtkWidget*, GdkEventButton* event, gpointer self) {

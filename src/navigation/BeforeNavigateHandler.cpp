@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-
 #include "app/AppSettings.h"
 #include "app/Language.h"
 #include "app/StringIds.h"

@@ -12,8 +12,8 @@
 #include "pagedata/CollectorAddress.h"
 #include "pagedata/CollectorLine.h"
 #include "pagedata/CollectorText.h"
-#include "ui/CommandIds.h"
 #include "platform/Guard.h"
+#include "ui/CommandIds.h"
 
 namespace velvane {
 namespace {

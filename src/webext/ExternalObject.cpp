@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "platform/Guard.h"
 #include "webext/ExtensionFilterState.h"
 #include "webext/ExtensionMessageRouter.h"
-#include "platform/Guard.h"
 
 namespace velvane {
 namespace {
@@ -107,6 +107,7 @@ JSCValue* call(GPtrArray* arguments, CallTarget* target) {
         if (page) g_object_unref(page);
         if (frame) g_object_unref(frame);
     } catch (...) {
+        Log::handlerFailed("ExternalObject call", currentFailure());
     }
     return jsc_value_new_undefined(context);
 }

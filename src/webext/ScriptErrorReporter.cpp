@@ -1,7 +1,7 @@
 #include "webext/ScriptErrorReporter.h"
 
-#include "webext/ExtensionMessageRouter.h"
 #include "platform/Guard.h"
+#include "webext/ExtensionMessageRouter.h"
 
 namespace velvane {
 

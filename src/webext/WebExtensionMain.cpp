@@ -7,12 +7,12 @@
 
 #include "filters/match/FilterStateMessage.h"
 #include "gtk/GLibLogSink.h"
+#include "platform/Guard.h"
 #include "webext/ExtensionFilterState.h"
 #include "webext/ExtensionMessageRouter.h"
 #include "webext/ExternalObject.h"
 #include "webext/RequestFilter.h"
 #include "webext/ScriptErrorReporter.h"
-#include "platform/Guard.h"
 
 namespace {
 

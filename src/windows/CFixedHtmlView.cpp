@@ -5,12 +5,12 @@
 #include "navigation/BeforeNavigateHandler.h"
 #include "navigation/PageDisplay.h"
 #include "navigation/UserInputRecorder.h"
+#include "platform/Guard.h"
 #include "platform/PlatformServices.h"
 #include "windows/CChildFrame.h"
 #include "windows/CMainFrame.h"
 #include "windows/CWindowManager.h"
 #include "windows/PageEventHooks.h"
-#include "platform/Guard.h"
 
 namespace velvane {
 
@@ -128,11 +128,13 @@ void CFixedHtmlView::onNewWindow2(NewWindowInfo& info) {
 }
 
 void CFixedHtmlView::onNavigateComplete2(const std::string& address, bool topLevel) {
-    guard("CFixedHtmlView::onNavigateComplete2", [&] { PageDisplay(*this).navigateComplete(address, topLevel); });
+    guard("CFixedHtmlView::onNavigateComplete2",
+          [&] { PageDisplay(*this).navigateComplete(address, topLevel); });
 }
 
 void CFixedHtmlView::onDocumentComplete(const std::string& address, bool topLevel) {
-    guard("CFixedHtmlView::onDocumentComplete", [&] { PageDisplay(*this).documentComplete(address, topLevel); });
+    guard("CFixedHtmlView::onDocumentComplete",
+          [&] { PageDisplay(*this).documentComplete(address, topLevel); });
 }
 
 void CFixedHtmlView::onTitleChange(const std::string& title) {
@@ -144,11 +146,13 @@ void CFixedHtmlView::onStatusTextChange(const std::string& text) {
 }
 
 void CFixedHtmlView::onProgressChange(long value, long maximum) {
-    guard("CFixedHtmlView::onProgressChange", [&] { PageDisplay(*this).progressChange(value, maximum); });
+    guard("CFixedHtmlView::onProgressChange",
+          [&] { PageDisplay(*this).progressChange(value, maximum); });
 }
 
 void CFixedHtmlView::onCommandStateChange(int command, bool enable) {
-    guard("CFixedHtmlView::onCommandStateChange", [&] { PageDisplay(*this).commandStateChange(command, enable); });
+    guard("CFixedHtmlView::onCommandStateChange",
+          [&] { PageDisplay(*this).commandStateChange(command, enable); });
 }
 
 void CFixedHtmlView::onLoadFailed(const std::string& address, const std::string& reason) {
@@ -194,11 +198,13 @@ void CFixedHtmlView::onCloseRequested() {
 
 void CFixedHtmlView::onContextMenu(const PageMenuContext& context,
                                    std::vector<PageMenuItem>& items) {
-    guard("CFixedHtmlView::onContextMenu", [&] { items = frame_.host().contextMenuItems(context); });
+    guard("CFixedHtmlView::onContextMenu",
+          [&] { items = frame_.host().contextMenuItems(context); });
 }
 
 void CFixedHtmlView::onContextMenuCommand(int command, const PageMenuContext& context) {
-    guard("CFixedHtmlView::onContextMenuCommand", [&] { frame_.host().contextMenuCommand(*this, command, context); });
+    guard("CFixedHtmlView::onContextMenuCommand",
+          [&] { frame_.host().contextMenuCommand(*this, command, context); });
 }
 
 void CFixedHtmlView::onExtensionMessage(const std::string& name, const std::string& payload) {
