@@ -2,6 +2,7 @@
 
 #include "app/SettingDescriptor.h"
 #include "app/SettingsStore.h"
+#include "platform/Guard.h"
 
 namespace velvane {
 
@@ -24,7 +25,9 @@ bool writeSettings(const SettingsStore& store, const AppSettings& settings,
             for (const SettingDescriptor* descriptor : keys) descriptor->write(document, settings);
         });
     } catch (...) {
-        return false;  // settings writes never fail visibly
+        // Settings writes never fail visibly; the trace is for whoever looks into it.
+        Log::warning("writeSettings", currentFailure());
+        return false;
     }
 }
 

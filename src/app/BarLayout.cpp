@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/SettingsStore.h"
+#include "platform/Guard.h"
 
 namespace velvane {
 namespace {
@@ -40,6 +41,7 @@ bool BarLayout::writeBandBar(const SettingsStore& store, const std::vector<BandB
     try {
         return store.file().replaceSection(kBandBar, entries);
     } catch (...) {
+        Log::warning("BarLayout::writeBandBar", currentFailure());
         return false;
     }
 }
@@ -81,6 +83,7 @@ bool BarLayout::writeBands(const SettingsStore& store, const std::vector<int>& v
             if (statusVisible) document.set(kBands, "Status", std::to_string(*statusVisible));
         });
     } catch (...) {
+        Log::warning("BarLayout::writeBands", currentFailure());
         return false;
     }
 }

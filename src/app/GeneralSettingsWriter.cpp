@@ -6,6 +6,7 @@
 
 #include "app/SettingDescriptor.h"
 #include "app/SettingsStore.h"
+#include "platform/Guard.h"
 
 namespace velvane {
 namespace {
@@ -80,13 +81,9 @@ constexpr auto kWrittenKeys = std::to_array<KeyName>({
     {"Settings", "ShowSortSaveDlg"},
 });
 
+// A hook's failure must not stop the settings from being written.
 void runGuarded(const GeneralSettingsWriter::WriteTask& task) {
-    if (!task) return;
-    try {
-        task();
-    } catch (...) {
-        // A hook's failure must not stop the settings from being written.
-    }
+    if (task) guard("GeneralSettingsWriter write hook", task);
 }
 
 }  // namespace
@@ -112,12 +109,11 @@ GeneralSettingsWriter::~GeneralSettingsWriter() {
 GeneralSettingsWriter::Snapshot GeneralSettingsWriter::takeSnapshot(
     const AppSettings& settings) const {
     Snapshot snapshot{settings, {}, {}};
-    try {
+    // Without the hook's data the settings themselves are still written.
+    guard("GeneralSettingsWriter::takeSnapshot", [&] {
         if (proxyListSource_) snapshot.proxyList = proxyListSource_();
         if (keywordsSource_) snapshot.searchKeywords = keywordsSource_();
-    } catch (...) {
-        // Without the hook's data the settings themselves are still written.
-    }
+    });
     return snapshot;
 }
 

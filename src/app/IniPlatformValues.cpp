@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/Guard.h"
+
 namespace velvane {
 namespace {
 
@@ -67,6 +69,7 @@ std::optional<std::string> IniPlatformValues::getString(const std::string& keyPa
     try {
         return file_.find(encodeName(keyPath), encodeName(name));
     } catch (...) {
+        Log::warning("IniPlatformValues::getString", currentFailure());
         return std::nullopt;
     }
 }
@@ -76,6 +79,7 @@ bool IniPlatformValues::setString(const std::string& keyPath, const std::string&
     try {
         return file_.writeString(encodeName(keyPath), encodeName(name), value);
     } catch (...) {
+        Log::warning("IniPlatformValues::setString", currentFailure());
         return false;
     }
 }
@@ -110,6 +114,7 @@ bool IniPlatformValues::deleteValue(const std::string& keyPath, const std::strin
     try {
         return file_.removeKey(encodeName(keyPath), encodeName(name));
     } catch (...) {
+        Log::warning("IniPlatformValues::deleteValue", currentFailure());
         return false;
     }
 }
@@ -125,6 +130,7 @@ bool IniPlatformValues::deleteKey(const std::string& keyPath) {
             }
         });
     } catch (...) {
+        Log::warning("IniPlatformValues::deleteKey", currentFailure());
         return false;
     }
 }
@@ -140,6 +146,7 @@ std::vector<std::string> IniPlatformValues::valueNames(const std::string& keyPat
             if (!seen) names.push_back(std::move(name));
         }
     } catch (...) {
+        Log::warning("IniPlatformValues::valueNames", currentFailure());
         names.clear();
     }
     return names;

@@ -1,4 +1,5 @@
 #include "app/SettingsStore.h"
+#include "platform/Guard.h"
 
 namespace velvane {
 
@@ -10,6 +11,7 @@ int SettingsStore::readInt(std::string_view section, std::string_view key,
     try {
         return file_.readInt(section, key, defaultValue);
     } catch (...) {
+        Log::warning("SettingsStore::readInt", currentFailure());
         return defaultValue;
     }
 }
@@ -19,6 +21,7 @@ std::string SettingsStore::readString(std::string_view section, std::string_view
     try {
         return file_.readString(section, key, defaultValue);
     } catch (...) {
+        Log::warning("SettingsStore::readString", currentFailure());
         try {
             return std::string(defaultValue);
         } catch (...) {
@@ -32,6 +35,7 @@ bool SettingsStore::writeInt(std::string_view section, std::string_view key,
     try {
         return file_.writeInt(section, key, value);
     } catch (...) {
+        Log::warning("SettingsStore::writeInt", currentFailure());
         return false;
     }
 }
@@ -41,6 +45,7 @@ bool SettingsStore::writeString(std::string_view section, std::string_view key,
     try {
         return file_.writeString(section, key, value);
     } catch (...) {
+        Log::warning("SettingsStore::writeString", currentFailure());
         return false;
     }
 }
@@ -49,6 +54,7 @@ bool SettingsStore::removeKey(std::string_view section, std::string_view key) co
     try {
         return file_.removeKey(section, key);
     } catch (...) {
+        Log::warning("SettingsStore::removeKey", currentFailure());
         return false;
     }
 }

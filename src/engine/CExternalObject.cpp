@@ -8,6 +8,7 @@
 
 #include "app/Language.h"
 #include "app/StringIds.h"
+#include "platform/Guard.h"
 #include "ui/CommandIds.h"
 
 namespace velvane {
@@ -89,7 +90,7 @@ CExternalObject::CExternalObject(IDialogs& dialogs, std::string programFolder, H
     : dialogs_(dialogs), programFolder_(std::move(programFolder)), hooks_(std::move(hooks)) {}
 
 void CExternalObject::onCall(const ExternalCall& call) {
-    try {
+    guard("CExternalObject::onCall", [&] {
         // addFavorite answers in any letter case; the extension sends the name as written here.
         if (call.method == "addFavorite")
             addFavorite(call);
@@ -97,8 +98,7 @@ void CExternalObject::onCall(const ExternalCall& call) {
             addProxy(call);
         else if (call.method == "vbExec")
             vbExec(call);
-    } catch (...) {
-    }
+    });
 }
 
 bool CExternalObject::isProgramFolderPage(std::string_view frameAddress,

@@ -7,6 +7,7 @@
 #include "app/StringIds.h"
 #include "navigation/AddressFunctions.h"
 #include "pagedata/CCollectors.h"
+#include "platform/Guard.h"
 #include "ui/CommandIds.h"
 #include "ui/CommandInfo.h"
 #include "ui/CommandTable.h"
@@ -80,7 +81,7 @@ HostInterface::~HostInterface() = default;
 
 void HostInterface::onExtensionMessage(CFixedHtmlView& view, const std::string& name,
                                        const std::string& payload) {
-    try {
+    guard("HostInterface::onExtensionMessage", [&] {
         if (name == ExternalCall::kMessageName) {
             if (auto call = ExternalCall::decode(payload)) {
                 call->viewAddress = view.engine().locationUrl();
@@ -92,8 +93,7 @@ void HostInterface::onExtensionMessage(CFixedHtmlView& view, const std::string& 
             // Silent off: the engine's own behaviour, which is to show nothing.
             if (frame_.settings().silent) frame_.view().setStatusText(str(ids::ScriptErrorStatus));
         }
-    } catch (...) {
-    }
+    });
 }
 
 void HostInterface::silentChanged() {

@@ -19,6 +19,7 @@
 #include "filters/PopupFilter.h"
 #include "filters/PopupFilterPageModel.h"
 #include "pagedata/CCollectors.h"
+#include "platform/Guard.h"
 #include "ui/CommandIds.h"
 #include "windows/CChildFrame.h"
 #include "windows/CFixedHtmlView.h"
@@ -30,17 +31,6 @@ namespace velvane {
 namespace {
 
 constexpr const char* kBlank = "about:blank";
-
-// Engine events must never see an exception: a failing check lets the navigation go on as the
-// engine set it up.
-template <typename Result, typename Fn>
-Result guarded(Fn&& fn, Result fallback) noexcept {
-    try {
-        return fn();
-    } catch (...) {
-        return fallback;
-    }
-}
 
 // "%1" and "%2" of a text replaced once each; what is put in is never searched again (an
 // entry may hold "%2" itself).
@@ -57,14 +47,6 @@ std::string filledIn(const std::string& pattern, const std::string& first,
         }
     }
     return text;
-}
-
-template <typename Fn>
-void guarded(Fn&& fn) noexcept {
-    try {
-        fn();
-    } catch (...) {
-    }
 }
 
 }  // namespace
@@ -102,25 +84,29 @@ void CAdFilters::requestSettingsSave() {
 void CAdFilters::takePageHooks() {
     PageEventHooks& page = frame_.pageHooks();
     page.newWindow = [this](CFixedHtmlView& view, NewWindowInfo& info) {
-        guarded([&] { popup_->newWindow(view, info); });
+        guard("CAdFilters newWindow", [&] { popup_->newWindow(view, info); });
     };
     page.listCheck = [this](CFixedHtmlView& view, const std::string& address, bool inNavigate) {
-        return guarded([&] { return popup_->listCheck(view, address, inNavigate); }, false);
+        return guardOr("CAdFilters listCheck", false,
+                       [&] { return popup_->listCheck(view, address, inNavigate); });
     };
     page.duplicateCheck = [this](CFixedHtmlView& view, const std::string& address) {
-        return guarded([&] { return popup_->duplicateCheck(view, address); }, false);
+        return guardOr("CAdFilters duplicateCheck", false,
+                       [&] { return popup_->duplicateCheck(view, address); });
     };
     page.deferredCheck = [this](CFixedHtmlView& view, const std::string& address) {
-        return guarded([&] { return popup_->deferredCheck(view, address); }, false);
+        return guardOr("CAdFilters deferredCheck", false,
+                       [&] { return popup_->deferredCheck(view, address); });
     };
     page.duplicateTest = [this](const std::string& address, const CChildFrame* window) {
-        return guarded([&] { return popup_->duplicateTest(address, window); }, -1);
+        return guardOr("CAdFilters duplicateTest", -1,
+                       [&] { return popup_->duplicateTest(address, window); });
     };
     page.scriptDialog = [this](CFixedHtmlView& view, ScriptDialogInfo& info) {
-        guarded([&] { dialogFilter_->check(view, info); });
+        guard("CAdFilters scriptDialog", [&] { dialogFilter_->check(view, info); });
     };
     page.downloadFinished = [this](CFixedHtmlView& view) {
-        guarded([&] { onDownloadFinished(view); });
+        guard("CAdFilters downloadFinished", [&] { onDownloadFinished(view); });
     };
 }
 

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "app/IniFile.h"
+#include "platform/Guard.h"
 
 namespace velvane {
 namespace {
@@ -102,6 +103,7 @@ void FilterListFile::save(Kind kind, std::vector<std::string> filter,
                         writeSection(document, names.unfilter, names.keyPrefix, *unfilter);
                     });
                 } catch (...) {
+                    Log::warning("FilterListFile::save", currentFailure());
                 }
             }
         }

@@ -4,6 +4,7 @@
 
 #include "filters/match/ContentRule.h"
 #include "filters/match/PopupRule.h"
+#include "platform/Guard.h"
 
 namespace velvane {
 
@@ -55,12 +56,10 @@ bool CFilterLists::popupFiltered(std::string_view address) const {
 }
 
 bool CFilterLists::isAdContent(std::string_view address) const {
-    try {
+    return guardOr<bool>("CFilterLists::isAdContent", false, [&]() -> bool {
         const std::shared_ptr<const ContentFilterIndex> index = contentIndex();
         return index && index->isAdContent(contentMatchForm(address));
-    } catch (...) {
-        return false;
-    }
+    });
 }
 
 bool CFilterLists::addToPopupFilter(std::string_view address) {
@@ -94,6 +93,7 @@ void CFilterLists::rebuildContentIndex() {
         }
         indexDirty_.store(false);
     } catch (...) {
+        Log::warning("CFilterLists::rebuildContentIndex", currentFailure());
         return;
     }
     if (indexRebuilt_) indexRebuilt_();

@@ -8,6 +8,7 @@
 #include "gtk/OpenDialog.h"
 #include "gtk/QuickKeyDialog.h"
 #include "navigation/CAddressController.h"
+#include "platform/Guard.h"
 #include "ui/CommandIds.h"
 
 namespace velvane {
@@ -67,7 +68,8 @@ AddressBar::AddressBar() : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 2) {
     upListButton_.set_image(*icon("pan-down-symbolic"));
     upListButton_.set_relief(Gtk::RELIEF_NONE);
     upListButton_.set_focus_on_click(false);
-    upListButton_.signal_clicked().connect([this] { guarded([this] { showUpMenu(); }); });
+    upListButton_.signal_clicked().connect(
+        [this] { guard("AddressBar up list", [this] { showUpMenu(); }); });
 
     label_.set_mnemonic_widget(entry_);
     entry_.set_hexpand(true);
@@ -98,7 +100,8 @@ AddressBar::AddressBar() : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 2) {
     completion_->set_popup_completion(true);
     completion_->set_minimum_key_length(1);
     // Connected before the completion watches the field, so the suggestions are fresh for it.
-    entry_.signal_changed().connect([this] { guarded([this] { onEntryChanged(); }); });
+    entry_.signal_changed().connect(
+        [this] { guard("AddressBar::onEntryChanged", [this] { onEntryChanged(); }); });
     entry_.set_completion(completion_);
     entry_.signal_activate().connect([this] { go(currentModifierState()); });
 
@@ -171,14 +174,6 @@ void AddressBar::translate() {
     goButton_.set_label(str(ids::GoButton));
     upButton_.set_tooltip_text(tooltipOf(cmd::Up));
     listButton_.set_tooltip_text(tooltipOf(cmd::AddressList));
-}
-
-void AddressBar::guarded(const std::function<void()>& work) {
-    try {
-        work();
-    } catch (...) {
-        // A failure ends this one action; the bar stays usable.
-    }
 }
 
 // ---- IAddressBarView
@@ -272,7 +267,7 @@ void AddressBar::onListRowActivated(const Gtk::TreePath& path, Gtk::TreeViewColu
     const std::string entry = items_[static_cast<std::size_t>(path.front())];
     closeList();
     setText(entry);
-    guarded([&] {
+    guard("AddressBar::onListRowActivated", [&] {
         if (controller_) controller_->goPicked(entry);
     });
 }
@@ -285,7 +280,7 @@ bool AddressBar::onListKeyPress(GdkEventKey* event) {
             const int row = cursorRow();
             if (row < 0) return true;
             int next = -1;
-            guarded([&] { next = controller_->onDeleteInList(row); });
+            guard("AddressBar::onListKeyPress", [&] { next = controller_->onDeleteInList(row); });
             if (next < 0) {
                 closeList();
             } else {
@@ -314,7 +309,7 @@ bool AddressBar::onListKeyPress(GdkEventKey* event) {
 bool AddressBar::onWindowKeyPress(GdkEventKey* event) {
     if (!controller_ || !window_ || window_->get_focus() != &entry_) return false;
     bool consumed = false;
-    guarded([&] {
+    guard("AddressBar::onWindowKeyPress", [&] {
         switch (event->keyval) {
             case GDK_KEY_Return:
             case GDK_KEY_KP_Enter:
@@ -346,7 +341,7 @@ bool AddressBar::onWindowKeyPress(GdkEventKey* event) {
 }
 
 void AddressBar::go(unsigned state) {
-    guarded([&] {
+    guard("AddressBar::go", [&] {
         if (controller_) controller_->go(entry_.get_text(), modifiersOf(state));
     });
 }
@@ -400,7 +395,7 @@ void AddressBar::onDragDataReceived(const Glib::RefPtr<Gdk::DragContext>& contex
         }
     }
     context->drag_finish(true, false, time);
-    guarded([&] {
+    guard("AddressBar::onDragDataReceived", [&] {
         if (controller_) controller_->onDrop(text, files);
     });
 }

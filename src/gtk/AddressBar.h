@@ -65,7 +65,6 @@ class AddressBar : public Gtk::Box, public IAddressBarView {
     int cursorRow() const;
     void onDragDataReceived(const Glib::RefPtr<Gdk::DragContext>& context, int x, int y,
                             const Gtk::SelectionData& data, guint info, guint time);
-    void guarded(const std::function<void()>& work);
 
     CAddressController* controller_ = nullptr;
     Gtk::Window* window_ = nullptr;

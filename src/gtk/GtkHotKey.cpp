@@ -6,6 +6,8 @@
 #include <exception>
 #include <utility>
 
+#include "platform/Guard.h"
+
 namespace velvane {
 
 namespace {
@@ -103,13 +105,7 @@ void GtkHotKey::onKey(const char*, void* self) {
     auto* hotKey = static_cast<GtkHotKey*>(self);
     if (!hotKey->pressed_) return;
     const std::function<void()> call = hotKey->pressed_;
-    try {
-        call();
-    } catch (const std::exception& e) {
-        g_debug("hot key handler failed: %s", e.what());
-    } catch (...) {
-        g_debug("hot key handler failed");
-    }
+    guard("GtkHotKey::onKey", call);
 }
 
 }  // namespace velvane

@@ -12,6 +12,7 @@
 #include "gtk/SelectLanguageDialog.h"
 #include "gtk/XErrorTrap.h"
 #include "pagedata/CCollectors.h"
+#include "platform/Guard.h"
 #include "windows/CMainFrame.h"
 
 namespace velvane {
@@ -102,11 +103,8 @@ CVelvaneApp::StartResult GtkProgram::start(const CommandLine& line) {
     if (const int socket = app_->instanceSocket(); socket >= 0) {
         connections_.push_back(Glib::signal_io().connect(
             [this](Glib::IOCondition) {
-                try {
-                    app_->handleInstanceRequest();
-                } catch (...) {
-                    // A broken request must not end the running instance.
-                }
+                // A broken request must not end the running instance.
+                guard("instance request", [this] { app_->handleInstanceRequest(); });
                 return true;
             },
             socket, Glib::IO_IN));

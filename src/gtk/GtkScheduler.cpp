@@ -6,6 +6,8 @@
 #include <exception>
 #include <vector>
 
+#include "platform/Guard.h"
+
 namespace velvane {
 
 // One posted job or one timer. GLib owns it through the source and frees it when the source goes,
@@ -61,30 +63,19 @@ bool GtkScheduler::hasTimer(TimerKey key) const {
 int GtkScheduler::runTask(void* data) {
     auto* task = static_cast<Task*>(data);
     task->owner->posted_.erase(task);
-    guarded(task->fn, "posted work");
+    if (task->fn) guard("GtkScheduler posted work", task->fn);
     return G_SOURCE_REMOVE;
 }
 
 int GtkScheduler::runTimer(void* data) {
     // The tick may kill or replace its own timer; the task stays alive until it returns.
     auto* task = static_cast<Task*>(data);
-    guarded(task->fn, "timer tick");
+    if (task->fn) guard("GtkScheduler timer tick", task->fn);
     return G_SOURCE_CONTINUE;
 }
 
 void GtkScheduler::freeTask(void* data) {
     delete static_cast<Task*>(data);
-}
-
-void GtkScheduler::guarded(const std::function<void()>& fn, const char* what) {
-    if (!fn) return;
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        g_debug("%s failed: %s", what, e.what());
-    } catch (...) {
-        g_debug("%s failed", what);
-    }
 }
 
 }  // namespace velvane

@@ -33,7 +33,6 @@ class GtkScheduler : public IScheduler {
     static int runTask(void* data);
     static int runTimer(void* data);
     static void freeTask(void* data);
-    static void guarded(const std::function<void()>& fn, const char* what);
 
     std::unordered_set<Task*> posted_;
     std::unordered_map<TimerKey, Task*, KeyHash> timers_;

@@ -4,6 +4,8 @@
 
 #include <exception>
 
+#include "platform/Guard.h"
+
 // The status icon is what the desktop's notification area still embeds; its replacement is not
 // available to GTK 3 programs without another library.
 G_GNUC_BEGIN_IGNORE_DEPRECATIONS
@@ -62,13 +64,7 @@ void GtkTrayIcon::run(const std::function<void()>& handler) {
     if (!handler) return;
     // A copy: the handler may replace the handlers or remove the icon.
     const std::function<void()> call = handler;
-    try {
-        call();
-    } catch (const std::exception& e) {
-        g_debug("tray icon handler failed: %s", e.what());
-    } catch (...) {
-        g_debug("tray icon handler failed");
-    }
+    guard("GtkTrayIcon::run", call);
 }
 
 }  // namespace velvane

@@ -1,6 +1,7 @@
 #include "gtk/NavigationButtons.h"
 
 #include "app/Language.h"
+#include "platform/Guard.h"
 #include "platform/PageEngine.h"
 #include "ui/CommandIds.h"
 #include "windows/CChildFrame.h"
@@ -76,16 +77,14 @@ void NavigationButtons::translate() {
 
 bool NavigationButtons::enabled(bool forward) const {
     if (!frame_) return false;
-    try {
+    return guardOr<bool>("NavigationButtons::enabled", false, [&]() -> bool {
         const int id = forward ? cmd::Forward : cmd::Back;
         const CommandTable& commands = frame_->commands();
         if (commands.isRegistered(id)) return commands.isEnabled(id);
         CChildFrame* page = frame_->activePage();
         if (!page) return false;
         return forward ? page->view().nav.forwardEnabled : page->view().nav.backEnabled;
-    } catch (...) {
-        return false;
-    }
+    });
 }
 
 void NavigationButtons::update() {
@@ -108,6 +107,7 @@ std::vector<std::string> NavigationButtons::entries(bool forward) const {
              forward ? engine.forwardList(kMenuEntries) : engine.backList(kMenuEntries))
             titles.push_back(entry.title.empty() ? entry.url : entry.title);
     } catch (...) {
+        Log::handlerFailed("NavigationButtons::entries", currentFailure());
         titles.clear();
     }
     return titles;
@@ -115,7 +115,7 @@ std::vector<std::string> NavigationButtons::entries(bool forward) const {
 
 void NavigationButtons::go(bool forward, int steps) {
     if (!frame_ || steps < 1) return;
-    try {
+    guard("NavigationButtons::go", [&] {
         const int id = forward ? cmd::Forward : cmd::Back;
         // One step is the command, with whatever the program does around it.
         if (steps == 1 && frame_->commands().isRegistered(id)) {
@@ -126,8 +126,7 @@ void NavigationButtons::go(bool forward, int steps) {
             else
                 page->view().engine().goBack(steps);
         }
-    } catch (...) {
-    }
+    });
     update();
 }
 

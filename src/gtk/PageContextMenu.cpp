@@ -1,8 +1,8 @@
 #include "gtk/PageContextMenu.h"
 
-#include <iostream>
 #include <string>
 
+#include "platform/Guard.h"
 #include "ui/CommandIds.h"
 
 namespace velvane {
@@ -26,15 +26,10 @@ void deleteChoice(gpointer data) {
 
 void onActivate(GSimpleAction*, GVariant*, gpointer data) {
     auto* choice = static_cast<ChoiceData*>(data);
-    try {
+    guard("page menu command " + std::to_string(choice->command), [&] {
         if (!choice->life.expired() && *choice->chosen)
             (*choice->chosen)(choice->command, choice->context);
-    } catch (const std::exception& error) {
-        std::clog << "velvane: page menu command " << choice->command << " failed: " << error.what()
-                  << '\n';
-    } catch (...) {
-        std::clog << "velvane: page menu command " << choice->command << " failed\n";
-    }
+    });
 }
 
 PageMenuContext contextOf(WebKitHitTestResult* hit) {
@@ -85,13 +80,8 @@ bool PageContextMenu::bypassesProgram(WebKitContextMenuAction action) {
 
 gboolean PageContextMenu::onContextMenu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*,
                                         WebKitHitTestResult* hit, gpointer self) {
-    try {
-        static_cast<PageContextMenu*>(self)->fill(menu, hit);
-    } catch (const std::exception& error) {
-        std::clog << "velvane: page menu not prepared: " << error.what() << '\n';
-    } catch (...) {
-        std::clog << "velvane: page menu not prepared\n";
-    }
+    guard("PageContextMenu::onContextMenu",
+          [&] { static_cast<PageContextMenu*>(self)->fill(menu, hit); });
     // The engine shows the menu.
     return FALSE;
 }

@@ -6,6 +6,8 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/Guard.h"
+
 namespace velvane {
 namespace {
 
@@ -55,7 +57,8 @@ SkinImages SkinImages::fromFile(const std::string& path, int imageWidth) {
     Glib::RefPtr<Gdk::Pixbuf> bitmap;
     try {
         bitmap = Gdk::Pixbuf::create_from_file(path);
-    } catch (const Glib::Error&) {
+    } catch (const Glib::Error& error) {
+        Log::debug("SkinImages::fromFile", error.what().raw());
         return strip;  // unreadable or not an image: no images
     }
     const int height = bitmap ? bitmap->get_height() : 0;

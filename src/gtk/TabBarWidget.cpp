@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/AppSettings.h"
+#include "platform/Guard.h"
 #include "windows/CMainFrame.h"
 #include "windows/CTabBar.h"
 #include "windows/CWindowManager.h"
@@ -205,7 +206,8 @@ int TabBarWidget::naturalWidth(int index) {
 void TabBarWidget::relayoutNow() {
     layoutIdle_.disconnect();
     if (!bar_) return;
-    try {
+    // A failed layout keeps the last one.
+    guard("TabBarWidget::relayoutNow", [&] {
         controller_->applySettings();
         tabHeight_ = measureTabHeight();
         TabBarLayout::Options options = bar_->layout().options();
@@ -214,9 +216,7 @@ void TabBarWidget::relayoutNow() {
             bar_->layout().setOptions(options);
         }
         bar_->relayout(get_allocated_width(), 1, [this](int index) { return naturalWidth(index); });
-    } catch (...) {
-        // A failed layout keeps the last one.
-    }
+    });
     layoutIdle_.disconnect();
     const int height = bar_->layout().height();
     if (height != shownHeight_) {
@@ -277,7 +277,8 @@ TabBarWidget::Colours TabBarWidget::colours() const {
 
 bool TabBarWidget::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
     if (!bar_ || !styles_) return true;
-    try {
+    // Nothing drawn is better than an error escaping into the toolkit.
+    guard("TabBarWidget::on_draw", [&] {
         if (!textLayout_) textLayout_ = create_pango_layout("");
         const Colours palette = colours();
         if (bar_->layout().options().style == TabStyle::Flat) {
@@ -286,9 +287,7 @@ bool TabBarWidget::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
             drawNative(cr, palette);
         }
         drawArrows(cr);
-    } catch (...) {
-        // Nothing drawn is better than an error escaping into the toolkit.
-    }
+    });
     return true;
 }
 
@@ -458,11 +457,8 @@ void TabBarWidget::drawArrows(const Cairo::RefPtr<Cairo::Context>& cr) {
 
 void TabBarWidget::deliver(const TabMouseEvent& event) {
     if (!controller_) return;
-    try {
-        controller_->handle(event);
-    } catch (...) {
-        // A failing action ends quietly; the bar stays usable.
-    }
+    // A failing action ends there; the bar stays usable.
+    guard("TabBarWidget::deliver", [&] { controller_->handle(event); });
 }
 
 bool TabBarWidget::on_button_press_event(GdkEventButton* event) {
@@ -528,13 +524,11 @@ bool TabBarWidget::onQueryTooltip(int x, int y, bool, const Glib::RefPtr<Gtk::To
 void TabBarWidget::on_drag_data_received(const Glib::RefPtr<Gdk::DragContext>& context, int x,
                                          int y, const Gtk::SelectionData& data, guint, guint time) {
     std::string text;
-    try {
+    guard("TabBarWidget::on_drag_data_received", [&] {
         const auto uris = data.get_uris();
         text = !uris.empty() ? std::string(uris.front()) : std::string(data.get_text());
         if (controller_ && !text.empty()) controller_->drop(text, x, y);
-    } catch (...) {
-        // Undecodable data is simply not taken.
-    }
+    });
     context->drag_finish(!text.empty(), false, time);
 }
 

@@ -5,6 +5,8 @@
 #include <climits>
 #include <exception>
 
+#include "platform/Guard.h"
+
 namespace velvane {
 
 namespace {
@@ -76,19 +78,13 @@ WebKitContext::~WebKitContext() {
 }
 
 void WebKitContext::onInitializeWebExtensions(WebKitWebContext* context, gpointer self) {
-    try {
+    guard("WebKitContext::onInitializeWebExtensions", [&] {
         auto* owner = static_cast<WebKitContext*>(self);
         webkit_web_context_set_web_extensions_directory(context, owner->extensionFolder_.c_str());
         // The process may carry the first page: what the program must hand it (the filter
         // lists) is made ready now, so that it is in the start data below.
         if (owner->processStartHook_) {
-            try {
-                owner->processStartHook_();
-            } catch (const std::exception& error) {
-                g_warning("Preparing a new web process failed: %s", error.what());
-            } catch (...) {
-                g_warning("Preparing a new web process failed");
-            }
+            guard("WebKitContext web process start hook", owner->processStartHook_);
         }
         // (program folder, {name: latest payload}): the process starts from the state the
         // running ones were sent.
@@ -101,9 +97,7 @@ void WebKitContext::onInitializeWebExtensions(WebKitWebContext* context, gpointe
                                 g_variant_builder_end(&messages)};
         webkit_web_context_set_web_extensions_initialization_user_data(
             context, g_variant_new_tuple(children, 2));
-    } catch (...) {
-        g_warning("The start data of a new web process could not be set");
-    }
+    });
 }
 
 void WebKitContext::setProcessStartHook(std::function<void()> hook) {
@@ -111,13 +105,11 @@ void WebKitContext::setProcessStartHook(std::function<void()> hook) {
 }
 
 void WebKitContext::broadcast(const std::string& name, const std::string& payload) {
-    try {
+    guard("WebKitContext::broadcast", [&] {
         latestBroadcasts_[name] = payload;
         webkit_web_context_send_message_to_all_extensions(
             context_, webkit_user_message_new(name.c_str(), utf8Variant(payload)));
-    } catch (...) {
-        g_warning("A message to the web processes could not be sent");
-    }
+    });
 }
 
 }  // namespace velvane

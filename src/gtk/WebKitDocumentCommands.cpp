@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "platform/Guard.h"
+
 namespace velvane {
 
 namespace {
@@ -13,7 +15,7 @@ struct PendingSave {
 
 void saveFinished(GObject* source, GAsyncResult* result, gpointer data) {
     std::unique_ptr<PendingSave> pending(static_cast<PendingSave*>(data));
-    try {
+    guard("saveFinished", [&] {
         GError* error = nullptr;
         gboolean ok = webkit_web_view_save_to_file_finish(WEBKIT_WEB_VIEW(source), result, &error);
         bool cancelled = error && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
@@ -21,8 +23,7 @@ void saveFinished(GObject* source, GAsyncResult* result, gpointer data) {
         if (error) g_error_free(error);
         // A cancelled save belongs to a page that is gone: nobody is left to tell.
         if (!cancelled && pending->done) pending->done(ok != FALSE, pending->path, reason);
-    } catch (...) {
-    }
+    });
 }
 
 std::string cleanedFileName(std::string name) {

@@ -11,6 +11,7 @@
 #include "engine/UrlFixup.h"
 #include "gtk/PageWatchScript.h"
 #include "gtk/WebKitViewSettings.h"
+#include "platform/Guard.h"
 
 namespace velvane {
 
@@ -40,10 +41,9 @@ struct PostedWork {
 
 gboolean runPostedWork(gpointer data) {
     auto* posted = static_cast<PostedWork*>(data);
-    try {
+    guard("runPostedWork", [&] {
         if (!posted->life.expired()) posted->work();
-    } catch (...) {
-    }
+    });
     return G_SOURCE_REMOVE;
 }
 
@@ -73,10 +73,9 @@ void scriptFinished(GObject* source, GAsyncResult* result, gpointer data) {
         answer = error ? error->message : "script failed";
     }
     if (error) g_error_free(error);
-    try {
+    guard("scriptFinished", [&] {
         if (!pending->life.expired() && pending->done) pending->done(ok, answer);
-    } catch (...) {
-    }
+    });
 }
 
 // Our own cancellations (a new load replacing one, a cancelled navigation, a response turned
@@ -148,10 +147,9 @@ void titleProbed(GObject* source, GAsyncResult* result, gpointer data) {
         g_free(raw);
     }
     g_object_unref(value);
-    try {
+    guard("titleProbed", [&] {
         if (!probe->life.expired()) probe->done(title);
-    } catch (...) {
-    }
+    });
 }
 
 // How long a finished load waits for its title when the page cannot be asked (a page whose
@@ -266,6 +264,7 @@ gboolean WebKitPageEngine::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* 
                 return TRUE;
         }
     } catch (...) {
+        Log::handlerFailed("WebKitPageEngine::onDecidePolicy", currentFailure());
     }
     if (verdict == Verdict::Use)
         webkit_policy_decision_use(decision);
@@ -393,10 +392,7 @@ void WebKitPageEngine::releaseNavigation(unsigned id) {
         held.info.topLevel = true;
     }
     bool use = true;
-    try {
-        use = judgeNavigation(held.info);
-    } catch (...) {
-    }
+    guard("WebKitPageEngine::releaseNavigation", [&] { use = judgeNavigation(held.info); });
     if (use)
         webkit_policy_decision_use(held.decision);
     else
@@ -406,10 +402,7 @@ void WebKitPageEngine::releaseNavigation(unsigned id) {
 
 bool WebKitPageEngine::judgeNavigation(NavigationInfo& info) {
     if (events_) {
-        try {
-            events_->onBeforeNavigate2(info);
-        } catch (...) {
-        }
+        guard("WebKitPageEngine::judgeNavigation", [&] { events_->onBeforeNavigate2(info); });
     }
     if (!info.cancel) return true;
 
@@ -436,11 +429,9 @@ void WebKitPageEngine::decideResponse(WebKitResponsePolicyDecision* decision) {
 
 GtkWidget* WebKitPageEngine::onCreate(WebKitWebView*, WebKitNavigationAction* action,
                                       gpointer self) {
-    try {
+    return guardOr<GtkWidget*>("WebKitPageEngine::onCreate", nullptr, [&]() -> GtkWidget* {
         return static_cast<WebKitPageEngine*>(self)->createWindow(action);
-    } catch (...) {
-        return nullptr;
-    }
+    });
 }
 
 GtkWidget* WebKitPageEngine::createWindow(WebKitNavigationAction* action) {
@@ -455,6 +446,7 @@ GtkWidget* WebKitPageEngine::createWindow(WebKitNavigationAction* action) {
     try {
         events_->onNewWindow2(info);
     } catch (...) {
+        Log::handlerFailed("WebKitPageEngine::createWindow", currentFailure());
         return nullptr;
     }
     if (info.cancel || !info.adopt) return nullptr;
@@ -479,18 +471,15 @@ GtkWidget* WebKitPageEngine::createWindow(WebKitNavigationAction* action) {
 }
 
 void WebKitPageEngine::onClose(WebKitWebView*, gpointer self) {
-    try {
+    guard("WebKitPageEngine::onClose", [&] {
         auto* engine = static_cast<WebKitPageEngine*>(self);
         if (engine->events_) engine->events_->onCloseRequested();
-    } catch (...) {
-    }
+    });
 }
 
 void WebKitPageEngine::onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
-    try {
-        static_cast<WebKitPageEngine*>(self)->loadChanged(event);
-    } catch (...) {
-    }
+    guard("WebKitPageEngine::onLoadChanged",
+          [&] { static_cast<WebKitPageEngine*>(self)->loadChanged(event); });
 }
 
 void WebKitPageEngine::loadChanged(WebKitLoadEvent event) {
@@ -582,10 +571,8 @@ void WebKitPageEngine::sendTitle(const std::string& title) {
 
 gboolean WebKitPageEngine::onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error,
                                         gpointer self) {
-    try {
-        static_cast<WebKitPageEngine*>(self)->loadFailed(text(uri), error);
-    } catch (...) {
-    }
+    guard("WebKitPageEngine::onLoadFailed",
+          [&] { static_cast<WebKitPageEngine*>(self)->loadFailed(text(uri), error); });
     // Never the engine's own error page: the program shows its own.
     return TRUE;
 }
@@ -606,13 +593,12 @@ bool WebKitPageEngine::loadFailed(const std::string& uri, GError* error) {
 }
 
 void WebKitPageEngine::onProgressNotify(GObject*, GParamSpec*, gpointer self) {
-    try {
+    guard("WebKitPageEngine::onProgressNotify", [&] {
         auto* engine = static_cast<WebKitPageEngine*>(self);
         if (!engine->loading_ || engine->postStage_ != PostStage::None) return;
         double fraction = webkit_web_view_get_estimated_load_progress(engine->view_);
         engine->reportProgress(std::lround(std::clamp(fraction, 0.0, 1.0) * 100.0), 100);
-    } catch (...) {
-    }
+    });
 }
 
 void WebKitPageEngine::reportProgress(long progress, long progressMax) {
@@ -623,7 +609,7 @@ void WebKitPageEngine::reportProgress(long progress, long progressMax) {
 }
 
 void WebKitPageEngine::onTitleNotify(GObject*, GParamSpec*, gpointer self) {
-    try {
+    guard("WebKitPageEngine::onTitleNotify", [&] {
         auto* engine = static_cast<WebKitPageEngine*>(self);
         if (engine->postStage_ != PostStage::None) return;
         std::string title = text(webkit_web_view_get_title(engine->view_));
@@ -633,15 +619,12 @@ void WebKitPageEngine::onTitleNotify(GObject*, GParamSpec*, gpointer self) {
             engine->completeLoad(title);
         else
             engine->sendTitle(title);
-    } catch (...) {
-    }
+    });
 }
 
 void WebKitPageEngine::onUriNotify(GObject*, GParamSpec*, gpointer self) {
-    try {
-        static_cast<WebKitPageEngine*>(self)->uriChanged();
-    } catch (...) {
-    }
+    guard("WebKitPageEngine::onUriNotify",
+          [&] { static_cast<WebKitPageEngine*>(self)->uriChanged(); });
 }
 
 void WebKitPageEngine::uriChanged() {
@@ -662,7 +645,7 @@ void WebKitPageEngine::uriChanged() {
 
 void WebKitPageEngine::onMouseTargetChanged(WebKitWebView*, WebKitHitTestResult* hit, guint,
                                             gpointer self) {
-    try {
+    guard("WebKitPageEngine::onMouseTargetChanged", [&] {
         auto* engine = static_cast<WebKitPageEngine*>(self);
         std::string status;
         if (webkit_hit_test_result_context_is_link(hit))
@@ -670,16 +653,13 @@ void WebKitPageEngine::onMouseTargetChanged(WebKitWebView*, WebKitHitTestResult*
         if (status == engine->statusText_) return;
         engine->statusText_ = status;
         if (engine->events_) engine->events_->onStatusTextChange(status);
-    } catch (...) {
-    }
+    });
 }
 
 void WebKitPageEngine::onBackForwardChanged(WebKitBackForwardList*, WebKitBackForwardListItem*,
                                             gpointer, gpointer self) {
-    try {
-        static_cast<WebKitPageEngine*>(self)->updateCommandState();
-    } catch (...) {
-    }
+    guard("WebKitPageEngine::onBackForwardChanged",
+          [&] { static_cast<WebKitPageEngine*>(self)->updateCommandState(); });
 }
 
 void WebKitPageEngine::updateCommandState() {
@@ -697,7 +677,7 @@ void WebKitPageEngine::updateCommandState() {
 
 gboolean WebKitPageEngine::onUserMessage(WebKitWebView*, WebKitUserMessage* message,
                                          gpointer self) {
-    try {
+    return guardOr<gboolean>("WebKitPageEngine::onUserMessage", FALSE, [&]() -> gboolean {
         auto* engine = static_cast<WebKitPageEngine*>(self);
         GVariant* parameters = webkit_user_message_get_parameters(message);
         if (!parameters || !g_variant_is_of_type(parameters, G_VARIANT_TYPE_STRING)) return FALSE;
@@ -706,18 +686,15 @@ gboolean WebKitPageEngine::onUserMessage(WebKitWebView*, WebKitUserMessage* mess
                                                 text(g_variant_get_string(parameters, nullptr)));
         }
         return TRUE;
-    } catch (...) {
-        return FALSE;
-    }
+    });
 }
 
 void WebKitPageEngine::onPageMessage(WebKitUserContentManager*, WebKitJavascriptResult* result,
                                      gpointer self) {
-    try {
+    guard("WebKitPageEngine::onPageMessage", [&] {
         static_cast<WebKitPageEngine*>(self)->pageMessage(
             webkit_javascript_result_get_js_value(result));
-    } catch (...) {
-    }
+    });
 }
 
 void WebKitPageEngine::pageMessage(JSCValue* value) {
@@ -755,11 +732,9 @@ void WebKitPageEngine::pageMessage(JSCValue* value) {
 
 gboolean WebKitPageEngine::onScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog,
                                           gpointer self) {
-    try {
+    return guardOr<gboolean>("WebKitPageEngine::onScriptDialog", FALSE, [&]() -> gboolean {
         return static_cast<WebKitPageEngine*>(self)->scriptDialog(dialog) ? TRUE : FALSE;
-    } catch (...) {
-        return FALSE;
-    }
+    });
 }
 
 bool WebKitPageEngine::scriptDialog(WebKitScriptDialog* dialog) {
@@ -784,6 +759,7 @@ bool WebKitPageEngine::scriptDialog(WebKitScriptDialog* dialog) {
     try {
         events_->onScriptDialog(info);
     } catch (...) {
+        Log::handlerFailed("WebKitPageEngine::scriptDialog", currentFailure());
         return false;
     }
     if (!info.kill) return false;  // the engine shows it
@@ -806,14 +782,13 @@ bool WebKitPageEngine::scriptDialog(WebKitScriptDialog* dialog) {
 
 gboolean WebKitPageEngine::onTlsErrors(WebKitWebView*, gchar* uri, GTlsCertificate*,
                                        GTlsCertificateFlags errors, gpointer self) {
-    try {
+    guard("WebKitPageEngine::onTlsErrors", [&] {
         auto* engine = static_cast<WebKitPageEngine*>(self);
         engine->apiLoadPending_ = false;
         if (engine->postStage_ != PostStage::None) engine->endPostForm();
         engine->failedThisLoad_ = true;
         if (engine->events_) engine->events_->onLoadFailed(text(uri), certificateProblem(errors));
-    } catch (...) {
-    }
+    });
     // Handled: the engine raises no load failure of its own for it.
     return TRUE;
 }
@@ -821,7 +796,7 @@ gboolean WebKitPageEngine::onTlsErrors(WebKitWebView*, gchar* uri, GTlsCertifica
 void WebKitPageEngine::onWebProcessTerminated(WebKitWebView*,
                                               WebKitWebProcessTerminationReason reason,
                                               gpointer self) {
-    try {
+    guard("WebKitPageEngine::onWebProcessTerminated", [&] {
         auto* engine = static_cast<WebKitPageEngine*>(self);
         if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
         engine->loading_ = false;
@@ -831,8 +806,7 @@ void WebKitPageEngine::onWebProcessTerminated(WebKitWebView*,
                               : str(ids::PageProcessEnded);
         if (engine->events_)
             engine->events_->onLoadFailed(text(webkit_web_view_get_uri(engine->view_)), why);
-    } catch (...) {
-    }
+    });
 }
 
 // ---- operations --------------------------------------------------------------------------------
@@ -847,7 +821,7 @@ void WebKitPageEngine::endPostForm() {
 }
 
 void WebKitPageEngine::navigate(const NavigateRequest& request) {
-    try {
+    guard("WebKitPageEngine::navigate", [&] {
         endPostForm();
         std::string url = UrlFixup::apply(request.url);
         if (url.empty()) url = "about:blank";
@@ -863,8 +837,7 @@ void WebKitPageEngine::navigate(const NavigateRequest& request) {
         apiLoadPending_ = true;
         webkit_web_view_load_request(view_, uriRequest);
         g_object_unref(uriRequest);
-    } catch (...) {
-    }
+    });
 }
 
 void WebKitPageEngine::navigatePost(const NavigateRequest& request, const std::string& url) {
@@ -890,7 +863,7 @@ void WebKitPageEngine::navigatePost(const NavigateRequest& request, const std::s
 }
 
 int WebKitPageEngine::travel(int direction, int steps) {
-    try {
+    return guardOr<int>("WebKitPageEngine::travel", 0, [&]() -> int {
         // One jump to the furthest entry there is, up to steps away: the engine only moves its
         // current entry once a load commits, so single steps in a row would not add up.
         WebKitBackForwardList* list = webkit_web_view_get_back_forward_list(view_);
@@ -908,9 +881,7 @@ int WebKitPageEngine::travel(int direction, int steps) {
             webkit_web_view_go_to_back_forward_list_item(view_, target);
         }
         return taken;
-    } catch (...) {
-        return 0;
-    }
+    });
 }
 
 int WebKitPageEngine::goBack(int steps) {
@@ -974,13 +945,12 @@ std::string WebKitPageEngine::linkAt(int x, int y) const {
 }
 
 void WebKitPageEngine::showErrorPage(const std::string& html, const std::string& failedUrl) {
-    try {
+    guard("WebKitPageEngine::showErrorPage", [&] {
         errorPageUrl_ = failedUrl;
         errorPageAsked_ = true;
         webkit_web_view_load_alternate_html(view_, html.c_str(), failedUrl.c_str(),
                                             failedUrl.c_str());
-    } catch (...) {
-    }
+    });
 }
 
 std::vector<HistoryEntry> WebKitPageEngine::backList(int limit) const {
@@ -1019,6 +989,7 @@ bool WebKitPageEngine::execWB(EngineCommand command, bool prompt, const std::str
                 return false;
         }
     } catch (...) {
+        Log::handlerFailed("WebKitPageEngine::execWB", currentFailure());
     }
     return false;
 }
@@ -1045,6 +1016,7 @@ bool WebKitPageEngine::execDocument(DocumentCommand command) {
                 return false;
         }
     } catch (...) {
+        Log::handlerFailed("WebKitPageEngine::execDocument", currentFailure());
     }
     return false;
 }

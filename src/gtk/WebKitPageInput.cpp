@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/Guard.h"
+
 namespace velvane {
 
 WebKitPageInput::WebKitPageInput(WebKitWebView* view, Deliver deliver)
@@ -40,15 +42,12 @@ bool WebKitPageInput::inTextField() const {
 
 bool WebKitPageInput::deliver(const PageInput& input) {
     if (!deliver_) return false;
-    try {
-        return deliver_(input);
-    } catch (...) {
-        return false;
-    }
+    return guardOr<bool>("WebKitPageInput::deliver", false,
+                         [&]() -> bool { return deliver_(input); });
 }
 
 gboolean WebKitPageInput::onButton(GtkWidget*, GdkEventButton* event, gpointer self) {
-    try {
+    return guardOr<gboolean>("WebKitPageInput::onButton", FALSE, [&]() -> gboolean {
         auto* input = static_cast<WebKitPageInput*>(self);
         // A double click also sends a press of its own kind; the plain press came before it.
         if (event->type != GDK_BUTTON_PRESS && event->type != GDK_BUTTON_RELEASE) return FALSE;
@@ -66,13 +65,11 @@ gboolean WebKitPageInput::onButton(GtkWidget*, GdkEventButton* event, gpointer s
         }
         page.inTextField = input->inTextField();
         return input->deliver(page) ? TRUE : FALSE;
-    } catch (...) {
-        return FALSE;
-    }
+    });
 }
 
 gboolean WebKitPageInput::onKeyPress(GtkWidget*, GdkEventKey* event, gpointer self) {
-    try {
+    return guardOr<gboolean>("WebKitPageInput::onKeyPress", FALSE, [&]() -> gboolean {
         auto* input = static_cast<WebKitPageInput*>(self);
         const guint modifiers = event->state & gtk_accelerator_get_default_mod_mask();
         const bool control = (modifiers & GDK_CONTROL_MASK) != 0;
@@ -100,23 +97,20 @@ gboolean WebKitPageInput::onKeyPress(GtkWidget*, GdkEventKey* event, gpointer se
         }
         page.inTextField = input->inTextField();
         return input->deliver(page) ? TRUE : FALSE;
-    } catch (...) {
-        return FALSE;
-    }
+    });
 }
 
 gboolean WebKitPageInput::onMotion(GtkWidget*, GdkEventMotion* event, gpointer self) {
-    try {
+    guard("WebKitPageInput::onMotion", [&] {
         static_cast<WebKitPageInput*>(self)->pointer_.pointerMoved(
             static_cast<int>(std::lround(event->x)), static_cast<int>(std::lround(event->y)));
-    } catch (...) {
-    }
+    });
     return FALSE;
 }
 
 void WebKitPageInput::onMouseTarget(WebKitWebView*, WebKitHitTestResult* hit, guint,
                                     gpointer self) {
-    try {
+    guard("WebKitPageInput::onMouseTarget", [&] {
         std::string link;
         if (webkit_hit_test_result_context_is_link(hit)) {
             const char* uri = webkit_hit_test_result_get_link_uri(hit);
@@ -124,8 +118,7 @@ void WebKitPageInput::onMouseTarget(WebKitWebView*, WebKitHitTestResult* hit, gu
         }
         static_cast<WebKitPageInput*>(self)->pointer_.targetReported(
             link, webkit_hit_test_result_context_is_editable(hit) != FALSE);
-    } catch (...) {
-    }
+    });
 }
 
 }  // namespace velvane

@@ -6,6 +6,9 @@
 #include <gdk/gdkx.h>
 
 #include <atomic>
+#include <cstdio>
+
+#include "platform/Log.h"
 
 namespace velvane {
 namespace {
@@ -30,8 +33,11 @@ int onXError(Display* display, XErrorEvent* error) {
     if (error && aboutMissingResource(*error) && !ownedWindow(display, error->resourceid)) {
         char text[80] = {};
         XGetErrorText(display, error->error_code, text, sizeof text - 1);
-        g_message("X error ignored: %s (request %d.%d) for window 0x%lx, which no longer exists",
-                  text, error->request_code, error->minor_code, error->resourceid);
+        char line[200] = {};
+        std::snprintf(line, sizeof line,
+                      "ignored: %s (request %d.%d) for window 0x%lx, which no longer exists", text,
+                      error->request_code, error->minor_code, error->resourceid);
+        Log::debug("X error", line);
         ++ignoredErrors;
         return 0;
     }

@@ -2,8 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <iostream>
-
 #include "app/AppSettings.h"
 #include "app/Language.h"
 #include "app/StringIds.h"
@@ -12,6 +10,7 @@
 #include "navigation/CAddressController.h"
 #include "navigation/ExternalHandOff.h"
 #include "navigation/UserInputRecorder.h"
+#include "platform/Log.h"
 #include "platform/PlatformServices.h"
 #include "windows/TabBarLayout.h"
 #include "windows/CChildFrame.h"
@@ -218,15 +217,15 @@ bool BeforeNavigateHandler::handOff(const NavigationInfo& info) {
             platform_.shell.openWithDefault(ExternalHandOff::desktopAddress(address));
             return true;
         }
-        std::clog << "velvane: a page's folder address was not handed to the desktop: " << address
-                  << '\n';
+        Log::warning("BeforeNavigateHandler",
+                     "a page's folder address was not handed to the desktop: " + address);
         // A file: folder may go on as a page; the engine applies its own file rules to it.
         return !F::startsWith(F::toLower(address), "file:");
     }
     if (starter == Starter::PageFrame ||
         (starter == Starter::Page && (nav_.handOffRefused || !askHandOff(address)))) {
-        std::clog << "velvane: a page's FTP address was not handed to another program: " << address
-                  << '\n';
+        Log::warning("BeforeNavigateHandler",
+                     "a page's FTP address was not handed to another program: " + address);
         return true;
     }
     nav_.programNavigation = false;

@@ -12,6 +12,7 @@
 #include "pagedata/CollectorAddress.h"
 #include "pagedata/CollectorLine.h"
 #include "pagedata/CollectorText.h"
+#include "platform/Guard.h"
 #include "ui/CommandIds.h"
 
 namespace velvane {
@@ -54,11 +55,10 @@ CCollectors::CCollectors(PlatformServices& platform, AppSettings& settings, cons
 }
 
 CCollectors::~CCollectors() {
-    try {
+    guard("CCollectors::~CCollectors", [&] {
         // An exit that did not run its sequence still keeps what the pages hold.
         destroyView(false);
-    } catch (...) {
-    }
+    });
 }
 
 void CCollectors::registerCommands(CommandTable& frameCommands) {

@@ -7,6 +7,17 @@
 
 namespace velvane {
 
+// What the exception being handled says; for use inside a catch block only.
+inline const char* currentFailure() noexcept {
+    try {
+        throw;
+    } catch (const std::exception& failure) {
+        return failure.what();
+    } catch (...) {
+        return "unknown exception";
+    }
+}
+
 // Runs an event handler so that no failure escapes into the toolkit or the engine: a failure
 // ends the handler, and is logged with where it happened and what it was.
 template <class Handler>

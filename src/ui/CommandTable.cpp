@@ -1,19 +1,22 @@
 #include "ui/CommandTable.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
+
+#include "platform/Guard.h"
 
 namespace velvane {
 namespace {
 
-// A state that fails to answer gives the given fallback.
+std::string commandPlace(int id) {
+    return "command " + std::to_string(id);
+}
+
+// A state that fails to answer counts as false: the command shows disabled and unchecked.
 template <typename Fn, typename... Args>
-bool ask(const Fn& state, bool fallback, Args... args) {
-    try {
-        return state(args...);
-    } catch (...) {
-        return fallback;
-    }
+bool ask(int id, const Fn& state, Args... args) {
+    return guardOr(commandPlace(id), false, [&] { return bool(state(args...)); });
 }
 
 }  // namespace
@@ -50,23 +53,17 @@ bool CommandTable::execute(int id) {
     // The handler is copied first: it may replace or remove its own registration while it runs.
     if (auto it = commands_.find(id); it != commands_.end()) {
         if (!it->second.handler) return false;
-        if (it->second.enabled && !ask(it->second.enabled, false)) return false;
+        if (it->second.enabled && !ask(id, it->second.enabled)) return false;
         Handler handler = it->second.handler;
-        try {
-            handler();
-        } catch (...) {
-        }
+        guard(commandPlace(id), handler);
         return true;
     }
     if (const Range* range = findRange(id)) {
         const int offset = id - range->base;
         if (!range->handler) return false;
-        if (range->enabled && !ask(range->enabled, false, offset)) return false;
+        if (range->enabled && !ask(id, range->enabled, offset)) return false;
         RangeHandler handler = range->handler;
-        try {
-            handler(offset);
-        } catch (...) {
-        }
+        guard(commandPlace(id), [&] { handler(offset); });
         return true;
     }
     return false;
@@ -78,20 +75,20 @@ bool CommandTable::isRegistered(int id) const {
 
 bool CommandTable::isEnabled(int id) const {
     if (auto it = commands_.find(id); it != commands_.end()) {
-        return !it->second.enabled || ask(it->second.enabled, false);
+        return !it->second.enabled || ask(id, it->second.enabled);
     }
     if (const Range* range = findRange(id)) {
-        return !range->enabled || ask(range->enabled, false, id - range->base);
+        return !range->enabled || ask(id, range->enabled, id - range->base);
     }
     return true;
 }
 
 bool CommandTable::isChecked(int id) const {
     if (auto it = commands_.find(id); it != commands_.end()) {
-        return it->second.checked && ask(it->second.checked, false);
+        return it->second.checked && ask(id, it->second.checked);
     }
     if (const Range* range = findRange(id)) {
-        return range->checked && ask(range->checked, false, id - range->base);
+        return range->checked && ask(id, range->checked, id - range->base);
     }
     return false;
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/Guard.h"
 #include "webext/ExtensionFilterState.h"
 #include "webext/ExtensionMessageRouter.h"
 
@@ -106,6 +107,7 @@ JSCValue* call(GPtrArray* arguments, CallTarget* target) {
         if (page) g_object_unref(page);
         if (frame) g_object_unref(frame);
     } catch (...) {
+        Log::handlerFailed("ExternalObject call", currentFailure());
     }
     return jsc_value_new_undefined(context);
 }
@@ -170,7 +172,7 @@ void ExternalObject::install() {
 
 void ExternalObject::onWindowObjectCleared(WebKitScriptWorld* world, WebKitWebPage* page,
                                            WebKitFrame* frame, gpointer) {
-    try {
+    guard("ExternalObject::onWindowObjectCleared", [&] {
         const guint generation = frameGeneration(frame) + 1;
         g_object_set_data(G_OBJECT(frame), kGenerationKey, GUINT_TO_POINTER(generation));
 
@@ -191,8 +193,7 @@ void ExternalObject::onWindowObjectCleared(WebKitScriptWorld* world, WebKitWebPa
         jsc_context_set_value(context, "external", object);
         g_object_unref(object);
         g_object_unref(context);
-    } catch (...) {
-    }
+    });
 }
 
 }  // namespace velvane

@@ -1,6 +1,7 @@
 #include "webext/RequestFilter.h"
 
 #include "filters/match/ContentRule.h"
+#include "platform/Guard.h"
 #include "webext/ExtensionFilterState.h"
 #include "webext/ExtensionMessageRouter.h"
 
@@ -48,6 +49,7 @@ gboolean RequestFilter::onSendRequest(WebKitWebPage* page, WebKitURIRequest* req
         if (snapshot->state.recordContentEvents)
             ExtensionMessageRouter::sendToView(page, kFilteredMessage, lowered);
     } catch (...) {
+        Log::handlerFailed("RequestFilter::onSendRequest", currentFailure());
     }
     return FALSE;
 }

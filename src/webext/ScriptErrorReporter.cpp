@@ -1,5 +1,6 @@
 #include "webext/ScriptErrorReporter.h"
 
+#include "platform/Guard.h"
 #include "webext/ExtensionMessageRouter.h"
 
 namespace velvane {
@@ -11,7 +12,7 @@ void ScriptErrorReporter::attach(WebKitWebPage* page) {
 
 void ScriptErrorReporter::onConsoleMessage(WebKitWebPage* page, WebKitConsoleMessage* message,
                                            gpointer) {
-    try {
+    guard("ScriptErrorReporter::onConsoleMessage", [&] {
         // Network and security complaints and console.error() calls are no script errors.
         if (webkit_console_message_get_source(message) !=
                 WEBKIT_CONSOLE_MESSAGE_SOURCE_JAVASCRIPT ||
@@ -19,8 +20,7 @@ void ScriptErrorReporter::onConsoleMessage(WebKitWebPage* page, WebKitConsoleMes
             return;
         const char* text = webkit_console_message_get_text(message);
         ExtensionMessageRouter::sendToView(page, kScriptErrorMessage, text ? text : "");
-    } catch (...) {
-    }
+    });
 }
 
 }  // namespace velvane

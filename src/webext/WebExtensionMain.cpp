@@ -6,6 +6,8 @@
 #include <string>
 
 #include "filters/match/FilterStateMessage.h"
+#include "gtk/GLibLogSink.h"
+#include "platform/Guard.h"
 #include "webext/ExtensionFilterState.h"
 #include "webext/ExtensionMessageRouter.h"
 #include "webext/ExternalObject.h"
@@ -25,33 +27,28 @@ void onProgramMessage(const std::string& name, const std::string& payload) {
 }
 
 gboolean onExtensionMessage(WebKitWebExtension*, WebKitUserMessage* message, gpointer) {
-    try {
+    return velvane::guardOr<gboolean>("web extension message", FALSE, [&]() -> gboolean {
         const char* name = webkit_user_message_get_name(message);
         GVariant* parameters = webkit_user_message_get_parameters(message);
         if (!name || !parameters || !g_variant_is_of_type(parameters, G_VARIANT_TYPE_STRING))
             return FALSE;
         onProgramMessage(name, g_variant_get_string(parameters, nullptr));
         return TRUE;
-    } catch (...) {
-        return FALSE;
-    }
+    });
 }
 
 gboolean onPageMessage(WebKitWebPage* page, WebKitUserMessage* message, gpointer) {
-    try {
+    return velvane::guardOr<gboolean>("web extension page message", FALSE, [&]() -> gboolean {
         return velvane::ExtensionMessageRouter::standard().dispatch(page, message) ? TRUE : FALSE;
-    } catch (...) {
-        return FALSE;
-    }
+    });
 }
 
 void onPageCreated(WebKitWebExtension*, WebKitWebPage* page, gpointer) {
-    try {
+    velvane::guard("web extension page created", [&] {
         g_signal_connect(page, "user-message-received", G_CALLBACK(&onPageMessage), nullptr);
         velvane::RequestFilter::attach(page);
         velvane::ScriptErrorReporter::attach(page);
-    } catch (...) {
-    }
+    });
 }
 
 // The start data: (program folder, {name: latest payload}), or the folder alone.
@@ -78,12 +75,14 @@ void readStartData(GVariant* data) {
 
 extern "C" G_MODULE_EXPORT void webkit_web_extension_initialize_with_user_data(
     WebKitWebExtension* extension, const GVariant* userData) {
-    try {
+    // The web process's lines go to the same log as the program's own.
+    static velvane::GLibLogSink logSink;
+    velvane::Log::setSink(&logSink);
+    velvane::guard("web extension start", [&] {
         readStartData(const_cast<GVariant*>(userData));
         g_signal_connect(extension, "user-message-received", G_CALLBACK(&onExtensionMessage),
                          nullptr);
         g_signal_connect(extension, "page-created", G_CALLBACK(&onPageCreated), nullptr);
         velvane::ExternalObject::install();
-    } catch (...) {
-    }
+    });
 }

@@ -5,6 +5,7 @@
 #include "navigation/BeforeNavigateHandler.h"
 #include "navigation/PageDisplay.h"
 #include "navigation/UserInputRecorder.h"
+#include "platform/Guard.h"
 #include "platform/PlatformServices.h"
 #include "windows/CChildFrame.h"
 #include "windows/CMainFrame.h"
@@ -12,18 +13,6 @@
 #include "windows/PageEventHooks.h"
 
 namespace velvane {
-namespace {
-
-// Engine events never let a failure escape: a handler that fails ends quietly.
-template <typename Fn>
-void guarded(Fn&& fn) {
-    try {
-        fn();
-    } catch (...) {
-    }
-}
-
-}  // namespace
 
 CFixedHtmlView::CFixedHtmlView(CMainFrame& frame, CChildFrame& window,
                                std::unique_ptr<IPageEngine> engine)
@@ -124,11 +113,11 @@ CChildFrame* CFixedHtmlView::openLinkInNewWindow(const std::string& address, int
 // ---- engine events
 
 void CFixedHtmlView::onBeforeNavigate2(NavigationInfo& info) {
-    guarded([&] { BeforeNavigateHandler(*this).run(info); });
+    guard("CFixedHtmlView::onBeforeNavigate2", [&] { BeforeNavigateHandler(*this).run(info); });
 }
 
 void CFixedHtmlView::onNewWindow2(NewWindowInfo& info) {
-    guarded([&] {
+    guard("CFixedHtmlView::onNewWindow2", [&] {
         const PageEventHooks& hooks = frame_.pageHooks();
         if (hooks.newWindow) {
             hooks.newWindow(*this, info);
@@ -139,36 +128,40 @@ void CFixedHtmlView::onNewWindow2(NewWindowInfo& info) {
 }
 
 void CFixedHtmlView::onNavigateComplete2(const std::string& address, bool topLevel) {
-    guarded([&] { PageDisplay(*this).navigateComplete(address, topLevel); });
+    guard("CFixedHtmlView::onNavigateComplete2",
+          [&] { PageDisplay(*this).navigateComplete(address, topLevel); });
 }
 
 void CFixedHtmlView::onDocumentComplete(const std::string& address, bool topLevel) {
-    guarded([&] { PageDisplay(*this).documentComplete(address, topLevel); });
+    guard("CFixedHtmlView::onDocumentComplete",
+          [&] { PageDisplay(*this).documentComplete(address, topLevel); });
 }
 
 void CFixedHtmlView::onTitleChange(const std::string& title) {
-    guarded([&] { PageDisplay(*this).titleChange(title); });
+    guard("CFixedHtmlView::onTitleChange", [&] { PageDisplay(*this).titleChange(title); });
 }
 
 void CFixedHtmlView::onStatusTextChange(const std::string& text) {
-    guarded([&] { PageDisplay(*this).statusTextChange(text); });
+    guard("CFixedHtmlView::onStatusTextChange", [&] { PageDisplay(*this).statusTextChange(text); });
 }
 
 void CFixedHtmlView::onProgressChange(long value, long maximum) {
-    guarded([&] { PageDisplay(*this).progressChange(value, maximum); });
+    guard("CFixedHtmlView::onProgressChange",
+          [&] { PageDisplay(*this).progressChange(value, maximum); });
 }
 
 void CFixedHtmlView::onCommandStateChange(HistoryCommand command, bool enable) {
-    guarded([&] { PageDisplay(*this).commandStateChange(command, enable); });
+    guard("CFixedHtmlView::onCommandStateChange",
+          [&] { PageDisplay(*this).commandStateChange(command, enable); });
 }
 
 void CFixedHtmlView::onLoadFailed(const std::string& address, const std::string& reason) {
-    guarded([&] { PageDisplay(*this).loadFailed(address, reason); });
+    guard("CFixedHtmlView::onLoadFailed", [&] { PageDisplay(*this).loadFailed(address, reason); });
 }
 
 bool CFixedHtmlView::onPageInput(const PageInput& input) {
     bool consumed = false;
-    guarded([&] {
+    guard("CFixedHtmlView::onPageInput", [&] {
         const AppSettings& settings = frame_.settings();
         UserInputRecorder::Conditions conditions;
         conditions.linkInNewWindow = settings.linkInNewWindow != 0;
@@ -193,27 +186,29 @@ bool CFixedHtmlView::onPageInput(const PageInput& input) {
 }
 
 void CFixedHtmlView::onScriptDialog(ScriptDialogInfo& info) {
-    guarded([&] {
+    guard("CFixedHtmlView::onScriptDialog", [&] {
         const PageEventHooks& hooks = frame_.pageHooks();
         if (hooks.scriptDialog) hooks.scriptDialog(*this, info);
     });
 }
 
 void CFixedHtmlView::onCloseRequested() {
-    guarded([&] { frame_.windows().closeWindow(&window_); });
+    guard("CFixedHtmlView::onCloseRequested", [&] { frame_.windows().closeWindow(&window_); });
 }
 
 void CFixedHtmlView::onContextMenu(const PageMenuContext& context,
                                    std::vector<PageMenuItem>& items) {
-    guarded([&] { items = frame_.host().contextMenuItems(context); });
+    guard("CFixedHtmlView::onContextMenu",
+          [&] { items = frame_.host().contextMenuItems(context); });
 }
 
 void CFixedHtmlView::onContextMenuCommand(int command, const PageMenuContext& context) {
-    guarded([&] { frame_.host().contextMenuCommand(*this, command, context); });
+    guard("CFixedHtmlView::onContextMenuCommand",
+          [&] { frame_.host().contextMenuCommand(*this, command, context); });
 }
 
 void CFixedHtmlView::onExtensionMessage(const std::string& name, const std::string& payload) {
-    guarded([&] {
+    guard("CFixedHtmlView::onExtensionMessage", [&] {
         const PageEventHooks& hooks = frame_.pageHooks();
         if (hooks.extensionMessage) hooks.extensionMessage(*this, name, payload);
     });

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <thread>
 
+#include "HandlerFailureCheck.h"
 #include "gtk/WebKitContext.h"
 
 namespace velvane::gui {
@@ -21,6 +22,8 @@ class GtkEnvironment : public ::testing::Environment {
             FAIL() << "no display: run the GUI tests under xvfb-run -a";
         }
         Gtk::Main::init_gtkmm_internals();
+        // Here rather than at static start: after the command line chose the printer.
+        HandlerFailureCheck::install();
     }
 };
 

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <optional>
 
+#include "platform/Guard.h"
+
 namespace velvane {
 namespace {
 
@@ -147,6 +149,7 @@ FilterState FilterStateMessage::decode(std::string_view payload) {
     try {
         if (auto state = parse(payload)) return std::move(*state);
     } catch (...) {
+        Log::warning("FilterStateMessage::decode", currentFailure());
         // Out of memory on a huge payload: nothing is filtered rather than the process ending.
     }
     return {};
