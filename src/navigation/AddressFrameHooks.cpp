@@ -8,9 +8,7 @@ namespace velvane {
 
 CAddressController::Hooks addressHooksFor(CMainFrame& frame) {
     CAddressController::Hooks hooks;
-    hooks.open = [&frame](const OpenRequest& request) {
-        return frame.open(request) != nullptr;
-    };
+    hooks.open = [&frame](const OpenRequest& request) { return frame.open(request) != nullptr; };
     hooks.activeUrl = [&frame]() -> std::optional<std::string> {
         CChildFrame* page = frame.activePage();
         if (!page) return std::nullopt;
@@ -21,7 +19,8 @@ CAddressController::Hooks addressHooksFor(CMainFrame& frame) {
         const bool activate = where.activate;
         // No web-proxy rewrite exists yet, so a direct navigation is an ordinary one for now.
         CChildFrame* previous = frame.activePage();
-        CChildFrame* target = newWindow ? frame.open({.mode = OpenMode::Create, .activate = activate}) : previous;
+        CChildFrame* target =
+            newWindow ? frame.open({.mode = OpenMode::Create, .activate = activate}) : previous;
         if (!target) return;
         if (newWindow && previous && previous != target)
             target->view().webProxy = previous->view().webProxy;

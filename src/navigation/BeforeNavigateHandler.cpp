@@ -12,12 +12,12 @@
 #include "navigation/UserInputRecorder.h"
 #include "platform/Log.h"
 #include "platform/PlatformServices.h"
-#include "windows/TabBarLayout.h"
 #include "windows/CChildFrame.h"
 #include "windows/CFixedHtmlView.h"
 #include "windows/CMainFrame.h"
 #include "windows/CWindowManager.h"
 #include "windows/PageEventHooks.h"
+#include "windows/TabBarLayout.h"
 
 namespace velvane {
 namespace {

@@ -192,7 +192,9 @@ void CAddressController::go(const std::string& typed, Modifiers keys) {
     }
 
     const bool newWindow = !activeUrl() || settings_.addressInNewWindow || keys.alt;
-    if (!navigateTarget(navigation, {.newWindow = newWindow, .activate = settings_.activeNewAddress != 0})) return;
+    if (!navigateTarget(navigation,
+                        {.newWindow = newWindow, .activate = settings_.activeNewAddress != 0}))
+        return;
     if (const auto url = activeUrl(); url && *url != "about:blank") focusPage();
 
     if (typed_.addTyped(listForm)) updateList();
@@ -340,7 +342,8 @@ void CAddressController::registerCommands(CommandTable& commands) {
     commands.registerCommand(cmd::Open, [this] { openDialog(); });
     commands.registerCommand(cmd::CleanTypedAddress, [this] { cleanTypedAddresses(); });
     commands.registerCommand(cmd::HomePage, [this] {
-        if (hooks.open) hooks.open({.target = OpenTarget::HomePage, .activate = settings_.activeFileNew != 0});
+        if (hooks.open)
+            hooks.open({.target = OpenTarget::HomePage, .activate = settings_.activeFileNew != 0});
     });
     commands.registerCommand(cmd::GoHome, [this] { goHome(); });
     commands.registerCommand(
@@ -471,7 +474,8 @@ void CAddressController::chooseUpEntry(int index) {
 
 void CAddressController::goHome() {
     if (settings_.homeInNewWindow || !activeUrl()) {
-        if (hooks.open) hooks.open({.target = OpenTarget::HomePage, .activate = settings_.activeFileNew != 0});
+        if (hooks.open)
+            hooks.open({.target = OpenTarget::HomePage, .activate = settings_.activeFileNew != 0});
         return;
     }
     if (hooks.homePage) navigateTarget(hooks.homePage());
@@ -486,14 +490,16 @@ void CAddressController::openParentInNewWindow() {
     const auto url = activeUrl();
     if (!url) return;
     const std::string parent = F::parentPage(*url);
-    if (parent != *url && hooks.open) hooks.open({.url = parent, .activate = settings_.activeFileNew != 0});
+    if (parent != *url && hooks.open)
+        hooks.open({.url = parent, .activate = settings_.activeFileNew != 0});
 }
 
 void CAddressController::openRootInNewWindow() {
     const auto url = activeUrl();
     if (!url) return;
     const std::string root = F::rootPage(*url);
-    if (!root.empty() && hooks.open) hooks.open({.url = root, .activate = settings_.activeFileNew != 0});
+    if (!root.empty() && hooks.open)
+        hooks.open({.url = root, .activate = settings_.activeFileNew != 0});
 }
 
 // ---- dialogs
@@ -528,7 +534,8 @@ void CAddressController::openDialog() {
     model.confirm(settings_);
     const std::string text = F::trim(model.text);
     if (text.empty() || handOff_.take(text)) return;
-    navigateTarget(text, {.newWindow = !activeUrl() || settings_.openInNew, .activate = true, .direct = true});
+    navigateTarget(
+        text, {.newWindow = !activeUrl() || settings_.openInNew, .activate = true, .direct = true});
 }
 
 }  // namespace velvane

@@ -10,9 +10,9 @@
 #include "app/AppSettings.h"
 #include "navigation/AliasTable.h"
 #include "navigation/ExternalHandOff.h"
+#include "navigation/QuickKeys.h"
 #include "navigation/TypedAddressList.h"
 #include "platform/PlatformServices.h"
-#include "navigation/QuickKeys.h"
 #include "windows/OpenRequest.h"
 
 namespace velvane {

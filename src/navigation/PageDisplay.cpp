@@ -7,11 +7,11 @@
 #include "navigation/ErrorPage.h"
 #include "navigation/LoadProgress.h"
 #include "platform/PlatformServices.h"
-#include "windows/TabBarLayout.h"
 #include "windows/CChildFrame.h"
 #include "windows/CMainFrame.h"
 #include "windows/CWindowManager.h"
 #include "windows/PageEventHooks.h"
+#include "windows/TabBarLayout.h"
 
 namespace velvane {
 namespace {
@@ -207,7 +207,8 @@ void PageDisplay::progressChange(long progress, long maximum) {
         newImage = LoadProgress::completionImage(facts).value_or(oldImage);
     }
     if (newImage != oldImage) frame_.windows().setTabIcon(window_, newImage);
-    if (settings_.tabStyle == TabStyle::FlatButton && LoadProgress::changesTabWidth(before, now, oldImage, newImage))
+    if (settings_.tabStyle == TabStyle::FlatButton &&
+        LoadProgress::changesTabWidth(before, now, oldImage, newImage))
         frame_.windows().requestLayout();
 
     if (!finished) return;

@@ -46,10 +46,10 @@ class IDialogs {
     // The password dialog with its remember box: the field starts with initial and the box with
     // remember. A view without the box asks the plain password question and keeps remember.
     virtual std::optional<PasswordAnswer> passwordWithRemember(const std::string& caption,
-                                                              const std::string& prompt,
-                                                              const std::string& rememberText,
-                                                              const std::string& initial,
-                                                              bool remember) {
+                                                               const std::string& prompt,
+                                                               const std::string& rememberText,
+                                                               const std::string& initial,
+                                                               bool remember) {
         (void)rememberText;
         (void)initial;
         auto entered = password(caption, prompt);

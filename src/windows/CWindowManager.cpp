@@ -108,7 +108,8 @@ CChildFrame* CWindowManager::open(const OpenRequest& request) {
         if (hooks.bareDomain) address = hooks.bareDomain(address);
     }
 
-    CChildFrame* window = request.mode != OpenMode::AlwaysNew ? reusableWindow(sourceView) : nullptr;
+    CChildFrame* window =
+        request.mode != OpenMode::AlwaysNew ? reusableWindow(sourceView) : nullptr;
     const bool reused = window != nullptr;
     if (!window) {
         window = create(request);
@@ -169,7 +170,8 @@ CChildFrame* CWindowManager::reusableWindow(CFixedHtmlView* sourceView) {
             const bool fresh =
                 platform_.clock.monotonicMicros() - each->creationMicros < kFreshBlankMicros;
             if (view.nav.closing) break;
-            if (view.nav.requestedAddress == kBlank || (view.nav.requestedAddress.empty() && fresh)) {
+            if (view.nav.requestedAddress == kBlank ||
+                (view.nav.requestedAddress.empty() && fresh)) {
                 view.nav.loadProgress = 0;
                 return each.get();
             }
@@ -182,7 +184,8 @@ CChildFrame* CWindowManager::reusableWindow(CFixedHtmlView* sourceView) {
         CFixedHtmlView& view = window->view();
         // A window on its way out or under a password is not handed another page.
         if (view.nav.closing || window->isProtected || view.nav.loadProgress >= 0) continue;
-        const std::string& shown = view.nav.requestedAddress.empty() ? window->windowText : view.nav.requestedAddress;
+        const std::string& shown =
+            view.nav.requestedAddress.empty() ? window->windowText : view.nav.requestedAddress;
         if (shown != kBlank) continue;
         view.nav.loadProgress = Progress::Idle;
         view.reusedBlank = true;
@@ -436,7 +439,8 @@ void CWindowManager::setTabIcon(CChildFrame& window, int icon) {
 void CWindowManager::refreshTabIcon(CChildFrame& window) {
     if (tabs_.find(&window) < 0) return;
     const int icon = window.view().tabIcon;
-    if (window.view().nav.loadProgress >= 0 && icon != TabIcon::Unread && icon != TabIcon::Saved) return;
+    if (window.view().nav.loadProgress >= 0 && icon != TabIcon::Unread && icon != TabIcon::Saved)
+        return;
     if (window.locked) {
         setTabIcon(window, TabIcon::Locked);
     } else if (window.isProtected) {
@@ -516,7 +520,8 @@ void CWindowManager::onCloseRequest(CChildFrame* window) {
         }
     }
     int index = tabs_.find(window);
-    if (settings_.keepOnePage && index >= 0 && tabs_.count() == 1 && view.nav.requestedAddress == kBlank) {
+    if (settings_.keepOnePage && index >= 0 && tabs_.count() == 1 &&
+        view.nav.requestedAddress == kBlank) {
         view.nav.closing = false;
         return;
     }
@@ -537,7 +542,8 @@ void CWindowManager::onCloseRequest(CChildFrame* window) {
                 --other;
             }
         }
-        if (!view.nav.requestedAddress.empty() && view.nav.requestedAddress != kBlank && hooks.undoClose)
+        if (!view.nav.requestedAddress.empty() && view.nav.requestedAddress != kBlank &&
+            hooks.undoClose)
             hooks.undoClose(view.nav.requestedAddress, window->title);
         requestLayout();
         tabs_.refreshTooltips();

@@ -35,12 +35,12 @@ struct NavigationState {
     bool handOffRefused = false;    // the user refused this page a program outside
 
     // ---- user input over the page
-    std::uint64_t userInputTime = 0;  // counter value of the last left press/release or Enter
-    bool userInput = false;           // such input since the last NavigateComplete2
-    bool enterWithControl = false;    // Ctrl was down at the last Enter
-    int newWindowAllowance = 0;       // 0 none, 1 after a right press, 2 program script running
+    std::uint64_t userInputTime = 0;   // counter value of the last left press/release or Enter
+    bool userInput = false;            // such input since the last NavigateComplete2
+    bool enterWithControl = false;     // Ctrl was down at the last Enter
+    int newWindowAllowance = 0;        // 0 none, 1 after a right press, 2 program script running
     std::uint64_t rightPressTime = 0;  // counter value of the last right press
-    int clickX = 0;                   // page point of the last left press
+    int clickX = 0;                    // page point of the last left press
     int clickY = 0;
     int openInNewRequest = 0;  // OpenInNew bits
 

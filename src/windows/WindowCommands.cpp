@@ -139,7 +139,9 @@ void WindowCommands::registerNewCommands() {
     CommandTable& commands = frame_.commands();
     auto hasPage = [this] { return windows_.activeWindow() != nullptr; };
     // Home Page and From Clipboard go through address resolution, which registers them.
-    commands.registerCommand(cmd::BlankPage, [this] { windows_.open({.mode = OpenMode::AlwaysNew, .target = OpenTarget::Blank, .activate = true}); });
+    commands.registerCommand(cmd::BlankPage, [this] {
+        windows_.open({.mode = OpenMode::AlwaysNew, .target = OpenTarget::Blank, .activate = true});
+    });
     commands.registerCommand(
         cmd::SelectedText,
         [this] {

@@ -107,13 +107,14 @@ void WindowStates::markAlike(CChildFrame* reference) {
     if (!reference) return;
     TranslatableDialog input = standard_dialogs::inputDialog();
     if (currentLanguage().enabled()) DialogTranslator(currentLanguage()).translate(input);
-    const auto text =
-        platform_.dialogs.input(input.caption, str(ids::InputUrlPrompt), reference->view().nav.requestedAddress);
+    const auto text = platform_.dialogs.input(input.caption, str(ids::InputUrlPrompt),
+                                              reference->view().nav.requestedAddress);
     // An empty text would match every page.
     if (!text || text->empty()) return;
     for (int i = 0; i < windows_.windowCount(); ++i) {
         CChildFrame* window = windows_.tabWindow(i);
-        if (window && window->view().nav.requestedAddress.find(*text) != std::string::npos) flipMark(*window);
+        if (window && window->view().nav.requestedAddress.find(*text) != std::string::npos)
+            flipMark(*window);
     }
 }
 

@@ -103,10 +103,10 @@ std::optional<std::string> FakeDialogs::password(const std::string& caption,
 }
 
 std::optional<PasswordAnswer> FakeDialogs::passwordWithRemember(const std::string& caption,
-                                                               const std::string& prompt,
-                                                               const std::string& rememberText,
-                                                               const std::string& initial,
-                                                               bool remember) {
+                                                                const std::string& prompt,
+                                                                const std::string& rememberText,
+                                                                const std::string& initial,
+                                                                bool remember) {
     (void)rememberText;
     DialogQuestion q;
     q.kind = DialogKind::Password;

@@ -25,7 +25,7 @@ struct DialogQuestion {
     std::vector<FileFilter> filters;
     bool multiple = false;
     int initialColor = 0;
-    bool remember = false;  // password dialogs with a remember box: its state when shown
+    bool remember = false;    // password dialogs with a remember box: its state when shown
     bool unexpected = false;  // asked with no scripted answer left
 };
 
@@ -43,10 +43,10 @@ class FakeDialogs : public IDialogs {
     // Answered from the password answers; the box keeps its state unless answerRemember
     // scripted a click on it.
     std::optional<PasswordAnswer> passwordWithRemember(const std::string& caption,
-                                                      const std::string& prompt,
-                                                      const std::string& rememberText,
-                                                      const std::string& initial,
-                                                      bool remember) override;
+                                                       const std::string& prompt,
+                                                       const std::string& rememberText,
+                                                       const std::string& initial,
+                                                       bool remember) override;
     std::vector<std::string> openFiles(const std::string& caption,
                                        const std::vector<FileFilter>& filters,
                                        const std::string& initialFolder, bool multiple) override;

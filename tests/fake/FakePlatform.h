@@ -43,8 +43,7 @@ struct FakePlatform {
     PlatformServices services(IFrameView& frame) {
         return PlatformServices{scheduler, clock,          shell,   clipboard,     modifierKeys,
                                 dialogs,   platformValues, sound,   systemFigures, screenMetrics,
-                                trayIcon,  hotKey,         engines, frame,
-                                extensions};
+                                trayIcon,  hotKey,         engines, frame,         extensions};
     }
 };
 

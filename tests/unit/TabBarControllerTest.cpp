@@ -45,7 +45,8 @@ class TabBarControllerTest : public ::testing::Test {
         frame_ = std::make_unique<CMainFrame>(*services_, paths_, settings_);
         for (int i = 0; i < count; ++i) {
             const std::string title(1, static_cast<char>('A' + i));
-            CChildFrame* window = frame_->windows().open({.mode = OpenMode::AlwaysNew, .target = OpenTarget::Blank});
+            CChildFrame* window =
+                frame_->windows().open({.mode = OpenMode::AlwaysNew, .target = OpenTarget::Blank});
             ASSERT_NE(window, nullptr);
             engine(*window).simulateLoad("http://site.test/" + title, title);
             fake_.scheduler.runPosted();
@@ -157,7 +158,8 @@ TEST_F(TabBarControllerTest, FiveHundredTabsLayOutAndCloseOneByOne) {
     settings_.allowMc = 1;
     openPages(0);
     for (int i = 0; i < 500; ++i) {
-        CChildFrame* window = frame_->windows().open({.mode = OpenMode::AlwaysNew, .target = OpenTarget::Blank});
+        CChildFrame* window =
+            frame_->windows().open({.mode = OpenMode::AlwaysNew, .target = OpenTarget::Blank});
         ASSERT_NE(window, nullptr);
         engine(*window).simulateLoad("http://site.test/" + std::to_string(i), "Page");
     }

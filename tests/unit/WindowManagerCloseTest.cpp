@@ -140,7 +140,8 @@ TEST_F(WindowManagerCloseTest, ALockedWindowAsksBeforeItCloses) {
 
 TEST_F(WindowManagerCloseTest, KeepOnePageKeepsABlankLastTabAndReplacesAPageByOne) {
     settings_.keepOnePage = 1;
-    CChildFrame* blank = wm().open({.mode = OpenMode::AlwaysNew, .target = OpenTarget::Blank, .activate = true});
+    CChildFrame* blank =
+        wm().open({.mode = OpenMode::AlwaysNew, .target = OpenTarget::Blank, .activate = true});
     run();
     command(cmd::Close);
     EXPECT_EQ(wm().windowCount(), 1);
@@ -176,7 +177,8 @@ TEST_F(WindowManagerCloseTest, ClosedPagesGoToTheUndoListWithTheirTitles) {
 TEST_F(WindowManagerCloseTest, APageClosedWhileLoadingTakesItsLoadWithIt) {
     openPages({"A"});
     fake_.engines.setAutoLoad(false);
-    CChildFrame* loading = wm().open({.mode = OpenMode::AlwaysNew, .url = url("slow"), .activate = true});
+    CChildFrame* loading =
+        wm().open({.mode = OpenMode::AlwaysNew, .url = url("slow"), .activate = true});
     auto* engine = dynamic_cast<FakePageEngine*>(&loading->view().engine());
     ASSERT_TRUE(engine->beginLoad(url("slow")));
     ASSERT_EQ(wm().windowCount(), 2);
@@ -192,7 +194,8 @@ TEST_F(WindowManagerCloseTest, AWindowClosedBeforeItsFirstNavigationHasNoTabToLo
     openPages({"A", "B"});
     activate("B");
     fake_.engines.setAutoLoad(false);
-    CChildFrame* popup = wm().open({.mode = OpenMode::Create, .source = &tab("B")->view(), .activate = true});
+    CChildFrame* popup =
+        wm().open({.mode = OpenMode::Create, .source = &tab("B")->view(), .activate = true});
     ASSERT_EQ(wm().activeWindow(), popup);
     wm().closeWindow(popup);
     run();
@@ -202,7 +205,8 @@ TEST_F(WindowManagerCloseTest, AWindowClosedBeforeItsFirstNavigationHasNoTabToLo
 
 TEST_F(WindowManagerCloseTest, FiveHundredWindowsListTwoHundredFiftyAndAllClose) {
     settings_.newSequence = 0;
-    for (int i = 0; i < 500; ++i) wm().open({.mode = OpenMode::AlwaysNew, .url = url("p" + std::to_string(i))});
+    for (int i = 0; i < 500; ++i)
+        wm().open({.mode = OpenMode::AlwaysNew, .url = url("p" + std::to_string(i))});
     run();
     ASSERT_EQ(wm().windowCount(), 500);
     wm().activateTab(3, false);
