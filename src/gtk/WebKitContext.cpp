@@ -50,6 +50,11 @@ std::string WebKitContext::executableFolder() {
 WebKitContext::WebKitContext(const Options& options)
     : extensionFolder_(chooseExtensionFolder(options.extensionFolder)),
       extensionUserData_(options.extensionUserData) {
+    // The engine's DMA-BUF renderer leaves areas of a page window blank when a menu or another
+    // window that covered them goes away while the page is idle (seen with page windows that do
+    // not fill the page area). The engine's other renderer repaints them. A value the user set
+    // wins.
+    g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
     if (options.ephemeral || options.dataFolder.empty()) {
         dataManager_ = webkit_website_data_manager_new_ephemeral();
     } else {
