@@ -1,10 +1,14 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace velvane {
+
+// Appends one code point as UTF-8.
+void appendCodePoint(std::string& out, std::uint32_t code);
 
 // Cuts text to at most maxBytes, never inside a UTF-8 sequence.
 std::string cutUtf8(const std::string& text, std::size_t maxBytes);

@@ -6,6 +6,7 @@
 #include "app/DialogTranslator.h"
 #include "app/Language.h"
 #include "app/StringIds.h"
+#include "app/Utf8Text.h"
 #include "ui/CommandIds.h"
 #include "windows/CChildFrame.h"
 #include "windows/CMainFrame.h"
@@ -16,24 +17,6 @@ namespace {
 
 using PageState = IFrameView::PageState;
 using PageArrangement = IFrameView::PageArrangement;
-
-void appendUtf8(std::string& out, unsigned code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
 
 bool readHex4(const std::string& text, std::size_t at, unsigned& value) {
     if (at + 4 > text.size()) return false;
@@ -96,7 +79,7 @@ std::string WindowCommands::jsonString(const std::string& json) {
                     code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
                     i += 6;
                 }
-                appendUtf8(out, code);
+                appendCodePoint(out, code);
                 break;
             }
             default:  // \" \\ \/
