@@ -101,8 +101,15 @@ TEST_F(ChromeGuiTest, ErrorAboutAWindowThatIsGoneDoesNotEndTheProgram) {
     XMapWindow(display, gone);
     XSync(display, False);
     EXPECT_EQ(XErrorTrap::ignoredCount(), before + 1);
-    // Still running: the main loop turns and the window answers.
-    runMainLoopFor(100ms);
+    // Still running: work posted after the error runs, and the window is still there.
+    bool turned = false;
+    g_idle_add(
+        +[](gpointer data) {
+            *static_cast<bool*>(data) = true;
+            return G_SOURCE_REMOVE;
+        },
+        &turned);
+    EXPECT_TRUE(waitUntil([&] { return turned; }));
     EXPECT_TRUE(program->window().window().get_visible());
     program->app().exitSequence(true);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <gtkmm/main.h>
+#include <webkit2/webkit2.h>
 
 #include <memory>
 #include <sstream>
@@ -55,6 +56,35 @@ bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds time
 
 void runMainLoopFor(std::chrono::milliseconds duration) {
     waitUntil([] { return false; }, duration);
+}
+
+bool waitForPointerTarget(GtkWidget* webView, double x, double y, PointerTarget target) {
+    struct Seen {
+        PointerTarget target;
+        bool found = false;
+    } seen{target};
+    auto onTarget = +[](WebKitWebView*, WebKitHitTestResult* hit, guint, gpointer data) {
+        auto* seen = static_cast<Seen*>(data);
+        seen->found = seen->found || (seen->target == PointerTarget::Link
+                                          ? webkit_hit_test_result_context_is_link(hit)
+                                          : webkit_hit_test_result_context_is_image(hit));
+    };
+    const gulong handler =
+        g_signal_connect(webView, "mouse-target-changed", G_CALLBACK(onTarget), &seen);
+    // A motion that arrives before the page is laid out finds nothing; the pointer moves again
+    // now and then until the engine names the target.
+    auto lastMotion = std::chrono::steady_clock::time_point{};
+    const bool found = waitUntil([&] {
+        const auto now = std::chrono::steady_clock::now();
+        if (!seen.found && now - lastMotion > 50ms) {
+            lastMotion = now;
+            pointerMotion(webView, x + 1, y);
+            pointerMotion(webView, x, y);
+        }
+        return seen.found;
+    });
+    g_signal_handler_disconnect(webView, handler);
+    return found;
 }
 
 NavigateRequest navigation(const std::string& url, const std::string& headers) {

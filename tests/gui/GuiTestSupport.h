@@ -38,6 +38,13 @@ bool buttonEvent(GtkWidget* widget, GdkEventType type, guint button, double x, d
 void clickAt(GtkWidget* widget, double x, double y);
 bool keyEvent(GtkWidget* widget, guint keyval, guint state = 0);
 
+// What a page shows under the pointer.
+enum class PointerTarget { Link, Image };
+
+// Moves the pointer over (x, y) of a web view until the engine reports the target there: the
+// page is laid out and takes clicks at that point. False when it never does.
+bool waitForPointerTarget(GtkWidget* webView, double x, double y, PointerTarget target);
+
 // An engine context for tests: nothing stored on disk, the extension from the build folder.
 WebKitContext& testEngineContext();
 

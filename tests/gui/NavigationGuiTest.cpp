@@ -142,9 +142,8 @@ TEST_F(NavigationGuiTest, MiddleClickOpensTheLinkInANewPageWindowBehind) {
     CChildFrame* page = active();
     GtkWidget* widget = pageWidget(*page);
     ASSERT_TRUE(waitUntil([&] { return gtk_widget_get_mapped(widget); }));
-    runMainLoopFor(200ms);
+    ASSERT_TRUE(waitForPointerTarget(widget, 20, 30, PointerTarget::Link));
 
-    pointerMotion(widget, 20, 30);
     buttonEvent(widget, GDK_BUTTON_PRESS, 2, 20, 30);
     buttonEvent(widget, GDK_BUTTON_RELEASE, 2, 20, 30);
     ASSERT_TRUE(waitUntil([&] { return frame_->pageCount() == 2; })) << "no new page window";

@@ -98,11 +98,10 @@ TEST(PageContextMenuGuiTest, ImageMenuOffersTheImageAddressToTheContentFilter) {
     ASSERT_NE(engine, nullptr);
     GtkWidget* page = engine->widget();
     ASSERT_TRUE(waitUntil([&] { return gtk_widget_get_mapped(page); }));
-    runMainLoopFor(200ms);
+    ASSERT_TRUE(waitForPointerTarget(page, 60, 60, PointerTarget::Image));
 
     SeenMenu seen;
     const gulong looking = g_signal_connect(page, "context-menu", G_CALLBACK(&lookAtMenu), &seen);
-    pointerMotion(page, 60, 60);
     buttonEvent(page, GDK_BUTTON_PRESS, 3, 60, 60);
     buttonEvent(page, GDK_BUTTON_RELEASE, 3, 60, 60);
     ASSERT_TRUE(waitUntil([&] { return seen.seen; }));
