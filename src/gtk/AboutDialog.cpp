@@ -3,22 +3,11 @@
 #include <webkit2/webkit2.h>
 
 #include "app/Language.h"
+#include "gtk/AddressDialogText.h"
 #include "ui/AboutDialogModel.h"
 
 namespace velvane {
 namespace {
-
-Glib::ustring mnemonic(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '_') {
-            out += "__";
-        } else {
-            out += c == '&' ? '_' : c;
-        }
-    }
-    return out;
-}
 
 Gtk::Label& label(Gtk::Label& widget, const std::string& text, const char* name) {
     widget.set_text(text);
@@ -44,7 +33,7 @@ void AboutDialog::run(Gtk::Window* parent, const std::string& resourceFolder) {
     dialog.set_name("about-dialog");
     if (parent) dialog.set_transient_for(*parent);
     dialog.set_default_size(560, 440);
-    dialog.add_button(mnemonic(model.text(1)), Gtk::RESPONSE_OK);
+    dialog.add_button(AddressDialogText::mnemonic(model.text(1)), Gtk::RESPONSE_OK);
     dialog.set_default_response(Gtk::RESPONSE_OK);
 
     Gtk::Box& box = *dialog.get_content_area();

@@ -5,22 +5,10 @@
 #include "app/Language.h"
 #include "app/SelectLanguageModel.h"
 #include "app/SettingsStore.h"
+#include "gtk/AddressDialogText.h"
 
 namespace velvane {
 namespace {
-
-// Dialog texts keep "&" before their mnemonic letter; the toolkit wants "_".
-Glib::ustring mnemonic(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '_') {
-            out += "__";
-        } else {
-            out += c == '&' ? '_' : c;
-        }
-    }
-    return out;
-}
 
 class Columns : public Gtk::TreeModelColumnRecord {
   public:
@@ -53,8 +41,8 @@ bool SelectLanguageDialog::run(Gtk::Window* parent, const std::string& languageF
         if (control.id == 1) okText = control.text;
         if (control.id == 2) cancelText = control.text;
     }
-    dialog.add_button(mnemonic(cancelText), Gtk::RESPONSE_CANCEL);
-    dialog.add_button(mnemonic(okText), Gtk::RESPONSE_OK);
+    dialog.add_button(AddressDialogText::mnemonic(cancelText), Gtk::RESPONSE_CANCEL);
+    dialog.add_button(AddressDialogText::mnemonic(okText), Gtk::RESPONSE_OK);
     dialog.set_default_response(Gtk::RESPONSE_OK);
 
     Columns columns;
