@@ -5,8 +5,8 @@
 #include <fstream>
 #include <string>
 
-#include "app/IniCache.h"
-#include "app/SettingsStore.h"
+#include "app/settings/IniCache.h"
+#include "app/settings/SettingsStore.h"
 
 namespace velvane {
 namespace {

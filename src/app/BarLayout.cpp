@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/SettingsStore.h"
+#include "app/settings/SettingsStore.h"
 #include "platform/Guard.h"
 
 namespace velvane {

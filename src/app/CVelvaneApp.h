@@ -3,13 +3,13 @@
 #include <memory>
 #include <string>
 
-#include "app/AppPaths.h"
-#include "app/AppSettings.h"
 #include "app/CommandLine.h"
-#include "app/GeneralSettingsWriter.h"
 #include "app/HideShowToggle.h"
 #include "app/InstanceChannel.h"
-#include "app/SettingsStore.h"
+#include "app/settings/AppPaths.h"
+#include "app/settings/AppSettings.h"
+#include "app/settings/GeneralSettingsWriter.h"
+#include "app/settings/SettingsStore.h"
 #include "platform/PlatformServices.h"
 
 namespace velvane {

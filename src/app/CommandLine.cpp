@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/Language.h"
-#include "app/StringIds.h"
+#include "app/language/Language.h"
+#include "app/language/StringIds.h"
 
 #ifndef VELVANE_VERSION
 #define VELVANE_VERSION "unknown"

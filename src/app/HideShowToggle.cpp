@@ -1,8 +1,8 @@
 #include "app/HideShowToggle.h"
 
-#include "app/DialogTranslator.h"
-#include "app/Language.h"
-#include "app/StringIds.h"
+#include "app/language/DialogTranslator.h"
+#include "app/language/Language.h"
+#include "app/language/StringIds.h"
 #include "windows/CChildFrame.h"
 
 namespace velvane {

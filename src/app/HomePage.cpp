@@ -3,9 +3,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/AtomicFile.h"
-#include "app/Language.h"
-#include "app/StringIds.h"
+#include "app/language/Language.h"
+#include "app/language/StringIds.h"
+#include "app/settings/AtomicFile.h"
 #include "navigation/ErrorPage.h"
 #include "search/SearchEngineList.h"
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/AppPaths.h"
+#include "app/settings/AppPaths.h"
 
 namespace velvane {
 

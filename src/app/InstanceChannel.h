@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Utf8Text.h"
+#include "app/language/Utf8Text.h"
 
 namespace velvane {
 

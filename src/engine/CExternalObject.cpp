@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <optional>
 
-#include "app/Language.h"
-#include "app/StringIds.h"
+#include "app/language/Language.h"
+#include "app/language/StringIds.h"
 #include "platform/Guard.h"
 #include "ui/CommandIds.h"
 

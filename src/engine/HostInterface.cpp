@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "app/AppSettings.h"
-#include "app/Language.h"
-#include "app/StringIds.h"
+#include "app/language/Language.h"
+#include "app/language/StringIds.h"
+#include "app/settings/AppSettings.h"
 #include "navigation/AddressFunctions.h"
 #include "pagedata/CCollectors.h"
 #include "platform/Guard.h"

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "app/AppSettings.h"
-#include "app/DialogTranslator.h"
-#include "app/Language.h"
-#include "app/SettingsStore.h"
-#include "app/StringIds.h"
+#include "app/language/DialogTranslator.h"
+#include "app/language/Language.h"
+#include "app/language/StringIds.h"
+#include "app/settings/AppSettings.h"
+#include "app/settings/SettingsStore.h"
 #include "engine/HostInterface.h"
 #include "filters/AddToPopupModel.h"
 #include "filters/ContentFilterPageModel.h"

@@ -1,6 +1,6 @@
 #include "filters/ContentFilterPageModel.h"
 
-#include "app/AppSettings.h"
+#include "app/settings/AppSettings.h"
 #include "filters/FilterListPair.h"
 #include "filters/FilterLists.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "app/DialogTranslator.h"
+#include "app/language/DialogTranslator.h"
 #include "filters/FilterListEditor.h"
 
 namespace velvane {

@@ -3,7 +3,7 @@
 #include <exception>
 #include <mutex>
 
-#include "app/IniFile.h"
+#include "app/settings/IniFile.h"
 #include "platform/Guard.h"
 
 namespace velvane {

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "app/DialogTranslator.h"
+#include "app/language/DialogTranslator.h"
 
 namespace velvane {
 

@@ -1,6 +1,6 @@
 #include "filters/FilterSwitches.h"
 
-#include "app/AppSettings.h"
+#include "app/settings/AppSettings.h"
 
 namespace velvane {
 

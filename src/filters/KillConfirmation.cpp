@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "app/AppSettings.h"
-#include "app/Language.h"
-#include "app/SettingsStore.h"
-#include "app/StringIds.h"
+#include "app/language/Language.h"
+#include "app/language/StringIds.h"
+#include "app/settings/AppSettings.h"
+#include "app/settings/SettingsStore.h"
 #include "filters/CAdFilters.h"
 #include "filters/FilterDialogs.h"
 #include "filters/PopupConfirmModel.h"

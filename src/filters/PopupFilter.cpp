@@ -1,6 +1,6 @@
 #include "filters/PopupFilter.h"
 
-#include "app/AppSettings.h"
+#include "app/settings/AppSettings.h"
 #include "filters/CAdFilters.h"
 #include "filters/FilterLists.h"
 #include "filters/KillConfirmation.h"

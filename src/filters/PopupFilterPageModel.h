@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "app/DialogTranslator.h"
+#include "app/language/DialogTranslator.h"
 #include "filters/FilterListEditor.h"
 
 namespace velvane {

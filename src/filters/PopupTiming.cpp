@@ -1,6 +1,6 @@
 #include "filters/PopupTiming.h"
 
-#include "app/AppSettings.h"
+#include "app/settings/AppSettings.h"
 #include "platform/Clock.h"
 
 namespace velvane {

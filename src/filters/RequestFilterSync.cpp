@@ -1,8 +1,8 @@
 #include "filters/RequestFilterSync.h"
 
-#include "app/AppSettings.h"
-#include "app/Language.h"
-#include "app/StringIds.h"
+#include "app/language/Language.h"
+#include "app/language/StringIds.h"
+#include "app/settings/AppSettings.h"
 #include "filters/match/ContentRule.h"
 #include "pagedata/CollectorPage.h"
 

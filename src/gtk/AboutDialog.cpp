@@ -2,7 +2,7 @@
 
 #include <webkit2/webkit2.h>
 
-#include "app/Language.h"
+#include "app/language/Language.h"
 #include "gtk/AddressDialogText.h"
 #include "ui/AboutDialogModel.h"
 

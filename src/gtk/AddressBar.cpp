@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/Language.h"
-#include "app/StringIds.h"
+#include "app/language/Language.h"
+#include "app/language/StringIds.h"
 #include "gtk/AliasDialog.h"
 #include "gtk/OpenDialog.h"
 #include "gtk/QuickKeyDialog.h"

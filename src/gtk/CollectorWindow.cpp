@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/DialogTranslator.h"
-#include "app/Language.h"
-#include "app/StringIds.h"
+#include "app/language/DialogTranslator.h"
+#include "app/language/Language.h"
+#include "app/language/StringIds.h"
 #include "pagedata/CCollectors.h"
 #include "ui/CommandIds.h"
 

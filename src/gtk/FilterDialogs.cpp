@@ -2,7 +2,7 @@
 
 #include "gtk/GtkDialogs.h"
 
-#include "app/Language.h"
+#include "app/language/Language.h"
 #include "filters/AddToPopupModel.h"
 #include "filters/ContentFilterPageModel.h"
 #include "filters/PopupConfirmModel.h"

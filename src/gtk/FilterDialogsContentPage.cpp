@@ -2,7 +2,7 @@
 
 #include <tuple>
 
-#include "app/Language.h"
+#include "app/language/Language.h"
 #include "filters/ContentFilterPageModel.h"
 #include "gtk/AddressDialogText.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "app/DialogTranslator.h"
+#include "app/language/DialogTranslator.h"
 
 namespace velvane {
 

@@ -2,7 +2,7 @@
 
 #include <tuple>
 
-#include "app/Language.h"
+#include "app/language/Language.h"
 #include "filters/PopupFilterPageModel.h"
 #include "gtk/AddressDialogText.h"
 

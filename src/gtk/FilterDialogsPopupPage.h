@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "app/DialogTranslator.h"
+#include "app/language/DialogTranslator.h"
 #include "gtk/FilterDialogsListEditor.h"
 
 namespace velvane {

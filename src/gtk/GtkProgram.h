@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/CVelvaneApp.h"
-#include "app/IniPlatformValues.h"
+#include "app/settings/IniPlatformValues.h"
 #include "gtk/GtkClipboard.h"
 #include "gtk/GtkClock.h"
 #include "gtk/GtkDialogs.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/AppSettings.h"
-#include "app/Language.h"
-#include "app/StringIds.h"
+#include "app/language/Language.h"
+#include "app/language/StringIds.h"
+#include "app/settings/AppSettings.h"
 #include "gtk/AcceleratorText.h"
 #include "gtk/PageFrame.h"
 #include "gtk/WebKitPageEngine.h"

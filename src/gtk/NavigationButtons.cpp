@@ -1,6 +1,6 @@
 #include "gtk/NavigationButtons.h"
 
-#include "app/Language.h"
+#include "app/language/Language.h"
 #include "platform/Guard.h"
 #include "platform/PageEngine.h"
 #include "ui/CommandIds.h"

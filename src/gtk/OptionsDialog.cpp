@@ -2,8 +2,8 @@
 
 #include "gtk/GtkDialogs.h"
 
-#include "app/DialogTranslator.h"
-#include "app/Language.h"
+#include "app/language/DialogTranslator.h"
+#include "app/language/Language.h"
 #include "gtk/AddressDialogText.h"
 
 namespace velvane {

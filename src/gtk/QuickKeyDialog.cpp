@@ -2,7 +2,7 @@
 
 #include "gtk/GtkDialogs.h"
 
-#include "app/Language.h"
+#include "app/language/Language.h"
 #include "gtk/AddressDialogText.h"
 #include "navigation/QuickKeyDialogModel.h"
 

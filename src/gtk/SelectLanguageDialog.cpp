@@ -2,9 +2,9 @@
 
 #include "gtk/GtkDialogs.h"
 
-#include "app/Language.h"
-#include "app/SelectLanguageModel.h"
-#include "app/SettingsStore.h"
+#include "app/language/Language.h"
+#include "app/language/SelectLanguageModel.h"
+#include "app/settings/SettingsStore.h"
 #include "gtk/AddressDialogText.h"
 
 namespace velvane {

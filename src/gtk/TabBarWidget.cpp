@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/AppSettings.h"
+#include "app/settings/AppSettings.h"
 #include "platform/Guard.h"
 #include "windows/CMainFrame.h"
 #include "windows/CTabBar.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <optional>
 
-#include "app/Language.h"
-#include "app/StringIds.h"
+#include "app/language/Language.h"
+#include "app/language/StringIds.h"
 #include "engine/HeaderLines.h"
 #include "engine/PostFormPage.h"
 #include "engine/UrlFixup.h"

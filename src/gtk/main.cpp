@@ -5,8 +5,8 @@
 #include <iostream>
 #include <system_error>
 
-#include "app/Language.h"
-#include "app/StringIds.h"
+#include "app/language/Language.h"
+#include "app/language/StringIds.h"
 #include "gtk/GtkProgram.h"
 
 int main(int argc, char** argv) {

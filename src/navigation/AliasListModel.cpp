@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/Language.h"
-#include "app/StringIds.h"
+#include "app/language/Language.h"
+#include "app/language/StringIds.h"
 #include "navigation/AddressFunctions.h"
 #include "navigation/AliasTable.h"
 #include "navigation/InputAliasModel.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/IniFile.h"
+#include "app/settings/IniFile.h"
 #include "navigation/AddressFunctions.h"
 
 namespace velvane {

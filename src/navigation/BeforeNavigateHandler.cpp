@@ -2,9 +2,9 @@
 
 #include <sys/stat.h>
 
-#include "app/AppSettings.h"
-#include "app/Language.h"
-#include "app/StringIds.h"
+#include "app/language/Language.h"
+#include "app/language/StringIds.h"
+#include "app/settings/AppSettings.h"
 #include "navigation/AddressCategory.h"
 #include "navigation/AddressFunctions.h"
 #include "navigation/CAddressController.h"

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "app/IniFile.h"
-#include "app/Language.h"
-#include "app/SettingsStore.h"
-#include "app/StringIds.h"
+#include "app/language/Language.h"
+#include "app/language/StringIds.h"
+#include "app/settings/IniFile.h"
+#include "app/settings/SettingsStore.h"
 #include "navigation/AddressBarView.h"
 #include "navigation/AddressCompletion.h"
 #include "navigation/AddressFunctions.h"

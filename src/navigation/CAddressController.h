@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/AppPaths.h"
-#include "app/AppSettings.h"
+#include "app/settings/AppPaths.h"
+#include "app/settings/AppSettings.h"
 #include "navigation/AliasTable.h"
 #include "navigation/ExternalHandOff.h"
 #include "navigation/QuickKeys.h"

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "app/Language.h"
-#include "app/StringIds.h"
+#include "app/language/Language.h"
+#include "app/language/StringIds.h"
 #include "navigation/AddressFunctions.h"
 #include "platform/Dialogs.h"
 #include "platform/Shell.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AppSettings.h"
+#include "app/settings/AppSettings.h"
 #include "navigation/EnvironmentExpander.h"
 
 namespace velvane {

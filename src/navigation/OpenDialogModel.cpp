@@ -1,7 +1,7 @@
 #include "navigation/OpenDialogModel.h"
 
-#include "app/Language.h"
-#include "app/StringIds.h"
+#include "app/language/Language.h"
+#include "app/language/StringIds.h"
 #include "navigation/TypedAddressList.h"
 #include "platform/Dialogs.h"
 

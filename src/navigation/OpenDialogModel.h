@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "app/AppSettings.h"
-#include "app/DialogTranslator.h"
+#include "app/language/DialogTranslator.h"
+#include "app/settings/AppSettings.h"
 
 namespace velvane {
 

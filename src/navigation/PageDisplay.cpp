@@ -1,6 +1,6 @@
 #include "navigation/PageDisplay.h"
 
-#include "app/AppSettings.h"
+#include "app/settings/AppSettings.h"
 #include "navigation/AddressCategory.h"
 #include "navigation/AddressFunctions.h"
 #include "navigation/BeforeNavigateHandler.h"

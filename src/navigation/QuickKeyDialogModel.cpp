@@ -1,9 +1,9 @@
 #include "navigation/QuickKeyDialogModel.h"
 
-#include "app/IniFile.h"
-#include "app/Language.h"
-#include "app/SettingsStore.h"
-#include "app/StringIds.h"
+#include "app/language/Language.h"
+#include "app/language/StringIds.h"
+#include "app/settings/IniFile.h"
+#include "app/settings/SettingsStore.h"
 
 namespace velvane {
 

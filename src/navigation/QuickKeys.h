@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AppSettings.h"
+#include "app/settings/AppSettings.h"
 
 namespace velvane {
 

@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <string_view>
 
-#include "app/AppPaths.h"
-#include "app/AppSettings.h"
-#include "app/IniFile.h"
-#include "app/Language.h"
-#include "app/StringIds.h"
+#include "app/language/Language.h"
+#include "app/language/StringIds.h"
+#include "app/settings/AppPaths.h"
+#include "app/settings/AppSettings.h"
+#include "app/settings/IniFile.h"
 #include "pagedata/CollectorAddress.h"
 #include "pagedata/CollectorLine.h"
 #include "pagedata/CollectorText.h"

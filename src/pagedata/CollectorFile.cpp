@@ -9,7 +9,7 @@
 #include <fstream>
 #include <functional>
 
-#include "app/AtomicFile.h"
+#include "app/settings/AtomicFile.h"
 #include "pagedata/CollectorText.h"
 
 namespace velvane {

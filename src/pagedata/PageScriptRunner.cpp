@@ -1,7 +1,7 @@
 #include "pagedata/PageScriptRunner.h"
 
-#include "app/Language.h"
-#include "app/StringIds.h"
+#include "app/language/Language.h"
+#include "app/language/StringIds.h"
 #include "pagedata/PageScript.h"
 
 namespace velvane {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/IniFile.h"
+#include "app/settings/IniFile.h"
 #include "navigation/AddressFunctions.h"
 #include "navigation/KeywordEncoder.h"
 

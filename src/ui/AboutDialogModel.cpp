@@ -4,7 +4,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "app/Language.h"
+#include "app/language/Language.h"
 
 namespace velvane {
 namespace {

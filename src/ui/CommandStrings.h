@@ -1,7 +1,7 @@
 #pragma once
 #include <span>
 
-#include "app/BuiltinString.h"
+#include "app/language/BuiltinString.h"
 
 namespace velvane {
 

@@ -1,6 +1,6 @@
 #include "ui/ScreenModes.h"
 
-#include "app/AppSettings.h"
+#include "app/settings/AppSettings.h"
 #include "platform/FrameView.h"
 
 namespace velvane {

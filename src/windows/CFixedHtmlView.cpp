@@ -1,6 +1,6 @@
 #include "windows/CFixedHtmlView.h"
 
-#include "app/AppSettings.h"
+#include "app/settings/AppSettings.h"
 #include "engine/HostInterface.h"
 #include "navigation/BeforeNavigateHandler.h"
 #include "navigation/PageDisplay.h"

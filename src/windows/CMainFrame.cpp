@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "app/AppSettings.h"
 #include "app/HomePage.h"
-#include "app/Language.h"
-#include "app/MenuTranslator.h"
-#include "app/StringIds.h"
+#include "app/language/Language.h"
+#include "app/language/MenuTranslator.h"
+#include "app/language/StringIds.h"
+#include "app/settings/AppSettings.h"
 #include "engine/HostInterface.h"
 #include "filters/CAdFilters.h"
 #include "navigation/AddressFrameHooks.h"

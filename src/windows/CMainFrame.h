@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AppPaths.h"
+#include "app/settings/AppPaths.h"
 #include "platform/PlatformServices.h"
 #include "ui/CommandTable.h"
 #include "ui/MenuItem.h"

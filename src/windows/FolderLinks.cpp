@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/IniFile.h"
+#include "app/settings/IniFile.h"
 
 namespace velvane {
 namespace fs = std::filesystem;

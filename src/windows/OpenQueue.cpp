@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/AppSettings.h"
+#include "app/settings/AppSettings.h"
 
 namespace velvane {
 

@@ -2,11 +2,11 @@
 
 #include <array>
 
-#include "app/AppSettings.h"
-#include "app/DialogTranslator.h"
-#include "app/Language.h"
-#include "app/StringIds.h"
-#include "app/Utf8Text.h"
+#include "app/language/DialogTranslator.h"
+#include "app/language/Language.h"
+#include "app/language/StringIds.h"
+#include "app/language/Utf8Text.h"
+#include "app/settings/AppSettings.h"
 #include "ui/CommandIds.h"
 #include "windows/CChildFrame.h"
 #include "windows/CMainFrame.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/Utf8Text.h"
+#include "app/language/Utf8Text.h"
 #include "ui/CommandIds.h"
 #include "ui/MenuLayouts.h"
 #include "windows/CChildFrame.h"

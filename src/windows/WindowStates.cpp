@@ -1,8 +1,8 @@
 #include "windows/WindowStates.h"
 
-#include "app/DialogTranslator.h"
-#include "app/Language.h"
-#include "app/StringIds.h"
+#include "app/language/DialogTranslator.h"
+#include "app/language/Language.h"
+#include "app/language/StringIds.h"
 #include "platform/PlatformServices.h"
 #include "windows/CChildFrame.h"
 #include "windows/CWindowManager.h"

@@ -8,7 +8,7 @@
 #include "GuiTestSupport.h"
 #include "LoopbackServer.h"
 #include "ProgramFolder.h"
-#include "app/IniFile.h"
+#include "app/settings/IniFile.h"
 #include "gtk/AddressBar.h"
 #include "gtk/GtkProgram.h"
 #include "navigation/CAddressController.h"

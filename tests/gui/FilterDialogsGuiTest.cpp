@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "GuiTestSupport.h"
-#include "app/AppSettings.h"
+#include "app/settings/AppSettings.h"
 #include "filters/AddToPopupModel.h"
 #include "filters/ContentFilterPageModel.h"
 #include "filters/FilterLists.h"

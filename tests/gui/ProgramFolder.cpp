@@ -8,7 +8,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "app/IniFile.h"
+#include "app/settings/IniFile.h"
 
 namespace velvane::gui {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "AddressTestFixture.h"
-#include "app/IniFile.h"
+#include "app/settings/IniFile.h"
 
 namespace velvane {
 namespace {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "AddressTestFixture.h"
-#include "app/IniPlatformValues.h"
+#include "app/settings/IniPlatformValues.h"
 #include "navigation/TypedAddressList.h"
 #include "ui/CommandIds.h"
 

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "AddressTestFixture.h"
-#include "app/IniFile.h"
-#include "app/Language.h"
+#include "app/language/Language.h"
+#include "app/settings/IniFile.h"
 #include "navigation/AliasListModel.h"
 #include "navigation/AliasTable.h"
 #include "navigation/InputAliasModel.h"

@@ -1,4 +1,4 @@
-#include "app/AppPaths.h"
+#include "app/settings/AppPaths.h"
 
 #include <gtest/gtest.h>
 

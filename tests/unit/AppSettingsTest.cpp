@@ -1,4 +1,4 @@
-#include "app/AppSettings.h"
+#include "app/settings/AppSettings.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -6,8 +6,8 @@
 #include <set>
 
 #include "IniTestFolder.h"
-#include "app/SettingDescriptor.h"
-#include "app/SettingsStore.h"
+#include "app/settings/SettingDescriptor.h"
+#include "app/settings/SettingsStore.h"
 
 namespace velvane {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "IniTestFolder.h"
-#include "app/SettingsStore.h"
+#include "app/settings/SettingsStore.h"
 
 namespace velvane {
 namespace {

@@ -7,11 +7,11 @@
 #include <sstream>
 
 #include "IniTestFolder.h"
-#include "app/AppPaths.h"
-#include "app/AppSettings.h"
-#include "app/IniFile.h"
-#include "app/Language.h"
-#include "app/StringIds.h"
+#include "app/language/Language.h"
+#include "app/language/StringIds.h"
+#include "app/settings/AppPaths.h"
+#include "app/settings/AppSettings.h"
+#include "app/settings/IniFile.h"
 #include "fake/FakeFrameView.h"
 #include "fake/FakePlatform.h"
 #include "pagedata/CollectorText.h"

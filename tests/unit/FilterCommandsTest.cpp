@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "AdFilterFixture.h"
-#include "app/IniFile.h"
+#include "app/settings/IniFile.h"
 #include "engine/HostInterface.h"
 #include "filters/ContentFilterPageModel.h"
 #include "filters/FilterSwitches.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "IniTestFolder.h"
-#include "app/IniFile.h"
+#include "app/settings/IniFile.h"
 #include "filters/FilterEntry.h"
 #include "filters/FilterListFile.h"
 #include "filters/FilterLists.h"

@@ -1,12 +1,12 @@
-#include "app/GeneralSettingsWriter.h"
+#include "app/settings/GeneralSettingsWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <future>
 
 #include "IniTestFolder.h"
-#include "app/SettingDescriptor.h"
-#include "app/SettingsStore.h"
+#include "app/settings/SettingDescriptor.h"
+#include "app/settings/SettingsStore.h"
 
 namespace velvane {
 namespace {

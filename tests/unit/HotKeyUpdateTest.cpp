@@ -7,9 +7,9 @@
 #include <random>
 
 #include "app/CVelvaneApp.h"
-#include "app/IniFile.h"
-#include "app/Language.h"
-#include "app/StringIds.h"
+#include "app/language/Language.h"
+#include "app/language/StringIds.h"
+#include "app/settings/IniFile.h"
 #include "fake/FakeFrameView.h"
 #include "fake/FakePlatform.h"
 #include "platform/HotKey.h"

@@ -1,4 +1,4 @@
-#include "app/IniFile.h"
+#include "app/settings/IniFile.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "app/IniCache.h"
+#include "app/settings/IniCache.h"
 
 namespace velvane {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "AdFilterFixture.h"
-#include "app/IniFile.h"
+#include "app/settings/IniFile.h"
 #include "filters/KillConfirmation.h"
 
 namespace velvane {

@@ -6,9 +6,9 @@
 #include <set>
 #include <sstream>
 
-#include "app/Language.h"
-#include "app/StringIds.h"
-#include "app/StringTable.h"
+#include "app/language/Language.h"
+#include "app/language/StringIds.h"
+#include "app/language/StringTable.h"
 
 namespace velvane {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/Language.h"
+#include "app/language/Language.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,8 +10,8 @@
 #include <optional>
 #include <random>
 
-#include "app/StringIds.h"
-#include "app/StringTable.h"
+#include "app/language/StringIds.h"
+#include "app/language/StringTable.h"
 
 namespace velvane {
 namespace {

@@ -6,12 +6,12 @@
 #include <fstream>
 #include <map>
 
-#include "app/DialogTranslator.h"
-#include "app/Language.h"
-#include "app/MenuTranslator.h"
-#include "app/SelectLanguageModel.h"
-#include "app/StringIds.h"
-#include "app/StringTable.h"
+#include "app/language/DialogTranslator.h"
+#include "app/language/Language.h"
+#include "app/language/MenuTranslator.h"
+#include "app/language/SelectLanguageModel.h"
+#include "app/language/StringIds.h"
+#include "app/language/StringTable.h"
 
 namespace velvane {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "app/Language.h"
-#include "app/StringIds.h"
+#include "app/language/Language.h"
+#include "app/language/StringIds.h"
 #include "fake/FakeDialogs.h"
 #include "fake/FakeModifierKeys.h"
 #include "fake/FakePageEngine.h"

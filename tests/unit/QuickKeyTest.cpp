@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "AddressTestFixture.h"
-#include "app/IniFile.h"
-#include "app/SettingsStore.h"
+#include "app/settings/IniFile.h"
+#include "app/settings/SettingsStore.h"
 #include "navigation/QuickKeyDialogModel.h"
 #include "navigation/QuickKeys.h"
 #include "ui/CommandIds.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/AppSettings.h"
+#include "app/settings/AppSettings.h"
 #include "fake/FakeExtensionBroadcast.h"
 #include "fake/FakeScheduler.h"
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "app/CVelvaneApp.h"
-#include "app/IniFile.h"
+#include "app/settings/IniFile.h"
 #include "fake/FakeFrameView.h"
 #include "fake/FakePlatform.h"
 #include "ui/CommandIds.h"

@@ -6,9 +6,9 @@
 #include <sstream>
 
 #include "app/CVelvaneApp.h"
-#include "app/IniFile.h"
-#include "app/Language.h"
-#include "app/StringIds.h"
+#include "app/language/Language.h"
+#include "app/language/StringIds.h"
+#include "app/settings/IniFile.h"
 #include "fake/FakeFrameView.h"
 #include "fake/FakePlatform.h"
 #include "ui/CommandIds.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "IniTestFolder.h"
-#include "app/AppPaths.h"
-#include "app/AppSettings.h"
+#include "app/settings/AppPaths.h"
+#include "app/settings/AppSettings.h"
 #include "fake/FakeFrameView.h"
 #include "fake/FakePlatform.h"
 #include "platform/Dialogs.h"

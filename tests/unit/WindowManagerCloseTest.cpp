@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "WindowManagerFixture.h"
-#include "app/Language.h"
-#include "app/StringIds.h"
+#include "app/language/Language.h"
+#include "app/language/StringIds.h"
 #include "ui/CommandIds.h"
 #include "ui/MenuLayouts.h"
 #include "windows/WindowListMenu.h"

@@ -1,7 +1,7 @@
 // Activation with protected windows, the tab states and the page area's arrangement.
 #include "WindowManagerFixture.h"
-#include "app/Language.h"
-#include "app/StringIds.h"
+#include "app/language/Language.h"
+#include "app/language/StringIds.h"
 #include "ui/CommandIds.h"
 #include "windows/WindowCommands.h"
 

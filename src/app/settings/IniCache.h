@@ -6,7 +6,7 @@
 #include <mutex>
 #include <string>
 
-#include "app/IniDocument.h"
+#include "app/settings/IniDocument.h"
 
 namespace velvane {
 

@@ -1,4 +1,4 @@
-#include "app/AtomicFile.h"
+#include "app/settings/AtomicFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "app/IniCache.h"
+#include "app/settings/IniCache.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "app/AtomicFile.h"
+#include "app/settings/AtomicFile.h"
 
 namespace velvane {
 namespace {

@@ -1,7 +1,7 @@
-#include "app/AppSettings.h"
+#include "app/settings/AppSettings.h"
 
-#include "app/SettingDescriptor.h"
-#include "app/SettingsStore.h"
+#include "app/settings/SettingDescriptor.h"
+#include "app/settings/SettingsStore.h"
 #include "platform/Guard.h"
 
 namespace velvane {

@@ -1,11 +1,11 @@
-#include "app/SelectLanguageModel.h"
+#include "app/language/SelectLanguageModel.h"
 
 #include <dirent.h>
 #include <strings.h>
 #include <sys/stat.h>
 
-#include "app/Language.h"
-#include "app/StringIds.h"
+#include "app/language/Language.h"
+#include "app/language/StringIds.h"
 
 namespace velvane {
 namespace {

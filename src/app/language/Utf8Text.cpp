@@ -1,4 +1,4 @@
-#include "app/Utf8Text.h"
+#include "app/language/Utf8Text.h"
 
 #include <iconv.h>
 

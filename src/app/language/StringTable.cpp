@@ -1,4 +1,4 @@
-#include "app/StringTable.h"
+#include "app/language/StringTable.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
-#include "app/GeneralSettingsWriter.h"
+#include "app/settings/GeneralSettingsWriter.h"
 
 #include <algorithm>
 #include <array>
 #include <utility>
 
-#include "app/SettingDescriptor.h"
-#include "app/SettingsStore.h"
+#include "app/settings/SettingDescriptor.h"
+#include "app/settings/SettingsStore.h"
 #include "platform/Guard.h"
 
 namespace velvane {

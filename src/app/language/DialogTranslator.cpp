@@ -1,8 +1,8 @@
-#include "app/DialogTranslator.h"
+#include "app/language/DialogTranslator.h"
 
 #include <string_view>
 
-#include "app/Language.h"
+#include "app/language/Language.h"
 
 namespace velvane {
 namespace {

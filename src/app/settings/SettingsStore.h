@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/IniFile.h"
+#include "app/settings/IniFile.h"
 
 namespace velvane {
 

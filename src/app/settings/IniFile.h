@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/IniDocument.h"
+#include "app/settings/IniDocument.h"
 
 namespace velvane {
 

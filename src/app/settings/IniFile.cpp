@@ -1,8 +1,8 @@
-#include "app/IniFile.h"
+#include "app/settings/IniFile.h"
 
 #include <cstdint>
 
-#include "app/IniCache.h"
+#include "app/settings/IniCache.h"
 
 namespace velvane {
 

@@ -1,4 +1,4 @@
-#include "app/Language.h"
+#include "app/language/Language.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <mutex>
 
-#include "app/StringTable.h"
-#include "app/Utf8Text.h"
+#include "app/language/StringTable.h"
+#include "app/language/Utf8Text.h"
 
 namespace velvane {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "app/IniFile.h"
+#include "app/settings/IniFile.h"
 #include "platform/PlatformValues.h"
 
 namespace velvane {

@@ -1,10 +1,10 @@
-#include "app/SettingDescriptor.h"
+#include "app/settings/SettingDescriptor.h"
 
 #include <strings.h>
 #include <array>
 
-#include "app/IniDocument.h"
-#include "app/SettingsStore.h"
+#include "app/settings/IniDocument.h"
+#include "app/settings/SettingsStore.h"
 
 namespace velvane {
 namespace {

@@ -1,9 +1,9 @@
-#include "app/MenuTranslator.h"
+#include "app/language/MenuTranslator.h"
 
 #include <algorithm>
 
-#include "app/Language.h"
-#include "app/StringIds.h"
+#include "app/language/Language.h"
+#include "app/language/StringIds.h"
 
 namespace velvane {
 namespace {

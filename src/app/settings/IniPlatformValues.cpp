@@ -1,4 +1,4 @@
-#include "app/IniPlatformValues.h"
+#include "app/settings/IniPlatformValues.h"
 
 #include <algorithm>
 

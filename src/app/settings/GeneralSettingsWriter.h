@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "app/AppSettings.h"
+#include "app/settings/AppSettings.h"
 
 namespace velvane {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <variant>
 
-#include "app/AppSettings.h"
+#include "app/settings/AppSettings.h"
 
 namespace velvane {
 

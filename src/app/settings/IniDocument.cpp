@@ -1,4 +1,4 @@
-#include "app/IniDocument.h"
+#include "app/settings/IniDocument.h"
 
 #include <algorithm>
 #include <climits>

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/BuiltinString.h"
+#include "app/language/BuiltinString.h"
 
 namespace velvane {
 

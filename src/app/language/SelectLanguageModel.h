@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/DialogTranslator.h"
+#include "app/language/DialogTranslator.h"
 
 namespace velvane {
 

@@ -1,4 +1,4 @@
-#include "app/SettingsStore.h"
+#include "app/settings/SettingsStore.h"
 #include "platform/Guard.h"
 
 namespace velvane {

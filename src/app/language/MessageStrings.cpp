@@ -1,7 +1,7 @@
 // The built-in English messages and labels, sorted by id. Texts keep their exact spelling and
 // spacing: language files, option pages and stored settings compare against some of them.
-#include "app/StringIds.h"
-#include "app/StringTable.h"
+#include "app/language/StringIds.h"
+#include "app/language/StringTable.h"
 
 namespace velvane {
 namespace {
