@@ -4,10 +4,10 @@
 #
 #   (a) cold start to the first painted page of a local file:
 #       velvane --exit-after-load <file>   against   MiniBrowser --exit-after-load <file>
-#       -> median of the wall times, ratio velvane / MiniBrowser (target <= 1.15)
+#       -> median of the wall times, ratio velvane / MiniBrowser (target <= 1.05)
 #   (b) memory with 1 and with N local pages loaded: PSS from /proc/<pid>/smaps_rollup summed over
 #       the browser process and its engine children (web, network and GPU processes)
-#       -> memory per extra page, ratio velvane / MiniBrowser (target <= 1.1)
+#       -> memory per extra page, ratio velvane / MiniBrowser (target <= 1.0)
 #
 # Both browsers get their further pages one at a time in a new tab in front, as a user opens
 # them: Velvane by second starts (the instance hand-off), MiniBrowser by Ctrl+T and the address
@@ -50,8 +50,8 @@ parser.add_argument("--only-minibrowser", action="store_true",
                     help="measure MiniBrowser alone (to try the script without velvane)")
 args = parser.parse_args(sys.argv[2:])
 
-START_TARGET = 1.15
-MEMORY_TARGET = 1.10
+START_TARGET = 1.05
+MEMORY_TARGET = 1.00
 
 
 def fail(message):
