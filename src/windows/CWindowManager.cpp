@@ -6,6 +6,7 @@
 #include "app/language/StringIds.h"
 #include "app/settings/AppSettings.h"
 #include "platform/PlatformServices.h"
+#include "text/TextFunctions.h"
 #include "ui/CommandIds.h"
 #include "windows/CChildFrame.h"
 #include "windows/CMainFrame.h"
@@ -19,12 +20,6 @@ using PageState = IFrameView::PageState;
 constexpr const char* kBlank = "about:blank";
 // The blank-window filter takes an empty new window made this recently by the same page.
 constexpr std::int64_t kFreshBlankMicros = 250'000;
-
-std::string trimmedSpaces(const std::string& text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 std::string withoutLineBreaks(std::string text) {
     text.erase(
@@ -101,7 +96,7 @@ CChildFrame* CWindowManager::open(const OpenRequest& request) {
     CFixedHtmlView* sourceView = request.source;
     const bool activate = request.activate;
     const bool navigates = request.mode != OpenMode::Create;
-    std::string address = trimmedSpaces(withoutLineBreaks(request.url));
+    std::string address = trimmed(withoutLineBreaks(request.url), " ");
     if (!address.empty()) {
         if (containsRefusedScheme(address)) return nullptr;
         if (hooks.externalHandOff && hooks.externalHandOff(address)) return nullptr;
