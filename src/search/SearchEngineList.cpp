@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/settings/IniFile.h"
-#include "navigation/KeywordEncoder.h"
+#include "search/KeywordEncoder.h"
 #include "text/TextFunctions.h"
 
 namespace velvane {

@@ -1,4 +1,4 @@
-#include "navigation/KeywordEncoder.h"
+#include "search/KeywordEncoder.h"
 
 #include <iconv.h>
 #include <langinfo.h>
