@@ -15,6 +15,7 @@
 #include "app/language/StringIds.h"
 #include "app/settings/IniFile.h"
 #include "pagedata/CCollectors.h"
+#include "text/TextFunctions.h"
 #include "ui/CommandIds.h"
 #include "ui/CommandStrings.h"
 #include "ui/ScreenModes.h"
@@ -32,9 +33,7 @@ const char* const Section = "Settings";
 
 bool endsWithUrlSuffix(const std::string& text) {
     if (text.size() < 4) return false;
-    std::string tail = text.substr(text.size() - 4);
-    for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return tail == ".url";
+    return lowerAscii(text.substr(text.size() - 4)) == ".url";
 }
 
 bool folderWritable(const std::string& folder) {

@@ -31,9 +31,7 @@ std::string withoutLineBreaks(std::string text) {
 // Script and mail addresses never open a page window. Schemes are compared without regard to
 // case, as the engine compares them.
 bool containsRefusedScheme(const std::string& url) {
-    std::string lower = url;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string lower = lowerAscii(url);
     for (const char* scheme : {"javascript:", "vbscript:", "mailto:"})
         if (lower.find(scheme) != std::string::npos) return true;
     return false;
