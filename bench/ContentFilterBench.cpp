@@ -17,6 +17,7 @@
 
 #include "filters/match/ContentFilterIndex.h"
 #include "filters/match/ContentRule.h"
+#include "text/TextFunctions.h"
 
 namespace velvane {
 namespace {
@@ -181,7 +182,7 @@ void BM_ContentFilterIndexLookup(benchmark::State& state) {
     ContentFilterIndex index;
     index.build(data.filter, data.unfilter);
     const auto lookup = [&index](const std::string& address) {
-        return index.isAdContent(lowercaseAscii(address));
+        return index.isAdContent(lowerAscii(address));
     };
     timeEachAddress(data.addresses, 1, lookup, nullptr);  // warm-up
     const std::vector<double> samples = timeEachAddress(data.addresses, 3, lookup, &indexAnswers());
@@ -212,7 +213,7 @@ void BM_ContentFilterLiteralScan(benchmark::State& state) {
                 samples[part] = timeEachAddress(
                     shares[part], 1,
                     [&scan](const std::string& address) {
-                        return scan.isAdContent(lowercaseAscii(address));
+                        return scan.isAdContent(lowerAscii(address));
                     },
                     &answers[part]);
             });

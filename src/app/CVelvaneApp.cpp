@@ -15,7 +15,9 @@
 #include "app/language/StringIds.h"
 #include "app/settings/IniFile.h"
 #include "pagedata/CCollectors.h"
+#include "text/TextFunctions.h"
 #include "ui/CommandIds.h"
+#include "ui/CommandStrings.h"
 #include "ui/ScreenModes.h"
 #include "windows/CChildFrame.h"
 #include "windows/CMainFrame.h"
@@ -31,9 +33,7 @@ const char* const Section = "Settings";
 
 bool endsWithUrlSuffix(const std::string& text) {
     if (text.size() < 4) return false;
-    std::string tail = text.substr(text.size() - 4);
-    for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return tail == ".url";
+    return lowerAscii(text.substr(text.size() - 4)) == ".url";
 }
 
 bool folderWritable(const std::string& folder) {
@@ -50,7 +50,11 @@ std::string userDataFolder() {
 }  // namespace
 
 CVelvaneApp::CVelvaneApp(PlatformServices& platform, UiHooks ui)
-    : platform_(platform), ui_(std::move(ui)) {}
+    : platform_(platform), ui_(std::move(ui)) {
+    // The command catalog sits above the language layer: its strings join the built-in texts
+    // here.
+    currentLanguage().setBuiltins(builtinStrings());
+}
 
 CVelvaneApp::~CVelvaneApp() {
     if (writer_) writer_->waitIdle();
@@ -68,6 +72,7 @@ std::string CVelvaneApp::locateProgramFolder(const char* argv0) {
 void CVelvaneApp::useLanguageOfSettings(const std::string& programFolder) {
     const AppPaths paths = pathsFor(programFolder);
     const IniFile settings(paths.settingsFile);
+    currentLanguage().setBuiltins(builtinStrings());
     // No writer: the first-start question stays for the real start.
     SelectLanguageModel::applyAtStartup(settings.readInt(Section, "UseLngFile", 2),
                                         settings.readString(Section, "LngFile"),

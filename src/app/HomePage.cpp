@@ -8,6 +8,7 @@
 #include "app/settings/AtomicFile.h"
 #include "navigation/ErrorPage.h"
 #include "search/SearchEngineList.h"
+#include "text/TextFunctions.h"
 
 namespace velvane {
 namespace {
@@ -22,37 +23,6 @@ std::string readFile(const std::string& path, std::size_t limit) {
     content << in.rdbuf();
     std::string text = content.str();
     return text.size() <= limit ? text : std::string();
-}
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-// A query field's name or value as the form will send it again: "+" is a blank, "%41" is "A".
-std::string formDecoded(std::string_view text) {
-    std::string decoded;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '+') {
-            decoded += ' ';
-        } else if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 &&
-                   hexValue(text[i + 2]) >= 0) {
-            decoded += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
-            i += 2;
-        } else {
-            decoded += text[i];
-        }
-    }
-    return decoded;
-}
-
-std::string replaceAll(std::string text, std::string_view marker, std::string_view value) {
-    for (std::size_t at = text.find(marker); at != std::string::npos;
-         at = text.find(marker, at + value.size()))
-        text.replace(at, marker.size(), value);
-    return text;
 }
 
 std::string searchBlock(const HomePage::SearchForm& form) {
@@ -98,7 +68,7 @@ std::optional<HomePage::SearchForm> HomePage::formFor(const std::string& engineN
         start = end + 1;
         if (pair.empty()) continue;
         const std::size_t equals = pair.find('=');
-        const std::string name = formDecoded(pair.substr(0, equals));
+        const std::string name = percentDecoded(pair.substr(0, equals), PlusSign::AsSpace);
         const std::string value = equals == std::string::npos ? "" : pair.substr(equals + 1);
         if (value == "%u" || value == "%s") {
             if (!form.field.empty()) return std::nullopt;  // the keyword twice: not a plain form
@@ -106,7 +76,7 @@ std::optional<HomePage::SearchForm> HomePage::formFor(const std::string& engineN
         } else if (value.find("%u") != std::string::npos || value.find("%s") != std::string::npos) {
             return std::nullopt;  // the keyword inside other text
         } else {
-            form.hidden.emplace_back(name, formDecoded(value));
+            form.hidden.emplace_back(name, percentDecoded(value, PlusSign::AsSpace));
         }
     }
     if (form.field.empty()) return std::nullopt;

@@ -9,6 +9,7 @@
 #include "app/language/Language.h"
 #include "app/language/StringIds.h"
 #include "platform/Guard.h"
+#include "text/TextFunctions.h"
 #include "ui/CommandIds.h"
 
 namespace velvane {
@@ -25,13 +26,6 @@ std::optional<int> parseInteger(std::string_view text) {
     return value;
 }
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
 // The local path of a file: address ("file:///p" or "file://localhost/p"), escapes decoded;
 // nothing for anything else.
 std::optional<std::string> fileAddressPath(std::string_view address) {
@@ -44,20 +38,9 @@ std::optional<std::string> fileAddressPath(std::string_view address) {
     if (rest.empty() || rest.front() != '/') return std::nullopt;
     rest = rest.substr(0, rest.find_first_of("?#"));
 
-    std::string path;
-    for (std::size_t i = 0; i < rest.size(); ++i) {
-        if (rest[i] != '%') {
-            path += rest[i];
-            continue;
-        }
-        if (i + 2 >= rest.size()) return std::nullopt;
-        const int high = hexValue(rest[i + 1]);
-        const int low = hexValue(rest[i + 2]);
-        if (high < 0 || low < 0 || (high == 0 && low == 0)) return std::nullopt;
-        path += static_cast<char>(high * 16 + low);
-        i += 2;
-    }
-    return path;
+    // An escaped NUL would cut the path short where the system reads it.
+    if (rest.find("%00") != std::string_view::npos) return std::nullopt;
+    return strictPercentDecoded(rest);
 }
 
 std::optional<std::string> realPath(const std::string& path) {

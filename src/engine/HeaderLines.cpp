@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "text/TextFunctions.h"
+
 namespace velvane {
 
 namespace {
@@ -10,14 +12,6 @@ namespace {
 bool isTokenChar(unsigned char c) {
     return std::isalnum(c) != 0 ||
            (c < 0x80 && std::strchr("!#$%&'*+-.^_`|~", c) != nullptr && c != 0);
-}
-
-std::string trimmed(const std::string& text) {
-    const char* blanks = " \t";
-    std::size_t first = text.find_first_not_of(blanks);
-    if (first == std::string::npos) return {};
-    std::size_t last = text.find_last_not_of(blanks);
-    return text.substr(first, last - first + 1);
 }
 
 bool sameIgnoringCase(const std::string& a, const std::string& b) {
@@ -44,10 +38,10 @@ std::vector<std::pair<std::string, std::string>> HeaderLines::parse(const std::s
 
         std::size_t colon = line.find(':');
         if (colon == std::string::npos) continue;
-        std::string name = trimmed(line.substr(0, colon));
+        std::string name = trimmed(line.substr(0, colon), kSpacesAndTabs);
         bool validName = !name.empty();
         for (char c : name) validName = validName && isTokenChar(static_cast<unsigned char>(c));
-        std::string value = trimmed(line.substr(colon + 1));
+        std::string value = trimmed(line.substr(colon + 1), kSpacesAndTabs);
         bool validValue =
             value.find('\r') == std::string::npos && value.find('\0') == std::string::npos;
         if (validName && validValue) lines.emplace_back(name, value);

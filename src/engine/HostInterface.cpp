@@ -8,6 +8,7 @@
 #include "navigation/AddressFunctions.h"
 #include "pagedata/CCollectors.h"
 #include "platform/Guard.h"
+#include "text/TextFunctions.h"
 #include "ui/CommandIds.h"
 #include "ui/CommandInfo.h"
 #include "ui/CommandTable.h"
@@ -139,7 +140,7 @@ void HostInterface::contextMenuCommand(CFixedHtmlView& view, int command,
     const std::string& link = context.linkUrl;
     // A script or mail link does nothing in a page window of its own.
     const bool openable =
-        !link.empty() && !AddressFunctions::hasScriptOrMailScheme(AddressFunctions::toLower(link));
+        !link.empty() && !AddressFunctions::hasScriptOrMailScheme(lowerAscii(link));
     switch (command) {
         case cmd::OpenLink:
             if (openable) view.openLinkInNewWindow(link, OpenInNew::Open);

@@ -1,52 +1,13 @@
 #include "engine/PostFormPage.h"
 
 #include "engine/HeaderLines.h"
+#include "text/TextFunctions.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace velvane {
 
 namespace {
-
-std::string lowered(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-std::string trimmed(const std::string& text) {
-    const char* blanks = " \t\r\n";
-    std::size_t first = text.find_first_not_of(blanks);
-    if (first == std::string::npos) return {};
-    std::size_t last = text.find_last_not_of(blanks);
-    return text.substr(first, last - first + 1);
-}
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-std::string percentDecoded(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '+') {
-            out += ' ';
-        } else if (c == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 &&
-                   hexValue(text[i + 2]) >= 0) {
-            out += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
-            i += 2;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
 
 // Text for a double-quoted attribute. Line breaks go as character references because the page
 // parser would otherwise fold CR LF into LF.
@@ -115,10 +76,10 @@ std::vector<std::pair<std::string, std::string>> PostFormPage::decodeFields(
         if (!pair.empty()) {
             std::size_t equals = pair.find('=');
             if (equals == std::string::npos)
-                fields.emplace_back(percentDecoded(pair), std::string());
+                fields.emplace_back(percentDecoded(pair, PlusSign::AsSpace), std::string());
             else
-                fields.emplace_back(percentDecoded(pair.substr(0, equals)),
-                                    percentDecoded(pair.substr(equals + 1)));
+                fields.emplace_back(percentDecoded(pair.substr(0, equals), PlusSign::AsSpace),
+                                    percentDecoded(pair.substr(equals + 1), PlusSign::AsSpace));
         }
         start = end + 1;
     }
@@ -128,8 +89,8 @@ std::vector<std::pair<std::string, std::string>> PostFormPage::decodeFields(
 std::optional<std::string> PostFormPage::build(const std::string& action,
                                                const std::vector<std::uint8_t>& body,
                                                const std::string& headers) {
-    std::string type = lowered(contentType(headers));
-    std::string mediaType = trimmed(type.substr(0, type.find(';')));
+    std::string type = lowerAscii(contentType(headers));
+    std::string mediaType = trimmed(type.substr(0, type.find(';')), kLineBlanks);
     if (!mediaType.empty() && mediaType != "application/x-www-form-urlencoded") return std::nullopt;
 
     std::string page =

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "text/TextFunctions.h"
+
 namespace velvane {
 
 namespace {
@@ -42,14 +44,6 @@ bool keptInPath(unsigned char c) {
     }
 }
 
-std::string trimmed(const std::string& text) {
-    const char* blanks = " \t\r\n";
-    std::size_t first = text.find_first_not_of(blanks);
-    if (first == std::string::npos) return {};
-    std::size_t last = text.find_last_not_of(blanks);
-    return text.substr(first, last - first + 1);
-}
-
 }  // namespace
 
 bool UrlFixup::hasScheme(const std::string& address) {
@@ -84,7 +78,7 @@ std::string UrlFixup::fileUrlFromPath(const std::string& absolutePath) {
 }
 
 std::string UrlFixup::apply(const std::string& address) {
-    std::string text = trimmed(address);
+    std::string text = trimmed(address, kLineBlanks);
     if (text.empty() || hasScheme(text)) return text;
     // "//host/path" names a host without a scheme, not a local path.
     if (text.size() > 2 && text[0] == '/' && text[1] == '/' && text[2] != '/')

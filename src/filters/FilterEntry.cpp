@@ -5,16 +5,11 @@
 #include <filesystem>
 #include <system_error>
 
+#include "text/TextFunctions.h"
+
 namespace velvane {
 
 namespace {
-
-std::string_view trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
 
 bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) return false;
@@ -56,7 +51,7 @@ std::string FilterEntry::normalise(std::string_view entry) {
 }
 
 std::optional<std::string> FilterEntry::webSuggestion(std::string_view entry) {
-    const std::string_view text = trimmed(entry);
+    const std::string_view text = trimmedView(entry, kSpacesAndTabs);
     if (text.empty() || text.front() == '*') return std::nullopt;
     // The text before the first star starts every address the entry matches.
     const std::string_view head = text.substr(0, text.find('*'));

@@ -5,6 +5,7 @@
 
 #include "app/settings/IniFile.h"
 #include "platform/Guard.h"
+#include "text/TextFunctions.h"
 
 namespace velvane {
 namespace {
@@ -17,16 +18,12 @@ struct SectionNames {
 constexpr SectionNames kSections[] = {{"PopFilter", "PopUnFilter", "pop"},
                                       {"UrlFilter", "UrlUnFilter", "url"}};
 
-bool isBlankEntry(std::string_view entry) {
-    return entry.find_first_not_of(" \t\r\n\v\f") == std::string_view::npos;
-}
-
 void writeSection(IniDocument& document, const char* section, const char* keyPrefix,
                   const std::vector<std::string>& entries) {
     document.removeSection(section);
     int number = 0;
     for (const std::string& entry : entries) {
-        if (isBlankEntry(entry)) continue;
+        if (trimmedView(entry).empty()) continue;
         document.set(section, keyPrefix + std::to_string(++number), entry);
     }
 }

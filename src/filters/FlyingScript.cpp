@@ -1,18 +1,11 @@
 #include "filters/FlyingScript.h"
 
-#include <algorithm>
-#include <cctype>
 #include <fstream>
+
+#include "text/TextFunctions.h"
 
 namespace velvane {
 namespace {
-
-std::string lower(std::string_view text) {
-    std::string result(text);
-    std::transform(result.begin(), result.end(), result.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return result;
-}
 
 // A script file is small; anything far larger is not one.
 constexpr std::streamsize kMaximumLength = 4 * 1024 * 1024;
@@ -35,7 +28,7 @@ std::optional<FlyingScript::Parsed> FlyingScript::parse(std::string_view text) {
     const auto close = text.find('>');
     if (open == std::string_view::npos || close == std::string_view::npos || close < open)
         return std::nullopt;
-    const std::string tag = lower(text.substr(open, close - open + 1));
+    const std::string tag = lowerAscii(text.substr(open, close - open + 1));
     Parsed parsed;
     if (tag.find("javascript") != std::string::npos) {
         parsed.language = "javascript";
@@ -44,7 +37,7 @@ std::optional<FlyingScript::Parsed> FlyingScript::parse(std::string_view text) {
     } else {
         parsed.language = "vbscript";
     }
-    const auto end = lower(text).find("</script>", close + 1);
+    const auto end = lowerAscii(text).find("</script>", close + 1);
     if (end == std::string::npos) return std::nullopt;
     parsed.code = std::string(text.substr(close + 1, end - close - 1));
     return parsed;

@@ -5,6 +5,7 @@
 #include "app/settings/AppSettings.h"
 #include "filters/match/ContentRule.h"
 #include "pagedata/CollectorPage.h"
+#include "text/TextFunctions.h"
 
 namespace velvane {
 
@@ -67,7 +68,7 @@ void RequestFilterSync::send() {
 void RequestFilterSync::onContentFiltered(const std::string& address) {
     // The switch may have gone off since the extension was told.
     if (!settings_.outputSaveUrlFilter || !hooks_.addCollectorLine) return;
-    hooks_.addCollectorLine(str(ids::ContentFiltered) + lowercaseAscii(address),
+    hooks_.addCollectorLine(str(ids::ContentFiltered) + lowerAscii(address),
                             CollectorKind::ContentFiltered);
 }
 

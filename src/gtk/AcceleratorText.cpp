@@ -1,16 +1,11 @@
 #include "gtk/AcceleratorText.h"
 
-#include <algorithm>
 #include <cctype>
+
+#include "text/TextFunctions.h"
 
 namespace velvane {
 namespace {
-
-std::string lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 guint keyFromName(const std::string& name) {
     static const std::pair<const char*, guint> named[] = {
@@ -52,7 +47,7 @@ guint keyFromName(const std::string& name) {
         {"[", GDK_KEY_bracketleft},
         {"]", GDK_KEY_bracketright},
     };
-    const std::string key = lower(name);
+    const std::string key = lowerAscii(name);
     for (const auto& [text, value] : named)
         if (key == text) return value;
     if (key.size() >= 2 && key[0] == 'f' && std::all_of(key.begin() + 1, key.end(), ::isdigit)) {

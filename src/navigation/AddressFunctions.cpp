@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <array>
 
+#include "text/TextFunctions.h"
+
 namespace velvane {
 namespace {
 
-constexpr std::string_view kBlanks = " \t\r\n\v\f";
 constexpr std::size_t npos = std::string::npos;
 
 bool isAsciiLetter(char c) {
@@ -65,40 +66,13 @@ std::string domainUp(const std::string& address) {
 
 }  // namespace
 
-std::string AddressFunctions::trim(std::string_view text) {
-    const auto first = text.find_first_not_of(kBlanks);
-    if (first == npos) return {};
-    const auto last = text.find_last_not_of(kBlanks);
-    return std::string(text.substr(first, last - first + 1));
-}
-
-std::string AddressFunctions::trimEnd(std::string_view text) {
-    const auto last = text.find_last_not_of(kBlanks);
-    return last == npos ? std::string() : std::string(text.substr(0, last + 1));
-}
-
 bool AddressFunctions::startsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
 }
 
 bool AddressFunctions::startsWithNoCase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) return false;
-    return toLower(text.substr(0, prefix.size())) == toLower(prefix);
-}
-
-std::string AddressFunctions::toLower(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return lower;
-}
-
-std::string AddressFunctions::replaceAll(std::string text, std::string_view from,
-                                         std::string_view to) {
-    if (from.empty()) return text;
-    for (std::size_t at = text.find(from); at != npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
+    return lowerAscii(text.substr(0, prefix.size())) == lowerAscii(prefix);
 }
 
 bool AddressFunctions::isDrivePath(std::string_view text) {
@@ -210,7 +184,7 @@ std::string AddressFunctions::rootPage(const std::string& address) {
 }
 
 std::string AddressFunctions::siteName(const std::string& address) {
-    std::string name = toLower(address);
+    std::string name = lowerAscii(address);
     std::replace(name.begin(), name.end(), '\\', '/');
     if (isPosixPath(name)) {
         // A local path names its first folder, as a drive path does.
@@ -255,14 +229,14 @@ int AddressFunctions::addressZone(const std::string& address,
 }
 
 std::string AddressFunctions::bareDomain(const std::string& address) {
-    std::string text = trim(address);
+    std::string text = trimmed(address);
     text.erase(
         std::remove_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }),
         text.end());
     if (text.find(':') != npos) return text;
     const auto dot = text.find('.');
     if (dot == npos || dot == 0) return text;
-    const std::string lower = toLower(text);
+    const std::string lower = lowerAscii(text);
     if (startsWith(lower, "www.")) return text;
     const std::string_view topLevel = std::string_view(lower).substr(dot, 4);
     const bool known =

@@ -8,13 +8,8 @@ namespace velvane {
 // said otherwise; none of them touches the outside world.
 class AddressFunctions {
   public:
-    // Blanks at both ends (space, tab, CR, LF, vertical tab, form feed).
-    static std::string trim(std::string_view text);
-    static std::string trimEnd(std::string_view text);
     static bool startsWith(std::string_view text, std::string_view prefix);
     static bool startsWithNoCase(std::string_view text, std::string_view prefix);
-    static std::string toLower(std::string_view text);
-    static std::string replaceAll(std::string text, std::string_view from, std::string_view to);
 
     // "C:", "C:\..." or "C:/...": the second character is ":" and the third is missing, "/" or "\".
     static bool isDrivePath(std::string_view text);

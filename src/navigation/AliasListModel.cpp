@@ -4,9 +4,9 @@
 
 #include "app/language/Language.h"
 #include "app/language/StringIds.h"
-#include "navigation/AddressFunctions.h"
 #include "navigation/AliasTable.h"
 #include "navigation/InputAliasModel.h"
+#include "text/TextFunctions.h"
 
 namespace velvane {
 
@@ -20,15 +20,14 @@ void AliasListModel::select(int row) {
 
 bool AliasListModel::insert(const std::string& alias, const std::string& address) {
     if (!InputAliasModel::acceptable(alias, address)) return false;
-    rows_.push_back({AddressFunctions::trimEnd(alias), AddressFunctions::trimEnd(address)});
+    rows_.push_back({trimmedEnd(alias), trimmedEnd(address)});
     selected_ = static_cast<int>(rows_.size()) - 1;
     return true;
 }
 
 bool AliasListModel::editSelected(const std::string& alias, const std::string& address) {
     if (selected_ < 0 || !InputAliasModel::acceptable(alias, address)) return false;
-    rows_[static_cast<std::size_t>(selected_)] = {AddressFunctions::trimEnd(alias),
-                                                  AddressFunctions::trimEnd(address)};
+    rows_[static_cast<std::size_t>(selected_)] = {trimmedEnd(alias), trimmedEnd(address)};
     return true;
 }
 
@@ -40,7 +39,7 @@ void AliasListModel::removeSelected() {
 
 void AliasListModel::apply(AliasTable& table) const {
     table.clear();
-    for (const Row& row : rows_) table.set(AddressFunctions::trim(row.alias), row.address);
+    for (const Row& row : rows_) table.set(trimmed(row.alias), row.address);
 }
 
 TranslatableDialog AliasListModel::dialog(const Language& language) const {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "app/settings/IniFile.h"
-#include "navigation/AddressFunctions.h"
+#include "text/TextFunctions.h"
 
 namespace velvane {
 
@@ -11,7 +11,7 @@ void AliasTable::load(const IniFile& file) {
     entries_.clear();
     for (int number = 0;; ++number) {
         const std::string n = std::to_string(number);
-        const std::string alias = AddressFunctions::trim(file.readString(kSection, "A" + n));
+        const std::string alias = trimmed(file.readString(kSection, "A" + n));
         if (alias.empty()) break;
         const std::string address = file.readString(kSection, "U" + n);
         if (address.empty()) break;

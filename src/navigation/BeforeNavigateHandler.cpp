@@ -12,6 +12,7 @@
 #include "navigation/UserInputRecorder.h"
 #include "platform/Log.h"
 #include "platform/PlatformServices.h"
+#include "text/TextFunctions.h"
 #include "windows/CChildFrame.h"
 #include "windows/CFixedHtmlView.h"
 #include "windows/CMainFrame.h"
@@ -39,13 +40,6 @@ bool namesAWindow(const std::string& target) {
     return !target.empty() && target.front() != '_' && target.find("No__Name") == std::string::npos;
 }
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // The local path of a file address or a path, percent escapes decoded.
 std::string localPath(const std::string& address) {
     std::string path = address;
@@ -54,17 +48,7 @@ std::string localPath(const std::string& address) {
     } else if (!F::isPosixPath(path)) {
         return {};
     }
-    std::string decoded;
-    for (std::size_t i = 0; i < path.size(); ++i) {
-        if (path[i] == '%' && i + 2 < path.size() && hexValue(path[i + 1]) >= 0 &&
-            hexValue(path[i + 2]) >= 0) {
-            decoded += static_cast<char>(hexValue(path[i + 1]) * 16 + hexValue(path[i + 2]));
-            i += 2;
-        } else {
-            decoded += path[i];
-        }
-    }
-    return decoded;
+    return percentDecoded(path);
 }
 
 // Many files here have no extension (README, Makefile): one that exists is no folder.
@@ -84,7 +68,7 @@ bool jumpsInsidePage(const std::string& address, const std::string& requested) {
 
 // Script and mail addresses never open a page window, in any letter case.
 bool scriptOrMail(const std::string& address) {
-    return F::hasScriptOrMailScheme(F::toLower(address));
+    return F::hasScriptOrMailScheme(lowerAscii(address));
 }
 
 }  // namespace
@@ -220,7 +204,7 @@ bool BeforeNavigateHandler::handOff(const NavigationInfo& info) {
         Log::warning("BeforeNavigateHandler",
                      "a page's folder address was not handed to the desktop: " + address);
         // A file: folder may go on as a page; the engine applies its own file rules to it.
-        return !F::startsWith(F::toLower(address), "file:");
+        return !F::startsWith(lowerAscii(address), "file:");
     }
     if (starter == Starter::PageFrame ||
         (starter == Starter::Page && (nav_.handOffRefused || !askHandOff(address)))) {
@@ -234,7 +218,7 @@ bool BeforeNavigateHandler::handOff(const NavigationInfo& info) {
 }
 
 bool BeforeNavigateHandler::askHandOff(const std::string& address) {
-    const std::string text = AddressFunctions::replaceAll(str(ids::AskPageHandOff), "%1", address);
+    const std::string text = replaceAll(str(ids::AskPageHandOff), "%1", address);
     const bool yes = platform_.dialogs.messageBox(text, str(ids::AppTitle),
                                                   MessageBox::YesNo | MessageBox::IconQuestion) ==
                      MessageBox::IdYes;

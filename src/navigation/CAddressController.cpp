@@ -11,12 +11,13 @@
 #include "navigation/AddressFunctions.h"
 #include "navigation/AliasListModel.h"
 #include "navigation/InputAliasModel.h"
-#include "navigation/KeywordEncoder.h"
 #include "navigation/LocalNetwork.h"
 #include "navigation/OpenDialogModel.h"
 #include "navigation/QuickKeyDialogModel.h"
 #include "navigation/QuickKeys.h"
+#include "search/KeywordEncoder.h"
 #include "search/SearchEngineList.h"
+#include "text/TextFunctions.h"
 #include "ui/CommandIds.h"
 #include "ui/CommandTable.h"
 
@@ -121,7 +122,7 @@ void CAddressController::webSearchWithoutSearchBox(const std::string& text) {
     for (const SearchEngine& engine : list.engines()) {
         if (!engine.checked) continue;
         for (const std::string& address :
-             SearchEngineList::resultAddresses(engine.urlTemplate, F::trim(text), codePage))
+             SearchEngineList::resultAddresses(engine.urlTemplate, trimmed(text), codePage))
             if (hooks.open) hooks.open({.url = address});
     }
 }
@@ -133,7 +134,7 @@ void CAddressController::go(const std::string& text) {
 }
 
 void CAddressController::go(const std::string& typed, Modifiers keys) {
-    std::string text = F::trim(typed);
+    std::string text = trimmed(typed);
     if (text.empty()) return;
     if (view_) view_->focus();
     if (handOff_.take(text)) return;
@@ -150,8 +151,8 @@ void CAddressController::go(const std::string& typed, Modifiers keys) {
             showText(text);
         } else if (const auto space = text.find(' ', 1); space != std::string::npos) {
             // "keyword words": a search through the engine of that name.
-            const std::string keyword = F::trim(text.substr(0, space));
-            const std::string rest = F::trimEnd(text.substr(space + 1));
+            const std::string keyword = trimmed(text.substr(0, space));
+            const std::string rest = trimmedEnd(text.substr(space + 1));
             const SearchEngineList list =
                 SearchEngineList::read(paths_.userFolder + "SearchEngine.ini");
             if (const SearchEngine* engine = list.findByName(keyword)) {
@@ -164,7 +165,7 @@ void CAddressController::go(const std::string& typed, Modifiers keys) {
     }
 
     std::string navigation = text;
-    text = F::trim(text);
+    text = trimmed(text);
     std::string listForm;
     if (text.find(':', 1) != std::string::npos || F::isPosixPath(text)) {
         // A full address (or a local path): navigated as typed, listed with forward slashes.
@@ -482,7 +483,7 @@ void CAddressController::goHome() {
 }
 
 void CAddressController::fromClipboard() {
-    const std::string text = F::trim(platform_.clipboard.text());
+    const std::string text = trimmed(platform_.clipboard.text());
     if (!text.empty()) openText(text, settings_.activeFileNew != 0);
 }
 
@@ -516,7 +517,7 @@ void CAddressController::inputAlias(const std::string& name, const std::string& 
     if (!dialogs.inputAlias) return;
     InputAliasModel model(name, address);
     if (!dialogs.inputAlias(model) || !model.acceptable()) return;
-    aliases_.set(F::trim(model.alias), F::trimEnd(model.address));
+    aliases_.set(trimmed(model.alias), trimmedEnd(model.address));
     aliases_.save(IniFile(paths_.settingsFile));
 }
 
@@ -532,7 +533,7 @@ void CAddressController::openDialog() {
     OpenDialogModel model(settings_, platform_.platformValues);
     if (!dialogs.open(model)) return;
     model.confirm(settings_);
-    const std::string text = F::trim(model.text);
+    const std::string text = trimmed(model.text);
     if (text.empty() || handOff_.take(text)) return;
     navigateTarget(
         text, {.newWindow = !activeUrl() || settings_.openInNew, .activate = true, .direct = true});

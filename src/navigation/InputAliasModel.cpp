@@ -1,11 +1,11 @@
 #include "navigation/InputAliasModel.h"
 
-#include "navigation/AddressFunctions.h"
+#include "text/TextFunctions.h"
 
 namespace velvane {
 
 bool InputAliasModel::acceptable(const std::string& alias, const std::string& address) {
-    return !AddressFunctions::trimEnd(alias).empty() && !AddressFunctions::trimEnd(address).empty();
+    return !trimmedEnd(alias).empty() && !trimmedEnd(address).empty();
 }
 
 TranslatableDialog InputAliasModel::dialog(const Language& language) {

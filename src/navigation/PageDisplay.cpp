@@ -7,6 +7,7 @@
 #include "navigation/ErrorPage.h"
 #include "navigation/LoadProgress.h"
 #include "platform/PlatformServices.h"
+#include "text/TextFunctions.h"
 #include "windows/CChildFrame.h"
 #include "windows/CMainFrame.h"
 #include "windows/CWindowManager.h"
@@ -118,7 +119,7 @@ void PageDisplay::documentComplete(const std::string& url, bool topLevel) {
 void PageDisplay::showAddressWhenComplete(const std::string& location) {
     if (!nav_.activePage || location.empty()) return;
     if (settings_.blankMonitorClip != 0 && location == kBlank) {
-        const std::string text = F::trim(frame_.platform().clipboard.text());
+        const std::string text = trimmed(frame_.platform().clipboard.text());
         if (!text.empty() && (settings_.blankMonitorClip == 2 || F::isAddressLike(text))) {
             frame_.view().setAddressText(text);
             return;

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "navigation/AddressFunctions.h"
+#include "text/TextFunctions.h"
 
 namespace velvane {
 namespace {
@@ -59,7 +60,7 @@ QuickKeys::Plan QuickKeys::plan(const std::string& quickKey) {
     std::size_t start = 0;
     while (start <= quickKey.size()) {
         const std::size_t bar = std::min(quickKey.find('|', start), quickKey.size());
-        std::string piece = AddressFunctions::trim(quickKey.substr(start, bar - start));
+        std::string piece = trimmed(quickKey.substr(start, bar - start));
         if (!piece.empty()) plan.addresses.push_back(std::move(piece));
         start = bar + 1;
     }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "text/TextFunctions.h"
+
 namespace velvane {
 namespace {
 
@@ -91,10 +93,7 @@ std::string CollectorText::withCrLf(std::string_view text) {
 }
 
 std::string CollectorText::trimBlanks(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(" \t");
-    return std::string(text.substr(first, last - first + 1));
+    return trimmed(text, kSpacesAndTabs);
 }
 
 }  // namespace velvane

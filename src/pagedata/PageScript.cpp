@@ -1,18 +1,8 @@
 #include "pagedata/PageScript.h"
 
-#include <algorithm>
-#include <cctype>
+#include "text/TextFunctions.h"
 
 namespace velvane {
-namespace {
-
-std::string lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-}  // namespace
 
 std::optional<PageScript> PageScript::parse(const std::string& text) {
     const auto open = text.find('<');
@@ -20,7 +10,7 @@ std::optional<PageScript> PageScript::parse(const std::string& text) {
     if (open == std::string::npos || close == std::string::npos || close < open)
         return std::nullopt;
 
-    const std::string tag = lower(text.substr(open, close - open + 1));
+    const std::string tag = lowerAscii(text.substr(open, close - open + 1));
     PageScript script;
     if (tag.find("javascript") != std::string::npos) {
         script.language = "javascript";
@@ -32,14 +22,14 @@ std::optional<PageScript> PageScript::parse(const std::string& text) {
         return std::nullopt;
     }
 
-    const auto end = lower(text).find("</script>", close + 1);
+    const auto end = lowerAscii(text).find("</script>", close + 1);
     if (end == std::string::npos || end == close + 1) return std::nullopt;
     script.code = text.substr(close + 1, end - close - 1);
     return script;
 }
 
 bool PageScript::runnable(const std::string& language) {
-    const std::string name = lower(language);
+    const std::string name = lowerAscii(language);
     return name == "javascript" || name == "jscript";
 }
 

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <vector>
 
+#include "text/TextFunctions.h"
+
 namespace velvane {
 
 namespace {
@@ -20,12 +22,7 @@ std::optional<std::string> readWhole(const std::string& path) {
     return text.str();
 }
 
-std::string_view trim(std::string_view s) {
-    const auto first = s.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos) return {};
-    const auto last = s.find_last_not_of(" \t\r");
-    return s.substr(first, last - first + 1);
-}
+constexpr std::string_view kBlanks = " \t\r";
 
 // Splits on blanks and reads each field as an unsigned number; nullopt on any other field.
 std::optional<std::vector<std::uint64_t>> numbers(std::string_view s) {
@@ -83,7 +80,7 @@ std::optional<TrafficCounters> ProcSystemFigures::parseNetDev(std::string_view t
     forEachLine(text, [&](std::string_view line) {
         const auto colon = line.find(':');
         if (colon == std::string_view::npos) return;
-        const std::string_view name = trim(line.substr(0, colon));
+        const std::string_view name = trimmedView(line.substr(0, colon), kBlanks);
         if (name.empty() || name.find('|') != std::string_view::npos) return;
         const auto fields = numbers(line.substr(colon + 1));
         if (!fields || fields->size() <= kSentField) return;
@@ -101,11 +98,11 @@ std::optional<MemoryStatus> ProcSystemFigures::parseMemInfo(std::string_view tex
     forEachLine(text, [&](std::string_view line) {
         const auto colon = line.find(':');
         if (colon == std::string_view::npos) return;
-        const std::string_view key = trim(line.substr(0, colon));
-        std::string_view rest = trim(line.substr(colon + 1));
+        const std::string_view key = trimmedView(line.substr(0, colon), kBlanks);
+        std::string_view rest = trimmedView(line.substr(colon + 1), kBlanks);
         std::uint64_t multiplier = 1;
         if (rest.size() > 3 && rest.substr(rest.size() - 3) == " kB") {
-            rest = trim(rest.substr(0, rest.size() - 3));
+            rest = trimmedView(rest.substr(0, rest.size() - 3), kBlanks);
             multiplier = 1024;
         }
         const auto values = numbers(rest);

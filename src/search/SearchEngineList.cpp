@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "app/settings/IniFile.h"
-#include "navigation/AddressFunctions.h"
-#include "navigation/KeywordEncoder.h"
+#include "search/KeywordEncoder.h"
+#include "text/TextFunctions.h"
 
 namespace velvane {
 
@@ -34,21 +34,20 @@ std::string SearchEngineList::fillTemplate(const std::string& urlTemplate,
                                            const std::string& keyword,
                                            const std::string& codePage) {
     if (urlTemplate.find("%u") != std::string::npos)
-        return AddressFunctions::replaceAll(urlTemplate, "%u", KeywordEncoder::encodeUtf8(keyword));
-    return AddressFunctions::replaceAll(urlTemplate, "%s",
-                                        KeywordEncoder::encodeSystemCodePage(keyword, codePage));
+        return replaceAll(urlTemplate, "%u", KeywordEncoder::encodeUtf8(keyword));
+    return replaceAll(urlTemplate, "%s", KeywordEncoder::encodeSystemCodePage(keyword, codePage));
 }
 
 std::vector<std::string> SearchEngineList::resultAddresses(const std::string& urlTemplate,
                                                            const std::string& keyword,
                                                            const std::string& codePage) {
-    const std::string whole = AddressFunctions::trim(urlTemplate);
+    const std::string whole = trimmed(urlTemplate);
     if (whole.find('|') == std::string::npos) return {fillTemplate(whole, keyword, codePage)};
     std::vector<std::string> addresses;
     std::size_t start = 0;
     while (start <= whole.size()) {
         const std::size_t bar = std::min(whole.find('|', start), whole.size());
-        const std::string piece = AddressFunctions::trim(whole.substr(start, bar - start));
+        const std::string piece = trimmed(whole.substr(start, bar - start));
         if (piece.size() > 2) addresses.push_back(fillTemplate(piece, keyword, codePage));
         start = bar + 1;
     }

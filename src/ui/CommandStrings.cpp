@@ -27,4 +27,9 @@ std::span<const BuiltinString> commandStrings() {
     return strings;
 }
 
+const StringTable& builtinStrings() {
+    static const StringTable table{messageStrings(), commandStrings()};
+    return table;
+}
+
 }  // namespace velvane

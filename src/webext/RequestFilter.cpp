@@ -2,6 +2,7 @@
 
 #include "filters/match/ContentRule.h"
 #include "platform/Guard.h"
+#include "text/TextFunctions.h"
 #include "webext/ExtensionFilterState.h"
 #include "webext/ExtensionMessageRouter.h"
 
@@ -42,7 +43,7 @@ gboolean RequestFilter::onSendRequest(WebKitWebPage* page, WebKitURIRequest* req
         if (!snapshot->state.contentFilterOn) return FALSE;
         const char* uri = webkit_uri_request_get_uri(request);
         if (!uri) return FALSE;
-        const std::string lowered = lowercaseAscii(uri);
+        const std::string lowered = lowerAscii(uri);
         if (!isWebAddress(lowered) || !snapshot->index.isAdContent(contentMatchForm(uri)))
             return FALSE;
         webkit_uri_request_set_uri(request, transparentImageUri().c_str());

@@ -6,7 +6,6 @@
 
 #include "app/HomePage.h"
 #include "app/language/Language.h"
-#include "app/language/MenuTranslator.h"
 #include "app/language/StringIds.h"
 #include "app/settings/AppSettings.h"
 #include "engine/HostInterface.h"
@@ -17,6 +16,7 @@
 #include "pagedata/CollectorFrameHooks.h"
 #include "ui/CommandIds.h"
 #include "ui/MenuLayouts.h"
+#include "ui/MenuTranslator.h"
 #include "ui/ScreenModes.h"
 #include "windows/CChildFrame.h"
 #include "windows/CWindowManager.h"

@@ -6,6 +6,7 @@
 #include "app/language/StringIds.h"
 #include "app/settings/AppSettings.h"
 #include "platform/PlatformServices.h"
+#include "text/TextFunctions.h"
 #include "ui/CommandIds.h"
 #include "windows/CChildFrame.h"
 #include "windows/CMainFrame.h"
@@ -20,12 +21,6 @@ constexpr const char* kBlank = "about:blank";
 // The blank-window filter takes an empty new window made this recently by the same page.
 constexpr std::int64_t kFreshBlankMicros = 250'000;
 
-std::string trimmedSpaces(const std::string& text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 std::string withoutLineBreaks(std::string text) {
     text.erase(
         std::remove_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }),
@@ -36,9 +31,7 @@ std::string withoutLineBreaks(std::string text) {
 // Script and mail addresses never open a page window. Schemes are compared without regard to
 // case, as the engine compares them.
 bool containsRefusedScheme(const std::string& url) {
-    std::string lower = url;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string lower = lowerAscii(url);
     for (const char* scheme : {"javascript:", "vbscript:", "mailto:"})
         if (lower.find(scheme) != std::string::npos) return true;
     return false;
@@ -101,7 +94,7 @@ CChildFrame* CWindowManager::open(const OpenRequest& request) {
     CFixedHtmlView* sourceView = request.source;
     const bool activate = request.activate;
     const bool navigates = request.mode != OpenMode::Create;
-    std::string address = trimmedSpaces(withoutLineBreaks(request.url));
+    std::string address = trimmed(withoutLineBreaks(request.url), " ");
     if (!address.empty()) {
         if (containsRefusedScheme(address)) return nullptr;
         if (hooks.externalHandOff && hooks.externalHandOff(address)) return nullptr;

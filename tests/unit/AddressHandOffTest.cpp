@@ -4,9 +4,9 @@
 #include <map>
 
 #include "AddressTestFixture.h"
-#include "navigation/AddressFunctions.h"
 #include "navigation/EnvironmentExpander.h"
 #include "navigation/ExternalHandOff.h"
+#include "text/TextFunctions.h"
 
 namespace velvane {
 namespace {
@@ -105,7 +105,7 @@ TEST_F(AddressHandOffTest, FoldersOpenInTheFileManager) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         fake_.shell.clear();
-        const std::string expected = AddressFunctions::replaceAll(c.opened, "PROGRAM/", program);
+        const std::string expected = replaceAll(c.opened, "PROGRAM/", program);
         EXPECT_EQ(handOff().take(c.text), !c.opened.empty());
         EXPECT_EQ(fake_.shell.opened(),
                   c.opened.empty() ? std::vector<std::string>{} : std::vector{expected});

@@ -8,6 +8,7 @@
 #include "filters/match/ContentFilterIndex.h"
 #include "filters/match/ContentRule.h"
 #include "filters/match/PopupRule.h"
+#include "text/TextFunctions.h"
 
 namespace velvane {
 namespace {
@@ -112,7 +113,7 @@ TEST(StarRulesTest, AgreeWithRegularExpressionsOnGeneratedCases) {
 TEST(ContentEntryTest, TrimsAndLowercases) {
     EXPECT_EQ(normaliseContentEntry("  \tABC*Def \r\n"), "abc*def");
     EXPECT_EQ(normaliseContentEntry(" \t "), "");
-    EXPECT_EQ(lowercaseAscii("HTTP://Ä.Example/"), "http://Ä.example/");
+    EXPECT_EQ(lowerAscii("HTTP://Ä.Example/"), "http://Ä.example/");
 }
 
 TEST(ContentEntryTest, DecodesOnlyUnreservedEscapes) {

@@ -9,6 +9,7 @@
 #include "app/language/Language.h"
 #include "app/language/StringIds.h"
 #include "app/language/StringTable.h"
+#include "ui/CommandStrings.h"
 
 namespace velvane {
 namespace {
@@ -44,12 +45,12 @@ TEST(LanguageDataTest, IdsThatLanguageFilesUseKeepTheirTexts) {
         {61366, "Language"},
         {149, "Run script  error !"},
     };
-    const StringTable& table = StringTable::builtin();
+    const StringTable& table = builtinStrings();
     for (const auto& [id, text] : fixed) EXPECT_EQ(table.text(id), text) << id;
 }
 
 TEST(LanguageDataTest, BuiltInTableHoldsMessagesAndCommandsFirstPartWinning) {
-    const StringTable& table = StringTable::builtin();
+    const StringTable& table = builtinStrings();
     for (const BuiltinString& entry : messageStrings()) {
         EXPECT_EQ(table.find(entry.id), entry.text) << entry.id;
     }
@@ -66,6 +67,16 @@ TEST(LanguageDataTest, BuiltInTableHoldsMessagesAndCommandsFirstPartWinning) {
     EXPECT_EQ(merged.entries().size(), 3u);
 }
 
+TEST(LanguageDataTest, CommandStringsJoinWhenTheProgramHandsThemIn) {
+    Language language;
+    EXPECT_EQ(language.builtin(ids::PasswordIncorrect), "Password is incorrect.");
+    EXPECT_EQ(language.string(33209), "") << "the language layer alone knows no command";
+    language.setBuiltins(builtinStrings());
+    EXPECT_EQ(language.string(33209), builtinStrings().text(33209));
+    EXPECT_NE(language.string(33209), "");
+    EXPECT_EQ(language.builtin(ids::PasswordIncorrect), "Password is incorrect.");
+}
+
 TEST(LanguageDataTest, FileFilterStringsGiveNamedPatterns) {
     const auto filters =
         fileFilters("HTML Files (*.htm;*.html)|*.htm;*.html|All Files (*.*)|*.*||");
@@ -79,7 +90,7 @@ TEST(LanguageDataTest, FileFilterStringsGiveNamedPatterns) {
     // Every built-in filter, and its translation, must survive the split.
     for (int id : {ids::OpenFileFilter, ids::TextFileFilter, ids::HtmlFileFilter,
                    ids::PluginFileFilter, ids::IconFileFilter}) {
-        const auto builtIn = fileFilters(StringTable::builtin().text(id));
+        const auto builtIn = fileFilters(builtinStrings().text(id));
         EXPECT_GE(builtIn.size(), 2u) << id;
         EXPECT_EQ(builtIn.back().patterns, std::vector<std::string>{"*.*"}) << id;
     }
@@ -140,7 +151,7 @@ TEST(LanguageDataTest, GermanFileIsReadableByTheLookupRule) {
 
 TEST(LanguageDataTest, GermanStringsMatchTheBuiltInOnes) {
     const std::string text = germanFile();
-    const StringTable& table = StringTable::builtin();
+    const StringTable& table = builtinStrings();
     std::set<int> translated;
     for (const auto& [key, value] : sectionLines(text, "StringTable")) {
         const int id = std::stoi(key);

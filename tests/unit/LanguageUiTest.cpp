@@ -8,10 +8,10 @@
 
 #include "app/language/DialogTranslator.h"
 #include "app/language/Language.h"
-#include "app/language/MenuTranslator.h"
 #include "app/language/SelectLanguageModel.h"
 #include "app/language/StringIds.h"
 #include "app/language/StringTable.h"
+#include "ui/MenuTranslator.h"
 
 namespace velvane {
 namespace {

@@ -8,6 +8,7 @@
 #include "app/CVelvaneApp.h"
 #include "app/language/Language.h"
 #include "app/language/StringIds.h"
+#include "app/language/StringTable.h"
 #include "app/settings/IniFile.h"
 #include "fake/FakeFrameView.h"
 #include "fake/FakePlatform.h"
@@ -91,6 +92,13 @@ class StartupTest : public ::testing::Test {
     std::string settingsFile_;
     int pageManagerShown_ = 0;
 };
+
+TEST_F(StartupTest, TheApplicationGivesTheLanguageItsCommandStrings) {
+    currentLanguage().setBuiltins(StringTable::messages());
+    ASSERT_EQ(str(cmd::Back), "");
+    apps_.push_back(std::make_unique<CVelvaneApp>(services_, CVelvaneApp::UiHooks{}));
+    EXPECT_EQ(str(cmd::Back), "\nBack");
+}
 
 TEST_F(StartupTest, StartupActionTable) {
     struct Case {

@@ -67,9 +67,14 @@ std::string expandPairs(std::string_view value, bool lineBreaks) {
 
 }  // namespace
 
-Language::Language(const StringTable& builtins) : builtins_(builtins) {}
+Language::Language(const StringTable& builtins) : builtins_(&builtins) {}
 
-Language::Language() : Language(StringTable::builtin()) {}
+Language::Language() : Language(StringTable::messages()) {}
+
+void Language::setBuiltins(const StringTable& builtins) {
+    std::unique_lock lock(mutex_);
+    builtins_ = &builtins;
+}
 
 bool Language::enabled() const {
     std::shared_lock lock(mutex_);
@@ -134,7 +139,8 @@ std::string Language::string(int id) const {
 }
 
 std::string Language::builtin(int id) const {
-    return std::string(builtins_.text(id));
+    std::shared_lock lock(mutex_);
+    return std::string(builtins_->text(id));
 }
 
 std::optional<std::string> Language::findValue(std::string_view text, std::string_view section,

@@ -22,7 +22,11 @@ class Language {
     static constexpr std::size_t kMaxFileBytes = 16 * 1024 * 1024;
 
     explicit Language(const StringTable& builtins);
-    Language();  // with the process-wide built-in table
+    Language();  // with the program's messages alone, until setBuiltins
+
+    // Replaces the built-in texts behind the language file. The program hands in its whole
+    // table (messages and command strings) when it starts; the table outlives the language.
+    void setBuiltins(const StringTable& builtins);
 
     // Whether a language file is in use.
     bool enabled() const;
@@ -71,7 +75,7 @@ class Language {
     static std::string expandTabs(std::string_view value);
 
   private:
-    const StringTable& builtins_;
+    const StringTable* builtins_;
     mutable std::shared_mutex mutex_;
     bool enabled_ = false;
     std::string path_;

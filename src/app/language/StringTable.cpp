@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "ui/CommandStrings.h"
-
 namespace velvane {
 
 StringTable::StringTable(std::initializer_list<std::span<const BuiltinString>> parts) {
@@ -18,8 +16,8 @@ StringTable::StringTable(std::initializer_list<std::span<const BuiltinString>> p
     entries_.erase(duplicate, entries_.end());
 }
 
-const StringTable& StringTable::builtin() {
-    static const StringTable table{messageStrings(), commandStrings()};
+const StringTable& StringTable::messages() {
+    static const StringTable table{messageStrings()};
     return table;
 }
 

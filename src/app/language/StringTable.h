@@ -10,16 +10,17 @@ namespace velvane {
 // The program's own messages and labels (ids 103-790 and 61184-61377), sorted by id.
 std::span<const BuiltinString> messageStrings();
 
-// The built-in English texts by id: the messages above merged with the command strings, looked
-// up by binary search.
+// Built-in English texts by id, looked up by binary search: the messages above, and in the
+// program the command strings of its command catalog too (ui/CommandStrings.h), which the
+// program hands to the language layer when it starts.
 class StringTable {
   public:
     // Merges the parts into one table sorted by id. An id given twice keeps the entry of the
     // first part that has it.
     explicit StringTable(std::initializer_list<std::span<const BuiltinString>> parts);
 
-    // The process-wide table: the program's messages and the command strings.
-    static const StringTable& builtin();
+    // The program's messages alone.
+    static const StringTable& messages();
 
     // The text of the id, or nullptr when the table has none.
     const char* find(int id) const;

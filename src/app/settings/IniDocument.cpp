@@ -3,28 +3,20 @@
 #include <algorithm>
 #include <climits>
 
+#include "text/TextFunctions.h"
+
 namespace velvane {
 namespace {
 
+// The blanks around names and values; a line feed ends the line before it can be one.
+constexpr std::string_view kBlanks = " \t\r";
+
 bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r';
-}
-
-std::string_view trim(std::string_view text) {
-    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
-    return text;
-}
-
-std::string lowerAscii(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return lower;
+    return kBlanks.find(c) != std::string_view::npos;
 }
 
 bool isBlankLine(std::string_view text) {
-    return trim(text).empty();
+    return trimmedView(text, kBlanks).empty();
 }
 
 // A value that would lose its outer blanks or quotes on reading is written inside quotes, so
@@ -46,7 +38,7 @@ std::string withoutLineBreaks(std::string_view value) {
 }  // namespace
 
 int iniIntValue(std::string_view text, int defaultValue) {
-    text = trim(text);
+    text = trimmedView(text, kBlanks);
     if (text.empty()) return defaultValue;
     std::size_t i = 0;
     const bool negative = text[0] == '-';
@@ -73,13 +65,13 @@ IniDocument::Line IniDocument::parseLine(std::string text) {
     Line line;
     line.text = std::move(text);
     const std::string_view all(line.text);
-    const std::string_view content = trim(all);
+    const std::string_view content = trimmedView(all, kBlanks);
     if (content.empty() || content.front() == ';' || content.front() == '[') return line;
     const std::size_t equals = content.find('=');
     if (equals == std::string_view::npos) return line;
-    const std::string_view key = trim(content.substr(0, equals));
+    const std::string_view key = trimmedView(content.substr(0, equals), kBlanks);
     if (key.empty()) return line;
-    std::string_view value = trim(content.substr(equals + 1));
+    std::string_view value = trimmedView(content.substr(equals + 1), kBlanks);
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
         value = value.substr(1, value.size() - 2);
     line.isEntry = true;
@@ -113,13 +105,13 @@ IniDocument IniDocument::parse(std::string_view bytes) {
         start = end + 1;
         if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
 
-        const std::string_view content = trim(raw);
+        const std::string_view content = trimmedView(raw, kBlanks);
         if (!content.empty() && content.front() == '[') {
             const std::size_t close = content.find(']');
             if (close != std::string_view::npos) {
                 Block block;
                 block.header = std::string(raw);
-                block.name = std::string(trim(content.substr(1, close - 1)));
+                block.name = std::string(trimmedView(content.substr(1, close - 1), kBlanks));
                 doc.blocks_.push_back(std::move(block));
                 continue;
             }
@@ -163,9 +155,9 @@ void IniDocument::reindexSections() {
 
 const IniDocument::Line* IniDocument::findLine(std::string_view section,
                                                std::string_view key) const {
-    const auto blocks = blocksOfSection_.find(lowerAscii(trim(section)));
+    const auto blocks = blocksOfSection_.find(lowerAscii(trimmedView(section, kBlanks)));
     if (blocks == blocksOfSection_.end()) return nullptr;
-    const std::string lowerKey = lowerAscii(trim(key));
+    const std::string lowerKey = lowerAscii(trimmedView(key, kBlanks));
     for (std::size_t index : blocks->second) {
         const Block& block = blocks_[index];
         const auto line = block.firstLineOfKey.find(lowerKey);
@@ -182,12 +174,12 @@ std::optional<std::string_view> IniDocument::find(std::string_view section,
 }
 
 bool IniDocument::hasSection(std::string_view section) const {
-    return blocksOfSection_.count(lowerAscii(trim(section))) != 0;
+    return blocksOfSection_.count(lowerAscii(trimmedView(section, kBlanks))) != 0;
 }
 
 std::vector<IniEntry> IniDocument::entries(std::string_view section) const {
     std::vector<IniEntry> result;
-    const auto blocks = blocksOfSection_.find(lowerAscii(trim(section)));
+    const auto blocks = blocksOfSection_.find(lowerAscii(trimmedView(section, kBlanks)));
     if (blocks == blocksOfSection_.end()) return result;
     for (std::size_t index : blocks->second)
         for (const Line& line : blocks_[index].lines)
@@ -207,12 +199,12 @@ std::vector<std::string> IniDocument::sectionNames() const {
 }
 
 bool IniDocument::isStorableSectionName(std::string_view name) {
-    name = trim(name);
+    name = trimmedView(name, kBlanks);
     return !name.empty() && name.find_first_of("]\r\n") == std::string_view::npos;
 }
 
 bool IniDocument::isStorableKey(std::string_view key) {
-    key = trim(key);
+    key = trimmedView(key, kBlanks);
     return !key.empty() && key.front() != '[' && key.front() != ';' &&
            key.find_first_of("=\r\n") == std::string_view::npos;
 }
@@ -235,8 +227,8 @@ std::size_t IniDocument::appendBlock(std::string_view name) {
 }
 
 bool IniDocument::set(std::string_view section, std::string_view key, std::string_view value) {
-    section = trim(section);
-    key = trim(key);
+    section = trimmedView(section, kBlanks);
+    key = trimmedView(key, kBlanks);
     if (!isStorableSectionName(section) || !isStorableKey(key)) return false;
     const std::string clean = withoutLineBreaks(value);
 
@@ -265,9 +257,9 @@ bool IniDocument::set(std::string_view section, std::string_view key, std::strin
 }
 
 void IniDocument::removeKey(std::string_view section, std::string_view key) {
-    const auto blocks = blocksOfSection_.find(lowerAscii(trim(section)));
+    const auto blocks = blocksOfSection_.find(lowerAscii(trimmedView(section, kBlanks)));
     if (blocks == blocksOfSection_.end()) return;
-    const std::string lowerKey = lowerAscii(trim(key));
+    const std::string lowerKey = lowerAscii(trimmedView(key, kBlanks));
     for (std::size_t index : blocks->second) {
         Block& block = blocks_[index];
         if (!block.firstLineOfKey.count(lowerKey)) continue;
@@ -280,7 +272,7 @@ void IniDocument::removeKey(std::string_view section, std::string_view key) {
 }
 
 void IniDocument::removeSection(std::string_view section) {
-    const auto blocks = blocksOfSection_.find(lowerAscii(trim(section)));
+    const auto blocks = blocksOfSection_.find(lowerAscii(trimmedView(section, kBlanks)));
     if (blocks == blocksOfSection_.end()) return;
     const std::vector<std::size_t> doomed = blocks->second;
     for (auto it = doomed.rbegin(); it != doomed.rend(); ++it)
@@ -290,7 +282,7 @@ void IniDocument::removeSection(std::string_view section) {
 }
 
 bool IniDocument::replaceSection(std::string_view section, const std::vector<IniEntry>& entries) {
-    section = trim(section);
+    section = trimmedView(section, kBlanks);
     if (!isStorableSectionName(section)) return false;
     const auto blocks = blocksOfSection_.find(lowerAscii(section));
     const bool existed = blocks != blocksOfSection_.end();
@@ -308,7 +300,7 @@ bool IniDocument::replaceSection(std::string_view section, const std::vector<Ini
             allStored = false;
             continue;
         }
-        Line line = entryLine(trim(entry.key), withoutLineBreaks(entry.value));
+        Line line = entryLine(trimmedView(entry.key, kBlanks), withoutLineBreaks(entry.value));
         const auto [slot, inserted] =
             block.firstLineOfKey.emplace(lowerAscii(line.key()), block.lines.size());
         if (inserted)

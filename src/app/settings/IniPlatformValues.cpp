@@ -3,24 +3,10 @@
 #include <algorithm>
 
 #include "platform/Guard.h"
+#include "text/TextFunctions.h"
 
 namespace velvane {
 namespace {
-
-constexpr char kHexDigits[] = "0123456789ABCDEF";
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
-std::string lowerAscii(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
 
 bool mustEscape(const std::string& name, std::size_t i) {
     const char c = name[i];
@@ -40,8 +26,7 @@ std::string IniPlatformValues::encodeName(const std::string& name) {
         if (mustEscape(name, i)) {
             const auto byte = static_cast<unsigned char>(name[i]);
             stored += '%';
-            stored += kHexDigits[byte >> 4];
-            stored += kHexDigits[byte & 15];
+            appendHex(stored, byte);
         } else {
             stored += name[i];
         }
@@ -51,17 +36,7 @@ std::string IniPlatformValues::encodeName(const std::string& name) {
 
 std::string IniPlatformValues::decodeName(const std::string& stored) {
     if (stored == "@") return {};
-    std::string name;
-    for (std::size_t i = 0; i < stored.size(); ++i) {
-        if (stored[i] == '%' && i + 2 < stored.size() && hexValue(stored[i + 1]) >= 0 &&
-            hexValue(stored[i + 2]) >= 0) {
-            name += static_cast<char>(hexValue(stored[i + 1]) * 16 + hexValue(stored[i + 2]));
-            i += 2;
-        } else {
-            name += stored[i];
-        }
-    }
-    return name;
+    return percentDecoded(stored);
 }
 
 std::optional<std::string> IniPlatformValues::getString(const std::string& keyPath,
@@ -103,10 +78,7 @@ bool IniPlatformValues::setBinary(const std::string& keyPath, const std::string&
                                   const std::vector<std::uint8_t>& value) {
     std::string text;
     text.reserve(value.size() * 2);
-    for (std::uint8_t byte : value) {
-        text += kHexDigits[byte >> 4];
-        text += kHexDigits[byte & 15];
-    }
+    for (std::uint8_t byte : value) appendHex(text, byte);
     return setString(keyPath, name, text);
 }
 

@@ -10,10 +10,6 @@ namespace velvane {
 // abcXdef but not abcXdefY. An entry without "*" and the entry "*" alone never match by it.
 bool matchesContentRule(std::string_view entry, std::string_view address);
 
-// ASCII letters lowered, every other byte kept: how content entries and the addresses asked
-// about are brought to one case, in this process and in the web process alike.
-std::string lowercaseAscii(std::string_view text);
-
 // Percent-escapes of unreserved characters (letters, digits, "-", ".", "_", "~") decoded: the
 // network sends "/%61ds/" as "/ads/", so a list entry must see it so too. Other escapes stay.
 std::string decodeUnreservedEscapes(std::string_view text);

@@ -4,50 +4,23 @@
 #include <optional>
 
 #include "platform/Guard.h"
+#include "text/TextFunctions.h"
 
 namespace velvane {
 namespace {
 
 constexpr std::string_view kHeader = "velvane-filter-state 1";
-constexpr char kHex[] = "0123456789ABCDEF";
 
 void appendEscaped(std::string& out, std::string_view entry) {
     for (char c : entry) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte == '%' || byte < 0x20 || byte >= 0x7F) {
             out += '%';
-            out += kHex[byte >> 4];
-            out += kHex[byte & 0x0F];
+            appendHex(out, byte);
         } else {
             out += c;
         }
     }
-}
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
-std::optional<std::string> unescape(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c != '%') {
-            out += c;
-            continue;
-        }
-        if (i + 2 >= text.size()) return std::nullopt;
-        const int high = hexValue(text[i + 1]);
-        const int low = hexValue(text[i + 2]);
-        if (high < 0 || low < 0) return std::nullopt;
-        out += static_cast<char>(high * 16 + low);
-        i += 2;
-    }
-    return out;
 }
 
 // Reads the payload line by line; every line must end with "\n".
@@ -90,7 +63,7 @@ std::optional<std::vector<std::string>> readList(LineReader& lines, std::string_
     for (std::size_t i = 0; i < count; ++i) {
         const auto line = lines.next();
         if (!line) return std::nullopt;
-        auto entry = unescape(*line);
+        auto entry = strictPercentDecoded(*line);
         if (!entry) return std::nullopt;
         entries.push_back(std::move(*entry));
     }

@@ -1,10 +1,12 @@
-#include "navigation/KeywordEncoder.h"
+#include "search/KeywordEncoder.h"
 
 #include <iconv.h>
 #include <langinfo.h>
 
 #include <strings.h>
 #include <cerrno>
+
+#include "text/TextFunctions.h"
 
 namespace velvane {
 namespace {
@@ -48,7 +50,6 @@ class IconvHandle {
 }  // namespace
 
 std::string KeywordEncoder::percentEncode(std::string_view bytes) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(bytes.size() * 3);
     for (const char c : bytes) {
@@ -58,8 +59,7 @@ std::string KeywordEncoder::percentEncode(std::string_view bytes) {
             out += c;
         } else {
             out += '%';
-            out += kHex[byte >> 4];
-            out += kHex[byte & 0x0F];
+            appendHex(out, byte);
         }
     }
     return out;

@@ -1,4 +1,4 @@
-#include "app/language/MenuTranslator.h"
+#include "ui/MenuTranslator.h"
 
 #include <algorithm>
 
