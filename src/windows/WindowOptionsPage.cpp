@@ -47,6 +47,7 @@ std::vector<OptionField> windowFields() {
         {P::kFavInNewWindow, Kind::Check, "Settings", "FavInNewWindow", "Fa&vorites"},
         {P::kHisInNewWindow, Kind::Check, "Settings", "HisInNewWindow", "&History"},
         {P::kFileInNewWindow, Kind::Check, "Settings", "FileInNewWindow", "Local Fil&e"},
+        {P::kConfirmHeading, Kind::Heading, "", "", "Close Confirmations"},
         {P::kConfirmCloseAll, Kind::Check, "Settings", "ConfirmCloseAll",
          "Enable Confirm When Close All Pages"},
         {P::kConfirmCloseAllKeepCur, Kind::Check, "Settings", "ConfirmCloseAllKeepCur",

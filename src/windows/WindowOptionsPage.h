@@ -26,6 +26,7 @@ class WindowOptionsPage : public FieldOptionsPage {
         kConfirmCloseAll,
         kConfirmCloseAllKeepCur,
         kConfirmCloseLock,
+        kConfirmHeading,
     };
 
     explicit WindowOptionsPage(const AppSettings& settings);
