@@ -8,6 +8,7 @@
 #include <random>
 #include <system_error>
 
+#include "app/AutostartEntry.h"
 #include "app/BarLayout.h"
 #include "app/HomePage.h"
 #include "app/language/Language.h"
@@ -23,6 +24,7 @@
 #include "windows/CMainFrame.h"
 #include "windows/CWindowManager.h"
 #include "windows/FolderLinks.h"
+#include "windows/OptionsController.h"
 
 namespace velvane {
 namespace fs = std::filesystem;
@@ -190,6 +192,7 @@ CVelvaneApp::StartResult CVelvaneApp::start(const CommandLine& line,
         }
         exitSequence(false);
     };
+    connectOptions();
     if (ui_.frameCreated) ui_.frameCreated(*frame_);
     if (auto select = frame_->selectLanguageHook) {
         // The home page follows the language chosen.
@@ -352,6 +355,26 @@ void CVelvaneApp::delayedInitialisation() {
     frame_->collectors().createWindow();
     if (settings_.showTrayIcon) showTrayIcon();
     platform_.frame.bringToForeground();
+}
+
+void CVelvaneApp::connectOptions() {
+    OptionsController& options = frame_->options();
+    options.hooks.requestSettingsSave = [this] { writer_->requestSave(); };
+    options.hooks.updateHotKey = [this](int modifiers, int key) { updateHotKey(modifiers, key); };
+    options.hooks.trayIconChanged = [this](bool shown) {
+        if (shown) {
+            showTrayIcon();
+        } else {
+            platform_.tray.remove();
+        }
+    };
+    options.hooks.languageChanged = [this] {
+        paths_.languageFile = currentLanguage().path();
+        HomePage::write(paths_);
+    };
+    std::error_code error;
+    const fs::path executable = fs::read_symlink("/proc/self/exe", error);
+    options.autostart.emplace(AutostartEntry::defaultFile(), error ? "" : executable.string());
 }
 
 void CVelvaneApp::registerHotKey() {

@@ -111,6 +111,8 @@ class CVelvaneApp {
     bool recoverFromCrash();
     // Offers the last visit list in the Page Manager; false when it holds nothing to offer.
     bool offerLastVisit();
+    // The options dialog's hot key, tray icon, language and settings-save hooks.
+    void connectOptions();
     void registerHotKey();
     void showTrayIcon();
 

@@ -217,9 +217,6 @@ void CAdFilters::registerCommands() {
     commands.registerCommand(cmd::SendToPopupFilter,
                              [this] { addToPopupFilter(frame_.windows().referenceWindow()); });
     commands.registerCommand(cmd::AddToContentFilter, [this] { addToContentFilter(); });
-    // The options dialog holds the filter pages only so far.
-    if (!commands.isRegistered(cmd::Options))
-        commands.registerCommand(cmd::Options, [this] { openOptions(); });
 }
 
 void CAdFilters::toggleAll() {
@@ -296,21 +293,8 @@ std::vector<std::string> CAdFilters::reviewedEntries(std::vector<std::string> en
     return entries;
 }
 
-void CAdFilters::openOptions() {
-    PopupFilterPageModel popupPage(frame_.settings(), lists_);
-    ContentFilterPageModel contentPage(frame_.settings(), lists_);
-    if (!dialogs_->options(popupPage, contentPage)) return;
-    applyOptions(popupPage, contentPage);
-}
-
-void CAdFilters::applyOptions(const PopupFilterPageModel& popupPage,
-                              const ContentFilterPageModel& contentPage) {
-    AppSettings& settings = frame_.settings();
-    AppSettings edited = settings;
-    popupPage.store(edited);
-    contentPage.store(edited);
-    applyChangedSettings(settings, edited, SettingsStore(frame_.paths().settingsFile));
-
+void CAdFilters::applyOptionPages(const PopupFilterPageModel& popupPage,
+                                  const ContentFilterPageModel& contentPage) {
     lists_.setPopupLists(reviewedEntries(popupPage.filterList.entries(), lists_.popupFilter()),
                          reviewedEntries(popupPage.unfilterList.entries(), lists_.popupUnfilter()));
     file_.savePopupLists(lists_.popupFilter(), lists_.popupUnfilter());

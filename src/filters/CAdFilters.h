@@ -84,10 +84,10 @@ class CAdFilters {
     void addToPopupFilter(CChildFrame* window);
     // "Add to Ad Content Filter...".
     void addToContentFilter();
-    // The options dialog with the two filter pages; applyOptions is its OK.
-    void openOptions();
-    void applyOptions(const PopupFilterPageModel& popupPage,
-                      const ContentFilterPageModel& contentPage);
+    // OK of the options dialog, after its settings were stored: the lists of the two filter
+    // pages are taken and saved, and the switches and scripts follow the settings.
+    void applyOptionPages(const PopupFilterPageModel& popupPage,
+                          const ContentFilterPageModel& contentPage);
 
   private:
     void registerCommands();

@@ -20,6 +20,10 @@ void ContentFilterPageModel::store(AppSettings& edited) const {
     edited.blankContent = blankContent;
 }
 
+std::vector<SettingKey> ContentFilterPageModel::boundSettings() const {
+    return {{"Settings", "UseUrlFilter"}, {"Filter", "KillBlank"}, {"Filter", "BlankContent"}};
+}
+
 TranslatableDialog ContentFilterPageModel::dialog(const Language& language) const {
     using Kind = DialogControl::Kind;
     TranslatableDialog dialog{

@@ -3,6 +3,7 @@
 
 #include "app/language/DialogTranslator.h"
 #include "filters/FilterListEditor.h"
+#include "ui/options/OptionsPage.h"
 
 namespace velvane {
 
@@ -12,7 +13,7 @@ struct AppSettings;
 
 // The content filter option page without a toolkit: the content filter switch with its two
 // lists, and the content script's switch and replacement HTML.
-class ContentFilterPageModel {
+class ContentFilterPageModel : public OptionsPage {
   public:
     static constexpr const char* kSection = "DialogContentFilter";
     static constexpr int kUseUrlFilterId = 1181;
@@ -34,9 +35,10 @@ class ContentFilterPageModel {
     bool listsEnabled() const { return useUrlFilter; }
     bool blankContentEnabled() const { return killBlank; }
 
-    void store(AppSettings& edited) const;
+    void store(AppSettings& edited) const override;
+    std::vector<SettingKey> boundSettings() const override;
 
-    TranslatableDialog dialog(const Language& language) const;
+    TranslatableDialog dialog(const Language& language) const override;
 };
 
 }  // namespace velvane

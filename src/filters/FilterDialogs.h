@@ -3,9 +3,7 @@
 namespace velvane {
 
 struct AddToPopupModel;
-class ContentFilterPageModel;
 struct PopupConfirmModel;
-class PopupFilterPageModel;
 
 // The filters' own dialogs, each modal over its model: the views change the model as the user
 // works and return true on OK. A toolkit implements them; tests answer from a script.
@@ -16,8 +14,6 @@ class IFilterDialogs {
     virtual bool confirmPopupKill(PopupConfirmModel& model) = 0;
     // "Confirm" of "Add to Popup Filter...".
     virtual bool addToPopupFilter(AddToPopupModel& model) = 0;
-    // The options dialog with the popup filter and content filter pages.
-    virtual bool options(PopupFilterPageModel& popupPage, ContentFilterPageModel& contentPage) = 0;
 };
 
 // Used until a toolkit hands its dialogs over: every dialog is cancelled unseen.
@@ -25,7 +21,6 @@ class NoFilterDialogs : public IFilterDialogs {
   public:
     bool confirmPopupKill(PopupConfirmModel&) override { return false; }
     bool addToPopupFilter(AddToPopupModel&) override { return false; }
-    bool options(PopupFilterPageModel&, ContentFilterPageModel&) override { return false; }
 };
 
 }  // namespace velvane

@@ -45,6 +45,18 @@ void PopupFilterPageModel::store(AppSettings& edited) const {
     if (bound_ != initialBound_) edited.popupBound = bound_;
 }
 
+std::vector<SettingKey> PopupFilterPageModel::boundSettings() const {
+    return {{"Settings", "KillPop"},
+            {"Settings", "KillAutoWin"},
+            {"Settings", "KillDupWin"},
+            {"Settings", "KillListWin"},
+            {"Settings", "NotConfirmPopupFilter"},
+            {"Settings", "PlayPopupFilterSound"},
+            {"Settings", "FilterRefresh"},
+            {"Settings", "NotFilterClickDialog"},
+            {"Settings", "PopupBound"}};
+}
+
 TranslatableDialog PopupFilterPageModel::dialog(const Language& language) const {
     using Kind = DialogControl::Kind;
     TranslatableDialog dialog{

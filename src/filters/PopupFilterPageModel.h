@@ -4,6 +4,7 @@
 
 #include "app/language/DialogTranslator.h"
 #include "filters/FilterListEditor.h"
+#include "ui/options/OptionsPage.h"
 
 namespace velvane {
 
@@ -13,7 +14,7 @@ struct AppSettings;
 
 // The popup filter option page without a toolkit: the popup switches, the automatic popup
 // filter level and the popup filter and unfilter lists.
-class PopupFilterPageModel {
+class PopupFilterPageModel : public OptionsPage {
   public:
     static constexpr const char* kSection = "DialogPopupFilter";
     static constexpr int kKillPopId = 1203;
@@ -61,9 +62,10 @@ class PopupFilterPageModel {
     static int snapped(int value);
 
     // The page's values into the settings being edited; the slider's only when it was moved.
-    void store(AppSettings& edited) const;
+    void store(AppSettings& edited) const override;
+    std::vector<SettingKey> boundSettings() const override;
 
-    TranslatableDialog dialog(const Language& language) const;
+    TranslatableDialog dialog(const Language& language) const override;
 
   private:
     int bound_;

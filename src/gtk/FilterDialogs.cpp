@@ -4,13 +4,8 @@
 
 #include "app/language/Language.h"
 #include "filters/AddToPopupModel.h"
-#include "filters/ContentFilterPageModel.h"
 #include "filters/PopupConfirmModel.h"
-#include "filters/PopupFilterPageModel.h"
 #include "gtk/AddressDialogText.h"
-#include "gtk/FilterDialogsContentPage.h"
-#include "gtk/FilterDialogsPopupPage.h"
-#include "gtk/OptionsDialog.h"
 
 namespace velvane {
 namespace {
@@ -89,15 +84,6 @@ bool FilterDialogs::addToPopupFilter(AddToPopupModel& model) {
     model.address = question.address();
     model.closePage = closePage.get_active();
     return true;
-}
-
-bool FilterDialogs::options(PopupFilterPageModel& popupPage, ContentFilterPageModel& contentPage) {
-    OptionsDialog dialog(parent_);
-    FilterDialogsPopupPage popup(popupPage);
-    FilterDialogsContentPage content(contentPage);
-    dialog.addPage(popup.texts().caption, popup);
-    dialog.addPage(content.texts().caption, content);
-    return dialog.run();
 }
 
 }  // namespace velvane

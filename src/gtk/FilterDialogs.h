@@ -12,7 +12,6 @@ class FilterDialogs : public IFilterDialogs {
 
     bool confirmPopupKill(PopupConfirmModel& model) override;
     bool addToPopupFilter(AddToPopupModel& model) override;
-    bool options(PopupFilterPageModel& popupPage, ContentFilterPageModel& contentPage) override;
 
   private:
     Gtk::Window* parent_;

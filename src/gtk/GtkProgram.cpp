@@ -11,9 +11,11 @@
 #include "gtk/GLibLogSink.h"
 #include "gtk/SelectLanguageDialog.h"
 #include "gtk/XErrorTrap.h"
+#include "gtk/options/OptionsDialog.h"
 #include "pagedata/CCollectors.h"
 #include "platform/Guard.h"
 #include "windows/CMainFrame.h"
+#include "windows/OptionsController.h"
 
 namespace velvane {
 namespace {
@@ -71,6 +73,7 @@ GtkProgram::GtkProgram(const Options& options)
         });
         frame.filters().setDialogs(std::make_unique<FilterDialogs>(&window_.window()));
         frame.filters().hooks.requestSettingsSave = [this] { app_->writer().requestSave(); };
+        frame.options().setDialog(std::make_unique<OptionsDialog>(&window_.window()));
         frame.hooks.frameActive = [this] { return window_.window().is_active(); };
         frame.hooks.secureIconChanged = [this](bool secure) { window_.showSecureIcon(secure); };
         // The address and search edits are the only text entries of the main window itself.

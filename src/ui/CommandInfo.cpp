@@ -38,7 +38,7 @@ constexpr CommandInfo kCatalog[] = {
     {cmd::OrganizeFavorites, "&Organize Favorites...", "", "", "\nOrganize Favorites"},
     {cmd::ImportFavorites, "&Import Favorites...", "", "", "\nImport Favorites"},
     {cmd::ExportFavorites, "&Export Favorites...", "", "", "\nExport Favorites"},
-    {cmd::Options, "&VelvaneBrowser Options...", "", "", "\nOptions"},
+    {cmd::Options, "&VelvaneBrowser Options...", "Ctrl+Shift+O", "", "\nOptions"},
     {cmd::ShowImages, "Show &Images", "", "", "\nLoad Images"},
     {cmd::PlayVideos, "Play &Videos", "", "", "\nPlay Videos"},
     {cmd::PlaySounds, "Play &Sounds", "", "", "\nPlay Sounds"},

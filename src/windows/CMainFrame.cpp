@@ -20,6 +20,7 @@
 #include "ui/ScreenModes.h"
 #include "windows/CChildFrame.h"
 #include "windows/CWindowManager.h"
+#include "windows/OptionsController.h"
 #include "windows/PageEventHooks.h"
 #include "windows/WindowCommands.h"
 #include "windows/WindowListMenu.h"
@@ -63,6 +64,8 @@ CMainFrame::CMainFrame(PlatformServices& platform, AppPaths& paths, AppSettings&
     host_ = HostInterface::attach(*this);
     filters_ = CAdFilters::attach(*this);
     filters_->hooks.contextElementAddress = [this] { return host_->takeContextElementAddress(); };
+    options_ = std::make_unique<OptionsController>(*this);
+    options_->registerCommands(commands_);
     rebuildMenus();
 }
 

@@ -20,6 +20,7 @@ class HostInterface;
 class ScreenModes;
 class CFixedHtmlView;
 class CWindowManager;
+class OptionsController;
 class WindowCommands;
 struct AppSettings;
 struct PageEventHooks;
@@ -63,6 +64,9 @@ class CMainFrame {
     HostInterface& host() { return *host_; }
     // The ad filters: lists, popup and dialog filters, content and flying scripts.
     CAdFilters& filters() { return *filters_; }
+
+    // The options dialog ("&VelvaneBrowser Options...").
+    OptionsController& options() { return *options_; }
 
     // Full screen and auto hide (F11, F12).
     ScreenModes& screenModes() { return *screenModes_; }
@@ -189,6 +193,7 @@ class CMainFrame {
     std::unique_ptr<HostInterface> host_;
     std::unique_ptr<CAdFilters> filters_;
     std::unique_ptr<ScreenModes> screenModes_;
+    std::unique_ptr<OptionsController> options_;
 };
 
 }  // namespace velvane

@@ -28,10 +28,4 @@ bool FakeFilterDialogs::addToPopupFilter(AddToPopupModel& model) {
     return answer(adds_, "add to popup filter", model);
 }
 
-bool FakeFilterDialogs::options(PopupFilterPageModel& popupPage,
-                                ContentFilterPageModel& contentPage) {
-    ++optionsShown_;
-    return answer(options_, "options", popupPage, contentPage);
-}
-
 }  // namespace velvane

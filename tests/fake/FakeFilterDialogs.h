@@ -17,29 +17,23 @@ class FakeFilterDialogs : public IFilterDialogs {
   public:
     using ConfirmAnswer = std::function<bool(PopupConfirmModel&)>;
     using AddAnswer = std::function<bool(AddToPopupModel&)>;
-    using OptionsAnswer = std::function<bool(PopupFilterPageModel&, ContentFilterPageModel&)>;
 
     bool confirmPopupKill(PopupConfirmModel& model) override;
     bool addToPopupFilter(AddToPopupModel& model) override;
-    bool options(PopupFilterPageModel& popupPage, ContentFilterPageModel& contentPage) override;
 
     void answerConfirm(ConfirmAnswer answer) { confirms_.push_back(std::move(answer)); }
     void answerAddToPopup(AddAnswer answer) { adds_.push_back(std::move(answer)); }
-    void answerOptions(OptionsAnswer answer) { options_.push_back(std::move(answer)); }
 
     // The models as the dialogs were shown (before the answer changed them).
     const std::vector<PopupConfirmModel>& confirmsShown() const { return confirmsShown_; }
     const std::vector<AddToPopupModel>& addsShown() const { return addsShown_; }
-    int optionsShown() const { return optionsShown_; }
-    std::size_t pendingAnswers() const { return confirms_.size() + adds_.size() + options_.size(); }
+    std::size_t pendingAnswers() const { return confirms_.size() + adds_.size(); }
 
   private:
     std::deque<ConfirmAnswer> confirms_;
     std::deque<AddAnswer> adds_;
-    std::deque<OptionsAnswer> options_;
     std::vector<PopupConfirmModel> confirmsShown_;
     std::vector<AddToPopupModel> addsShown_;
-    int optionsShown_ = 0;
 };
 
 }  // namespace velvane

@@ -13,6 +13,7 @@
 #include "filters/PopupConfirmModel.h"
 #include "filters/PopupFilterPageModel.h"
 #include "gtk/FilterDialogs.h"
+#include "gtk/options/OptionsDialog.h"
 
 namespace velvane::gui {
 namespace {
@@ -96,9 +97,10 @@ TEST(FilterDialogsGuiTest, OptionPagesFollowTheirSwitchesAndEditTheLists) {
     AppSettings settings;
     CFilterLists lists;
     lists.setPopupLists({"http://one.test/*", "http://two.test/*"}, {});
-    PopupFilterPageModel popup(settings, lists);
-    ContentFilterPageModel content(settings, lists);
-    FilterDialogs dialogs(nullptr);
+    OptionsModel model;
+    auto& popup = model.add(std::make_unique<PopupFilterPageModel>(settings, lists));
+    auto& content = model.add(std::make_unique<ContentFilterPageModel>(settings, lists));
+    OptionsDialog dialogs(nullptr);
     whileOpen(
         [](Gtk::Dialog& dialog) {
             auto& killPop = named<Gtk::CheckButton>(dialog, "kill-pop");
@@ -124,7 +126,7 @@ TEST(FilterDialogsGuiTest, OptionPagesFollowTheirSwitchesAndEditTheLists) {
             named<Gtk::Entry>(dialog, "blank-content").set_text("[ad]");
         },
         Gtk::RESPONSE_OK);
-    EXPECT_TRUE(dialogs.options(popup, content));
+    EXPECT_TRUE(dialogs.run(model));
     EXPECT_FALSE(popup.killDupWin);
     EXPECT_EQ(popup.filterList.items(),
               (std::vector<std::string>{"http://two.test/*", "http://www."}));

@@ -157,7 +157,7 @@ TEST_F(FilterCommandsTest, OptionsConfirmationWritesChangesAndSavesTheLists) {
     IniTestFolder::put(paths_.userFolder + "Filter.ini",
                        "[PopFilter]\r\npop1=http://old.test/*\r\npop2=http://gone.test/\r\n");
     filters().load();
-    dialogs().answerOptions([](PopupFilterPageModel& popup, ContentFilterPageModel& content) {
+    answerFilterPages([](PopupFilterPageModel& popup, ContentFilterPageModel& content) {
         EXPECT_EQ(popup.filterList.items(), (Lines{"http://old.test/*", "http://gone.test/"}));
         popup.filterList.edit(0, "C:\\ads\\pop.htm");
         popup.filterList.select(1);
@@ -197,7 +197,7 @@ TEST_F(FilterCommandsTest, OptionsConfirmationWritesChangesAndSavesTheLists) {
 TEST_F(FilterCommandsTest, EntriesThatNeverMatchAWebAddressAreQuestioned) {
     IniTestFolder::put(paths_.userFolder + "Filter.ini", "[UrlFilter]\r\nurl1=/kept/*\r\n");
     filters().load();
-    dialogs().answerOptions([](PopupFilterPageModel& popup, ContentFilterPageModel& content) {
+    answerFilterPages([](PopupFilterPageModel& popup, ContentFilterPageModel& content) {
         content.filterList.edit(content.filterList.insert(), "/ads/*");
         popup.unfilterList.edit(popup.unfilterList.insert(), "good.example.com");
         return true;
@@ -236,7 +236,7 @@ TEST_F(FilterCommandsTest, AWebProcessStartingBeforeTheDelayedLoadGetsTheLists) 
 TEST_F(FilterCommandsTest, CancelledOptionsChangeNothing) {
     filters().load();
     const AppSettings before = settings_;
-    dialogs().answerOptions([](PopupFilterPageModel& popup, ContentFilterPageModel&) {
+    answerFilterPages([](PopupFilterPageModel& popup, ContentFilterPageModel&) {
         popup.killPop = false;
         popup.filterList.insert();
         return false;

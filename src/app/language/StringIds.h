@@ -232,6 +232,13 @@ constexpr int PageMemoryExceeded = 749;
 constexpr int PageProcessEnded = 750;
 constexpr int FormDataRefused = 751;
 
+// ---- options dialog ----------------------------------------------------------------------------
+constexpr int OptionNotANumber = 779;   // %1 the option, %2 lowest, %3 highest value
+constexpr int OptionNotAColour = 780;   // %1 the option, %2 what was entered
+constexpr int OptionTextTooLong = 781;  // %1 the option, %2 the most bytes it takes
+constexpr int OptionTextOneLine = 782;  // %1 the option
+constexpr int AutostartFailed = 783;    // %1 the autostart entry's file
+
 // ---- command line and home page -----------------------------------------------------------------
 constexpr int CommandLineUsage = 61356;  // --help; %1 stands for the program's name
 constexpr int UnknownSwitch = 61357;     // followed by the switch

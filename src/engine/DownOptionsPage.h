@@ -1,0 +1,28 @@
+#pragma once
+#include "ui/options/FieldOptionsPage.h"
+
+namespace velvane {
+
+// The "Download" option page: what new pages download and run (the six download-control boxes
+// of `DefaultProperty`), full download control for local pages, script error reports and
+// ActiveX downloads.
+class DownOptionsPage : public FieldOptionsPage {
+  public:
+    static constexpr const char* kSection = "DialogDownProp";
+    enum Control {
+        kHeading = 1000,
+        kShowImages,
+        kPlaySounds,
+        kPlayVideos,
+        kEnableScript,
+        kEnableJava,
+        kEnableActiveX,
+        kDownAll,
+        kSilent,
+        kDisDownActivex,
+    };
+
+    explicit DownOptionsPage(const AppSettings& settings);
+};
+
+}  // namespace velvane

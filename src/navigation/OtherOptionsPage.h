@@ -1,0 +1,33 @@
+#pragma once
+#include <string>
+
+#include "ui/options/FieldOptionsPage.h"
+
+namespace velvane {
+
+// The "Other" option page: the home page address and its lock, the unsafe-address question,
+// target frame reuse, the clipboard on blank pages, image reloading and page status texts.
+class OtherOptionsPage : public FieldOptionsPage {
+  public:
+    static constexpr const char* kSection = "DialogOtherProp";
+    static constexpr std::size_t kMaxAddress = 2047;
+    enum Control {
+        kHomePage = 1000,
+        kLockHomepage,
+        kConfirmUnsafePage,
+        kUseTargetFrameName,
+        kBlankMonitorClip,
+        kReloadUnShownImage,
+        kDisScrollText,
+    };
+
+    OtherOptionsPage(const AppSettings& settings, std::string homePage);
+
+    const std::string& homePage() const { return text(kHomePage); }
+    bool homePageChanged() const { return homePage() != initialHomePage_; }
+
+  private:
+    std::string initialHomePage_;
+};
+
+}  // namespace velvane

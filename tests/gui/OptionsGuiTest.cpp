@@ -1,0 +1,152 @@
+// The options dialog in the running program: opened from the Tools menu, a page changed, OK,
+// and the program following the new value now and after a restart.
+#include <gtest/gtest.h>
+#include <gtkmm.h>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "GuiTestSupport.h"
+#include "ProgramFolder.h"
+#include "gtk/GtkProgram.h"
+#include "ui/CommandIds.h"
+#include "windows/CChildFrame.h"
+#include "windows/CMainFrame.h"
+
+namespace velvane::gui {
+namespace {
+
+Gtk::Widget* findWidget(Gtk::Widget& root, const std::function<bool(Gtk::Widget&)>& wanted) {
+    if (wanted(root)) return &root;
+    if (auto* item = dynamic_cast<Gtk::MenuItem*>(&root); item && item->get_submenu())
+        if (Gtk::Widget* found = findWidget(*item->get_submenu(), wanted)) return found;
+    if (auto* container = dynamic_cast<Gtk::Container*>(&root))
+        for (Gtk::Widget* child : container->get_children())
+            if (Gtk::Widget* found = findWidget(*child, wanted)) return found;
+    return nullptr;
+}
+
+template <typename T>
+T& named(Gtk::Widget& root, const std::string& name) {
+    Gtk::Widget* found = findWidget(
+        root, [&name](Gtk::Widget& w) { return w.get_name() == name && dynamic_cast<T*>(&w); });
+    if (!found) throw std::runtime_error("no widget named " + name);
+    return *dynamic_cast<T*>(found);
+}
+
+// Acts on the options dialog once it is up, then answers it.
+void whileOptionsOpen(std::function<void(Gtk::Dialog&)> act, int response) {
+    Glib::signal_timeout().connect(
+        [act = std::move(act), response] {
+            for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
+                auto* dialog = dynamic_cast<Gtk::Dialog*>(window);
+                if (!dialog || !dialog->get_visible() || dialog->get_name() != "options-dialog")
+                    continue;
+                try {
+                    act(*dialog);
+                } catch (const std::exception& error) {
+                    ADD_FAILURE() << error.what();
+                }
+                dialog->response(response);
+                return false;
+            }
+            return true;
+        },
+        50);
+}
+
+class OptionsGuiTest : public ::testing::Test {
+  protected:
+    void start() {
+        program_ = folder_.startProgram();
+        ASSERT_TRUE(program_);
+    }
+    void TearDown() override {
+        if (program_) program_->app().exitSequence(true);
+    }
+    CMainFrame& frame() { return *program_->app().frame(); }
+
+    // The Tools menu's "&VelvaneBrowser Options..." item, as the user picks it.
+    void chooseOptionsFromToolsMenu() {
+        Gtk::Widget* item = findWidget(program_->window().window(), [](Gtk::Widget& w) {
+            auto* menuItem = dynamic_cast<Gtk::MenuItem*>(&w);
+            return menuItem &&
+                   menuItem->get_label().find("VelvaneBrowser Options") != std::string::npos;
+        });
+        ASSERT_NE(item, nullptr);
+        static_cast<Gtk::MenuItem*>(item)->activate();
+    }
+
+    ProgramFolder folder_;
+    std::unique_ptr<GtkProgram> program_;
+};
+
+TEST_F(OptionsGuiTest, NewSequenceChangedInTheDialogPlacesTheNextPageAndSurvivesARestart) {
+    start();
+    // Whatever the start-up opened, three pages are open before the options change.
+    while (frame().pageCount() < 3) {
+        const int count = frame().pageCount();
+        frame().onCommand(cmd::BlankPage);
+        ASSERT_TRUE(waitUntil([&] { return frame().pageCount() == count + 1; }));
+    }
+    frame().activate(0);
+    ASSERT_TRUE(waitUntil([&] { return frame().activeIndex() == 0; }));
+
+    bool sawPage = false;
+    whileOptionsOpen(
+        [&sawPage](Gtk::Dialog& dialog) {
+            auto& list = named<Gtk::ListBox>(dialog, "options-page-list");
+            list.select_row(*list.get_row_at_index(1));  // Window
+            auto& sequence = named<Gtk::ComboBoxText>(dialog, "NewSequence");
+            sawPage = sequence.is_visible() && sequence.get_active_row_number() == 1;  // Next
+            sequence.set_active(0);                                                    // Tail
+        },
+        Gtk::RESPONSE_OK);
+    chooseOptionsFromToolsMenu();
+    EXPECT_TRUE(sawPage);
+    EXPECT_EQ(frame().settings().newSequence, 0);
+
+    // With the first tab active, a new page now goes to the end, not next to it.
+    frame().onCommand(cmd::BlankPage);
+    ASSERT_TRUE(waitUntil([&] { return frame().pageCount() == 4; }));
+    ASSERT_TRUE(waitUntil([&] { return frame().activeIndex() != 0; }));
+    EXPECT_EQ(frame().activeIndex(), 3);
+
+    program_->app().exitSequence(true);
+    program_.reset();
+    EXPECT_EQ(folder_.setting("NewSequence"), 0);
+    start();
+    EXPECT_EQ(frame().settings().newSequence, 0);
+}
+
+TEST_F(OptionsGuiTest, InvalidNumberKeepsTheDialogAndCancelWritesNothing) {
+    start();
+    int messages = 0;
+    // The refusal's message box comes first; the dialog is shown again behind it.
+    whileOptionsOpen(
+        [](Gtk::Dialog& dialog) { named<Gtk::Entry>(dialog, "Interval").set_text("-5"); },
+        Gtk::RESPONSE_OK);
+    Glib::signal_timeout().connect(
+        [&messages] {
+            for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
+                auto* box = dynamic_cast<Gtk::MessageDialog*>(window);
+                if (!box || !box->get_visible()) continue;
+                ++messages;
+                // The dialog comes back; this time it is cancelled.
+                whileOptionsOpen([](Gtk::Dialog&) {}, Gtk::RESPONSE_CANCEL);
+                box->response(Gtk::RESPONSE_OK);
+                return false;
+            }
+            return true;
+        },
+        50);
+    frame().onCommand(cmd::Options);
+    EXPECT_EQ(messages, 1);
+    EXPECT_EQ(frame().settings().interval, 0);
+    EXPECT_EQ(folder_.setting("Interval"), -99);
+}
+
+}  // namespace
+}  // namespace velvane::gui
