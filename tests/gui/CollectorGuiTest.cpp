@@ -99,7 +99,8 @@ TEST_F(CollectorGuiTest, ExitLeavesThePagesInTheirFilesAndTheWindowRectangle) {
         window->window().get_size(width, height);
         return width == 420 && height == 260;
     }));
-
+    // A page still loading would make the exit ask first.
+    ASSERT_TRUE(waitUntil([&] { return !frame.anyPageBusy(); }));
     ASSERT_TRUE(program->app().exitSequence(false));
     EXPECT_EQ(userFile("CollectorText.txt"), "Cats => http://cats.test/\r\n\r\n");
     EXPECT_EQ(userFile("CollectorOutput.txt"), "Page Saved => /tmp/a.htm <= http://a.test/\r\n");

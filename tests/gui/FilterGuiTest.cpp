@@ -308,6 +308,8 @@ TEST_F(ProgramFilterGuiTest, FilteredImageIsRecordedInTheOutputCollector) {
     ASSERT_TRUE(waitUntil([&] { return outputShows(frame, server_.url("/ads/top.gif")); }));
     EXPECT_TRUE(server_.requestsFor("/Ads/Top.GIF").empty());
 
+    // A page still loading would make the exit ask first.
+    ASSERT_TRUE(waitUntil([&] { return !frame.anyPageBusy(); }));
     ASSERT_TRUE(program->app().exitSequence(false));
     EXPECT_EQ(userFile("CollectorOutput.txt"),
               "Content Filter => " + server_.url("/ads/top.gif") + "\r\n");

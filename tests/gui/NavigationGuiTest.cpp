@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <libsoup/soup.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -275,11 +276,13 @@ TEST_F(NavigationGuiTest, UnreachableAddressShowsTheErrorPageUntilRefreshReaches
     // The error page tells the address it could not reach.
     std::string shown;
     EXPECT_TRUE(waitUntil([&] {
-        std::optional<std::string> text;
-        active()->view().engine().runScript("document.body ? document.body.innerText : ''",
-                                            [&](bool, const std::string& json) { text = json; });
-        if (!waitUntil([&] { return text.has_value(); })) return false;
-        shown = *text;
+        // Shared: an answer that comes after the wait has given up finds it still there.
+        auto text = std::make_shared<std::optional<std::string>>();
+        active()->view().engine().runScript(
+            "document.body ? document.body.innerText : ''",
+            [text](bool, const std::string& json) { *text = json; });
+        if (!waitUntil([&] { return text->has_value(); })) return false;
+        shown = **text;
         return shown.find(failed) != std::string::npos;
     })) << shown;
     // Shown in the page window that asked for it, whose address stays the failed one.

@@ -83,6 +83,8 @@ TEST_F(ProgramGuiTest, ExitWritesTheMarkerAndTheWindowRectangle) {
         return shown && shown->get_width() == 800 && shown->get_height() == 600 &&
                kept.width == 800 && kept.height == 600;
     }));
+    // A page still loading would make the exit ask first.
+    ASSERT_TRUE(waitUntil([&] { return !program->app().frame()->anyPageBusy(); }));
     ASSERT_TRUE(program->app().exitSequence(false));
     EXPECT_TRUE(program->finished());
     EXPECT_EQ(folder_.setting("Running"), 0);
