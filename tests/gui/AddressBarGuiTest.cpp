@@ -83,8 +83,7 @@ class AddressBarGuiTest : public ::testing::Test {
         AddressBar& bar = program_->window().addressBar();
         bar.entry().set_text("");
         bar.entry().grab_focus();
-        runMainLoopFor(200ms);
-        ASSERT_TRUE(bar.entry().has_focus());
+        ASSERT_TRUE(waitUntil([&] { return bar.entry().has_focus(); }));
     }
 
     void type(const std::string& text) {

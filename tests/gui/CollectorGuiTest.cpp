@@ -93,8 +93,14 @@ TEST_F(CollectorGuiTest, ExitLeavesThePagesInTheirFilesAndTheWindowRectangle) {
     frame.onCommand(cmd::Collector);
     ASSERT_TRUE(waitUntil([&] { return window->window().get_visible(); }));
     window->window().resize(420, 260);
-    runMainLoopFor(300ms);
-
+    // The window has its new size once the display has confirmed it.
+    ASSERT_TRUE(waitUntil([&] {
+        int width = 0, height = 0;
+        window->window().get_size(width, height);
+        return width == 420 && height == 260;
+    }));
+    // A page still loading would make the exit ask first.
+    ASSERT_TRUE(waitUntil([&] { return !frame.anyPageBusy(); }));
     ASSERT_TRUE(program->app().exitSequence(false));
     EXPECT_EQ(userFile("CollectorText.txt"), "Cats => http://cats.test/\r\n\r\n");
     EXPECT_EQ(userFile("CollectorOutput.txt"), "Page Saved => /tmp/a.htm <= http://a.test/\r\n");

@@ -23,10 +23,12 @@ TEST(ExtensionRoundTripTest, PingComesBackAsPongWithTheSamePayload) {
     EXPECT_EQ(events.events[pong].text, "velvane.pong");
     EXPECT_EQ(events.events[pong].detail, payload);
 
-    // Names the extension does not know get no answer.
+    // Names the extension does not know get no answer: the ping sent after it is the next
+    // message back.
     engine.sendExtensionMessage("velvane.unknown", "x");
-    runMainLoopFor(300ms);
-    EXPECT_EQ(events.count("ExtensionMessage"), 1);
+    ASSERT_TRUE(extensionRoundTrip(engine, events));
+    EXPECT_EQ(events.count("ExtensionMessage"), 2) << events.dump();
+    EXPECT_EQ(events.events[events.find("ExtensionMessage", {}, pong + 1)].text, "velvane.pong");
 }
 
 }  // namespace

@@ -104,7 +104,8 @@ TEST_F(FilterGuiTest, ListedImageGetsTheTransparentImageAndNeverReachesTheServer
     FilterState off = listing({"*/ads/*"});
     off.contentFilterOn = false;
     broadcast(off);
-    runMainLoopFor(200ms);
+    // The process has taken the new state before the reload reaches it.
+    ASSERT_TRUE(extensionRoundTrip(*engine, events_));
     engine->refresh(RefreshLevel::Completely);
     ASSERT_TRUE(waitUntil([&] { return !server_.requestsFor("/ADS/Banner.GIF").empty(); }));
     EXPECT_TRUE(waitUntil([&] { return script(*engine, "ad.naturalWidth") == "5"; }));
@@ -194,12 +195,18 @@ TEST_F(FilterGuiTest, UnhandledScriptErrorsAreReportedAndHandledOnesAreNot) {
             return engine;
         };
         auto handled = open("/handled");
-        runMainLoopFor(300ms);
-        EXPECT_TRUE(messages(HostInterface::kScriptErrorMessage).empty());
-        auto broken = open("/broken");
+        // Once the page stops handling its errors, a later one is the first report: the one it
+        // handled during its load was never sent.
+        script(*handled, "window.onerror = null; setTimeout(function() { laterFunction(); }); 1");
         ASSERT_TRUE(
             waitUntil([&] { return !messages(HostInterface::kScriptErrorMessage).empty(); }));
-        EXPECT_NE(messages(HostInterface::kScriptErrorMessage)[0].find("missingFunction"),
+        EXPECT_NE(messages(HostInterface::kScriptErrorMessage)[0].find("laterFunction"),
+                  std::string::npos)
+            << messages(HostInterface::kScriptErrorMessage)[0];
+        auto broken = open("/broken");
+        ASSERT_TRUE(
+            waitUntil([&] { return messages(HostInterface::kScriptErrorMessage).size() == 2; }));
+        EXPECT_NE(messages(HostInterface::kScriptErrorMessage)[1].find("missingFunction"),
                   std::string::npos);
         broken.reset();
         handled.reset();
@@ -241,7 +248,8 @@ TEST_F(FilterGuiTest, AnExternalObjectKeptFromAnEarlierDocumentOfAFrameDoesNothi
         << root << "/prog/Resource/page.htm';</script>";
     auto engine = load("file://" + root + "/keeper.htm");
     ASSERT_TRUE(waitUntil([&] { return script(*engine, "document.title") == "\"Called\""; }));
-    runMainLoopFor(300ms);
+    // Whatever the kept object sent has arrived.
+    ASSERT_TRUE(extensionRoundTrip(*engine, events_));
     for (const std::string& payload : messages(ExternalCall::kMessageName)) {
         const auto call = ExternalCall::decode(payload);
         ASSERT_TRUE(call);
@@ -260,14 +268,21 @@ class ProgramFilterGuiTest : public ::testing::Test {
         text << in.rdbuf();
         return text.str();
     }
-    // Starts the program and waits until the web processes have the content lists.
+    // Starts the program and waits until the content lists have gone out: a running web
+    // process takes them before any later load, and one that starts later has them from its
+    // start.
     std::unique_ptr<GtkProgram> startFiltering() {
         auto program = folder_.startProgram();
         CMainFrame& frame = *program->app().frame();
         EXPECT_TRUE(waitUntil(
             [&] { return !frame.host().requestFilter().sentState().contentFilter.empty(); }));
-        runMainLoopFor(200ms);
         return program;
+    }
+    // Whether the output collector shows text (the window is made by the delayed
+    // initialisation).
+    static bool outputShows(CMainFrame& frame, const std::string& text) {
+        ICollectorView* view = frame.collectors().view();
+        return view && view->text(CollectorPage::Output).find(text) != std::string::npos;
     }
     static bool pageTitled(CMainFrame& frame, const std::string& title) {
         return frame.activePage() && frame.activePage()->title == title;
@@ -290,9 +305,11 @@ TEST_F(ProgramFilterGuiTest, FilteredImageIsRecordedInTheOutputCollector) {
     CMainFrame& frame = *program->app().frame();
     frame.open({.url = server_.url("/page"), .activate = true});
     ASSERT_TRUE(waitUntil([&] { return pageTitled(frame, "Page"); }));
-    runMainLoopFor(500ms);
+    ASSERT_TRUE(waitUntil([&] { return outputShows(frame, server_.url("/ads/top.gif")); }));
     EXPECT_TRUE(server_.requestsFor("/Ads/Top.GIF").empty());
 
+    // A page still loading would make the exit ask first.
+    ASSERT_TRUE(waitUntil([&] { return !frame.anyPageBusy(); }));
     ASSERT_TRUE(program->app().exitSequence(false));
     EXPECT_EQ(userFile("CollectorOutput.txt"),
               "Content Filter => " + server_.url("/ads/top.gif") + "\r\n");
@@ -332,8 +349,12 @@ TEST_F(ProgramFilterGuiTest, VbExecRunsOnlyForPagesOfTheProgramFolder) {
     // A file beside the program folder, not in it.
     const std::string beside = folder_.writeFile("beside.htm", call);
     frame.open({.url = "file://" + beside, .activate = true});
-    ASSERT_TRUE(waitUntil([&] { return pageTitled(frame, "Called") && frame.pageCount() == 2; }));
-    runMainLoopFor(300ms);
+    ASSERT_TRUE(waitUntil([&] {
+        return pageTitled(frame, "Called") &&
+               frame.activePage()->view().engine().locationUrl() == "file://" + beside;
+    }));
+    // A round trip to the page: the call it made before has been answered.
+    script(frame.activePage()->view().engine(), "1");
     EXPECT_EQ(frame.view().statusBarVisible(), statusBar);
 
     std::ofstream(folder_.path() + "Resource/own-test.htm", std::ios::binary) << call;

@@ -58,6 +58,19 @@ void runMainLoopFor(std::chrono::milliseconds duration) {
     waitUntil([] { return false; }, duration);
 }
 
+bool waitForPostedWork() {
+    // The program posts its work as idle work of this priority, run in the order posted.
+    bool ran = false;
+    g_idle_add_full(
+        G_PRIORITY_DEFAULT_IDLE,
+        +[](gpointer data) {
+            *static_cast<bool*>(data) = true;
+            return G_SOURCE_REMOVE;
+        },
+        &ran, nullptr);
+    return waitUntil([&] { return ran; });
+}
+
 bool waitForPointerTarget(GtkWidget* webView, double x, double y, PointerTarget target) {
     struct Seen {
         PointerTarget target;
@@ -85,6 +98,14 @@ bool waitForPointerTarget(GtkWidget* webView, double x, double y, PointerTarget 
     });
     g_signal_handler_disconnect(webView, handler);
     return found;
+}
+
+bool waitForElementAt(IPageEngine& engine, int x, int y, const std::string& selector) {
+    const std::string code = "(function() { var at = document.elementFromPoint(" +
+                             std::to_string(x) + ", " + std::to_string(y) +
+                             "); return !!at && at.closest('" + selector +
+                             "') === document.querySelector('" + selector + "'); })()";
+    return waitUntil([&] { return script(engine, code) == "true"; });
 }
 
 NavigateRequest navigation(const std::string& url, const std::string& headers) {
@@ -272,6 +293,19 @@ void RecordingEngineEvents::onScriptDialog(ScriptDialogInfo& info) {
     dialogs.push_back(info);
     events.push_back(
         event("ScriptDialog", info.message, {}, static_cast<long>(info.kind), info.kill ? 1 : 0));
+}
+
+bool extensionRoundTrip(IPageEngine& engine, const RecordingEngineEvents& events) {
+    static int sent = 0;
+    const std::string payload = "round trip " + std::to_string(++sent);
+    engine.sendExtensionMessage("velvane.ping", payload);
+    return waitUntil([&] {
+        for (const EngineEvent& event : events.events)
+            if (event.kind == "ExtensionMessage" && event.text == "velvane.pong" &&
+                event.detail == payload)
+                return true;
+        return false;
+    });
 }
 
 OffscreenHost::OffscreenHost(GtkWidget* child, int width, int height) {

@@ -22,6 +22,10 @@ bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds time
 // Runs the main loop for a while: for checking that something does not happen.
 void runMainLoopFor(std::chrono::milliseconds duration);
 
+// Runs the main loop until the work the program posted before this call has run (work that work
+// posts in turn may still wait). False when it never does.
+bool waitForPostedWork();
+
 // A plain navigation to url.
 NavigateRequest navigation(const std::string& url, const std::string& headers = {});
 
@@ -44,6 +48,10 @@ enum class PointerTarget { Link, Image };
 // Moves the pointer over (x, y) of a web view until the engine reports the target there: the
 // page is laid out and takes clicks at that point. False when it never does.
 bool waitForPointerTarget(GtkWidget* webView, double x, double y, PointerTarget target);
+
+// Waits until the page lays out the first element matching selector at (x, y) of its view: a
+// click sent after lands on it. False when it never does.
+bool waitForElementAt(IPageEngine& engine, int x, int y, const std::string& selector);
 
 // An engine context for tests: nothing stored on disk, the extension from the build folder.
 WebKitContext& testEngineContext();
@@ -98,6 +106,11 @@ class RecordingEngineEvents : public IPageEngineEvents {
     bool onPageInput(const PageInput& input) override;
     void onScriptDialog(ScriptDialogInfo& info) override;
 };
+
+// Sends the extension of engine's page a ping and waits for its answer among events: what the
+// page's process was sent before has been taken, and what it sent before has arrived. False when
+// no answer comes.
+bool extensionRoundTrip(IPageEngine& engine, const RecordingEngineEvents& events);
 
 // A top-level window off the screen holding one widget at a fixed size, destroyed with the host.
 class OffscreenHost {

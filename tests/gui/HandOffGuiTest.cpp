@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -136,8 +137,10 @@ TEST_F(HandOffGuiTest, WithoutForbidMultASecondInstanceRuns) {
     ProgramProcess first(folder_, {});
     ASSERT_TRUE(waitUntil([&] { return folder_.setting("Running") == 1; }, 20s));
     ProgramProcess second(folder_, {});
-    runMainLoopFor(1500ms);
+    // It runs on: it listens for hand-offs of its own.
+    EXPECT_TRUE(waitUntil([&] { return listeningInstances() == 2 || !second.running(); }, 20s));
     EXPECT_TRUE(second.running()) << "a second independent instance should keep running";
+    EXPECT_EQ(listeningInstances(), 2u);
     second.terminate();
     first.terminate();
     EXPECT_TRUE(second.waitForExit());
@@ -212,11 +215,18 @@ class SecondDisplay {
             ::_exit(127);
         }
         ::close(pipeFds[1]);
-        // Xvfb writes its display number once it accepts connections.
-        char number[16] = {};
-        const ssize_t n = ::read(pipeFds[0], number, sizeof number - 1);
+        // Xvfb writes its display number and then a newline once it accepts connections; the
+        // two writes may arrive apart, and the pipe stays open until both are in.
+        std::string number;
+        char c = 0;
+        while (number.size() < 16) {
+            const ssize_t n = ::read(pipeFds[0], &c, 1);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0 || c == '\n') break;
+            number += c;
+        }
         ::close(pipeFds[0]);
-        if (n > 0) name_ = ":" + std::string(number, static_cast<std::size_t>(n - 1));
+        if (c == '\n' && !number.empty()) name_ = ":" + number;
     }
     ~SecondDisplay() {
         if (pid_ > 0) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <libsoup/soup.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -53,12 +54,13 @@ class NavigationGuiTest : public ::testing::Test {
         return engine ? engine->widget() : nullptr;
     }
 
-    // A real click in the active page at (x, y), once the page has been drawn.
-    void clickActivePage(int x, int y) {
+    // A real click in the active page at (x, y), once the page shows the element matching
+    // selector there.
+    void clickActivePage(int x, int y, const std::string& selector) {
         GtkWidget* page = pageWidget(*active());
         ASSERT_NE(page, nullptr);
         ASSERT_TRUE(waitUntil([&] { return gtk_widget_get_mapped(page); }));
-        runMainLoopFor(200ms);
+        ASSERT_TRUE(waitForElementAt(active()->view().engine(), x, y, selector));
         clickAt(page, x, y);
     }
 
@@ -125,7 +127,7 @@ TEST_F(NavigationGuiTest, TargetBlankLinkOpensAPageWindowWithATab) {
     ASSERT_TRUE(activeTitleIs("Links"));
     CChildFrame* opener = active();
 
-    clickActivePage(20, 30);
+    clickActivePage(20, 30, "a");
     ASSERT_TRUE(waitUntil([&] { return frame_->pageCount() == 2; }));
     CChildFrame* opened = &frame_->page(0) == opener ? &frame_->page(1) : &frame_->page(0);
     ASSERT_TRUE(waitUntil([&] { return opened->title == "Two"; }));
@@ -168,7 +170,7 @@ TEST_F(NavigationGuiTest, WithLinkInNewWindowLinksOpenTabsAndFormsStay) {
     ASSERT_TRUE(activeTitleIs("Page"));
     CChildFrame* page = active();
 
-    clickActivePage(20, 30);
+    clickActivePage(20, 30, "a");
     ASSERT_TRUE(waitUntil([&] { return frame_->pageCount() == 2; })) << "the link stayed";
     CChildFrame* opened = &frame_->page(0) == page ? &frame_->page(1) : &frame_->page(0);
     ASSERT_TRUE(waitUntil([&] { return opened->title == "Two"; }));
@@ -181,7 +183,7 @@ TEST_F(NavigationGuiTest, WithLinkInNewWindowLinksOpenTabsAndFormsStay) {
     EXPECT_FALSE(gtk_widget_get_mapped(pageWidget(*opened)));
 
     // The form's POST goes on in its own tab.
-    clickActivePage(40, 110);
+    clickActivePage(40, 110, "input[type=submit]");
     ASSERT_TRUE(waitUntil([&] { return page->title == "Posted"; })) << page->title;
     EXPECT_EQ(frame_->pageCount(), 2);
     ASSERT_EQ(server_.requestsFor("/posted").size(), 1u);
@@ -195,7 +197,7 @@ TEST_F(NavigationGuiTest, ClickInThePageIsRecordedAsUserInput) {
     ASSERT_TRUE(waitUntil([&] { return active()->view().nav.loadProgress == Progress::Complete; }));
     EXPECT_FALSE(active()->view().nav.userInput);
 
-    clickActivePage(50, 100);
+    clickActivePage(50, 100, "div");
     EXPECT_TRUE(waitUntil([&] { return active()->view().nav.userInput; }));
     EXPECT_NE(active()->view().nav.userInputTime, 0u);
 }
@@ -218,7 +220,8 @@ TEST_F(NavigationGuiTest, CtrlArrowsSwitchTabsExceptInTextFields) {
                                       [&](bool, const std::string& json) { focused = json; });
     ASSERT_TRUE(waitUntil([&] { return focused.has_value(); }));
     keyEvent(page, GDK_KEY_Left, GDK_CONTROL_MASK);
-    runMainLoopFor(300ms);
+    // A switch would have been posted with the key.
+    ASSERT_TRUE(waitForPostedWork());
     EXPECT_EQ(active(), fields);
 
     // Elsewhere in the page they go to the window beside.
@@ -270,15 +273,21 @@ TEST_F(NavigationGuiTest, UnreachableAddressShowsTheErrorPageUntilRefreshReaches
         return active()->view().engine().locationUrl() == failed &&
                !active()->view().engine().busy();
     }));
-    runMainLoopFor(300ms);
+    // The error page tells the address it could not reach.
+    std::string shown;
+    EXPECT_TRUE(waitUntil([&] {
+        // Shared: an answer that comes after the wait has given up finds it still there.
+        auto text = std::make_shared<std::optional<std::string>>();
+        active()->view().engine().runScript(
+            "document.body ? document.body.innerText : ''",
+            [text](bool, const std::string& json) { *text = json; });
+        if (!waitUntil([&] { return text->has_value(); })) return false;
+        shown = **text;
+        return shown.find(failed) != std::string::npos;
+    })) << shown;
+    // Shown in the page window that asked for it, whose address stays the failed one.
     EXPECT_EQ(frame_->pageCount(), 1);
     EXPECT_EQ(program_->window().addressBar().text(), failed);
-    // The error page tells the address it could not reach.
-    std::optional<std::string> shown;
-    active()->view().engine().runScript("document.body.innerText",
-                                        [&](bool, const std::string& json) { shown = json; });
-    ASSERT_TRUE(waitUntil([&] { return shown.has_value(); }));
-    EXPECT_NE(shown->find(failed), std::string::npos) << *shown;
 
     LateServer up(port);
     ASSERT_TRUE(up.listening());

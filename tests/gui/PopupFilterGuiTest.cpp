@@ -52,13 +52,16 @@ TEST_F(PopupFilterGuiTest, LoadTimePopupIsKilledAndCountedWhileAClickedOneOpens)
                       "<script>window.open('/ad', '_blank');</script>");
     CMainFrame& frame = start(server_.url("/page"));
     ASSERT_TRUE(waitUntil([&] { return frame.collectors().filteredItemCount() == 1; }));
-    runMainLoopFor(500ms);
-    EXPECT_EQ(frame.pageCount(), 1);
-    EXPECT_TRUE(server_.requestsFor("/ad").empty());
 
-    clickAt(widgetOf(*frame.activePage()), 40, 30);
+    GtkWidget* page = widgetOf(*frame.activePage());
+    ASSERT_TRUE(waitForPointerTarget(page, 40, 30, PointerTarget::Link));
+    clickAt(page, 40, 30);
     ASSERT_TRUE(waitUntil([&] { return frame.pageCount() == 2; }));
-    EXPECT_TRUE(waitUntil([&] { return frame.page(1).title == "Clicked"; }));
+    ASSERT_TRUE(waitUntil([&] { return frame.page(1).title == "Clicked"; }));
+    // By the time the clicked one has loaded, the killed one would long have had its window and
+    // its request.
+    EXPECT_EQ(frame.pageCount(), 2);
+    EXPECT_TRUE(server_.requestsFor("/ad").empty());
     EXPECT_EQ(frame.collectors().filteredItemCount(), 1);
 }
 

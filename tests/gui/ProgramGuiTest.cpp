@@ -76,7 +76,15 @@ TEST_F(ProgramGuiTest, ExitWritesTheMarkerAndTheWindowRectangle) {
     auto program = startProgram();
     ASSERT_TRUE(waitUntil([&] { return program->window().visible(); }));
     program->window().setRect(Rect{30, 40, 800, 600});
-    runMainLoopFor(300ms);
+    // The display confirms the size; no configuration from before the change comes after it.
+    ASSERT_TRUE(waitUntil([&] {
+        Glib::RefPtr<Gdk::Window> shown = program->window().window().get_window();
+        const Rect kept = program->window().normalRect();
+        return shown && shown->get_width() == 800 && shown->get_height() == 600 &&
+               kept.width == 800 && kept.height == 600;
+    }));
+    // A page still loading would make the exit ask first.
+    ASSERT_TRUE(waitUntil([&] { return !program->app().frame()->anyPageBusy(); }));
     ASSERT_TRUE(program->app().exitSequence(false));
     EXPECT_TRUE(program->finished());
     EXPECT_EQ(folder_.setting("Running"), 0);

@@ -2,8 +2,11 @@
 // middle click closes one.
 #include <gtest/gtest.h>
 
+#include <gdkmm/device.h>
+#include <gdkmm/seat.h>
 #include <glibmm/spawn.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -22,6 +25,48 @@
 
 namespace velvane::gui {
 namespace {
+
+// The pointer events the program has handled, as the display delivered them, for as long as it
+// lives.
+class HandledPointerEvents {
+  public:
+    HandledPointerEvents() { gdk_event_handler_set(&HandledPointerEvents::handle, this, nullptr); }
+    ~HandledPointerEvents() {
+        gdk_event_handler_set(reinterpret_cast<GdkEventFunc>(&gtk_main_do_event), nullptr, nullptr);
+    }
+    HandledPointerEvents(const HandledPointerEvents&) = delete;
+    HandledPointerEvents& operator=(const HandledPointerEvents&) = delete;
+
+    int presses() const { return presses_; }
+    int releases() const { return releases_; }
+    // Whether the last motion handled ended at this screen position.
+    bool lastMotionAt(int x, int y) const { return motionX_ == x && motionY_ == y; }
+
+  private:
+    static void handle(GdkEvent* event, gpointer data) {
+        gtk_main_do_event(event);
+        auto* self = static_cast<HandledPointerEvents*>(data);
+        switch (event->type) {
+            case GDK_MOTION_NOTIFY:
+                self->motionX_ = static_cast<int>(std::lround(event->motion.x_root));
+                self->motionY_ = static_cast<int>(std::lround(event->motion.y_root));
+                break;
+            case GDK_BUTTON_PRESS:
+                ++self->presses_;
+                break;
+            case GDK_BUTTON_RELEASE:
+                ++self->releases_;
+                break;
+            default:
+                break;
+        }
+    }
+
+    int presses_ = 0;
+    int releases_ = 0;
+    int motionX_ = -1;
+    int motionY_ = -1;
+};
 
 class TabBarGuiTest : public ::testing::Test {
   protected:
@@ -64,14 +109,34 @@ class TabBarGuiTest : public ::testing::Test {
         return true;
     }
 
-    // Runs xdotool with the arguments and lets the program take the events it sent.
-    static void pointer(const std::string& arguments) {
+    static void xdotool(const std::string& arguments) {
         int status = 0;
         Glib::spawn_command_line_sync("xdotool " + arguments, nullptr, nullptr, &status);
         ASSERT_EQ(status, 0) << "xdotool " << arguments;
-        runMainLoopFor(150ms);
+    }
+    // Moves the pointer to a screen position and waits until the program has taken the motion.
+    void moveTo(int x, int y) {
+        int nowX = 0;
+        int nowY = 0;
+        widget().get_display()->get_default_seat()->get_pointer()->get_position(nowX, nowY);
+        xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y));
+        // A pointer that is there already makes no motion.
+        if (nowX == x && nowY == y) return;
+        ASSERT_TRUE(waitUntil([&] { return handled_.lastMotionAt(x, y); }))
+            << "no motion to " << x << "," << y;
+    }
+    // Presses, releases or clicks a button and waits until the program has taken it.
+    void button(const std::string& action, int number) {
+        const int presses = handled_.presses();
+        const int releases = handled_.releases();
+        xdotool(action + " " + std::to_string(number));
+        ASSERT_TRUE(waitUntil([&] {
+            return (action == "mouseup" || handled_.presses() > presses) &&
+                   (action == "mousedown" || handled_.releases() > releases);
+        })) << action;
     }
 
+    HandledPointerEvents handled_;
     ProgramFolder folder_;
     LoopbackServer server_;
     std::unique_ptr<GtkProgram> program_;
@@ -94,11 +159,11 @@ TEST_F(TabBarGuiTest, DragReordersTabsAndMiddleClickClosesOne) {
     int fromX = 0, fromY = 0, toX = 0, toY = 0;
     ASSERT_TRUE(tabOnScreen(0, fromX, fromY));
     ASSERT_TRUE(tabOnScreen(2, toX, toY));
-    pointer("mousemove " + std::to_string(fromX) + " " + std::to_string(fromY));
-    pointer("mousedown 1");
-    pointer("mousemove " + std::to_string((fromX + toX) / 2) + " " + std::to_string(toY));
-    pointer("mousemove " + std::to_string(toX) + " " + std::to_string(toY));
-    pointer("mouseup 1");
+    moveTo(fromX, fromY);
+    button("mousedown", 1);
+    moveTo((fromX + toX) / 2, toY);
+    moveTo(toX, toY);
+    button("mouseup", 1);
     ASSERT_TRUE(waitUntil([&] { return titles()[2] == "Alpha"; }, 5s))
         << testing::PrintToString(titles());
     EXPECT_EQ(titles(), (std::vector<std::string>{"Beta", "Gamma", "Alpha", "Delta"}));
@@ -107,8 +172,8 @@ TEST_F(TabBarGuiTest, DragReordersTabsAndMiddleClickClosesOne) {
     // Middle click on "2-Gamma" closes its page; the tabs after it are numbered again.
     int x = 0, y = 0;
     ASSERT_TRUE(tabOnScreen(1, x, y));
-    pointer("mousemove " + std::to_string(x) + " " + std::to_string(y));
-    pointer("click 2");
+    moveTo(x, y);
+    button("click", 2);
     ASSERT_TRUE(waitUntil([&] { return tabs().count() == 3; }, 5s));
     EXPECT_EQ(titles(), (std::vector<std::string>{"Beta", "Alpha", "Delta"}));
     EXPECT_EQ(texts(), (std::vector<std::string>{"1-Beta", "2-Alpha", "3-Delta"}));

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <ostream>
+#include <vector>
 
 #include "GuiTestSupport.h"
 #include "LoopbackServer.h"
@@ -54,9 +56,47 @@ class WindowManagerGuiTest : public ::testing::Test {
         return Box{r.get_x(), r.get_y(), r.get_width(), r.get_height()};
     }
     bool shown(int tab) { return rect(tab).width > 1 && rect(tab).height > 1; }
+    int areaWidth() { return area().get_allocated_width(); }
+    int areaHeight() { return area().get_allocated_height(); }
 
-    // Waits until the frames have been laid out at the sizes asked for.
-    void settle() { runMainLoopFor(300ms); }
+    // The window has the size SetUp asked for, confirmed by the display and laid out.
+    bool windowAtItsSize() {
+        Gtk::Window& window = program_->window().window();
+        Glib::RefPtr<Gdk::Window> shownWindow = window.get_window();
+        return shownWindow && shownWindow->get_width() == 900 && shownWindow->get_height() == 700 &&
+               window.get_allocated_width() == 900 && window.get_allocated_height() == 700;
+    }
+    // The active page fills the area and the others wait hidden.
+    bool maximisedOn(int active) {
+        if (rect(active) != Box{0, 0, areaWidth(), areaHeight()}) return false;
+        for (int i = 0; i < 3; ++i)
+            if (i != active && shown(i)) return false;
+        return true;
+    }
+    // The frames stand one step apart from the corner.
+    bool cascaded() {
+        std::vector<int> offsets;
+        for (int i = 0; i < 3; ++i) {
+            if (!shown(i) || rect(i).x != rect(i).y) return false;
+            offsets.push_back(rect(i).x);
+        }
+        std::sort(offsets.begin(), offsets.end());
+        return offsets == std::vector<int>{0, PageArea::kCascadeStep, 2 * PageArea::kCascadeStep};
+    }
+    // Each frame reaches across the area (top to bottom for side by side) and together they
+    // cover it.
+    bool tiled(bool vertical) {
+        int covered = 0;
+        for (int i = 0; i < 3; ++i) {
+            const Box r = rect(i);
+            if ((vertical ? r.height : r.width) != (vertical ? areaHeight() : areaWidth()))
+                return false;
+            covered += r.width * r.height;
+        }
+        return covered == areaWidth() * areaHeight();
+    }
+    // The layout follows a command or a size in later passes of the main loop.
+    static bool laidOut(const std::function<bool()>& arranged) { return waitUntil(arranged); }
 
     ProgramFolder folder_;
     LoopbackServer server_;
@@ -74,14 +114,13 @@ TEST_F(WindowManagerGuiTest, CascadeAndTilesArrangeThreePagesAndMaximiseBringsTh
         })) << names[i]
             << " did not load";
     }
-    settle();
-    const int width = area().get_allocated_width();
-    const int height = area().get_allocated_height();
-    ASSERT_GT(width, 300);
-    ASSERT_GT(height, 200);
-
     // Maximised: the active page fills the area and the others wait hidden.
     const int active = windows().findTab(windows().activeWindow());
+    ASSERT_TRUE(laidOut([&] { return windowAtItsSize() && maximisedOn(active); }));
+    const int width = areaWidth();
+    const int height = areaHeight();
+    ASSERT_GT(width, 300);
+    ASSERT_GT(height, 200);
     EXPECT_EQ(rect(active), (Box{0, 0, width, height}));
     for (int i = 0; i < 3; ++i) {
         if (i == active) continue;
@@ -90,7 +129,7 @@ TEST_F(WindowManagerGuiTest, CascadeAndTilesArrangeThreePagesAndMaximiseBringsTh
 
     CMainFrame& frame = *program_->app().frame();
     frame.onCommand(cmd::Cascade);
-    settle();
+    ASSERT_TRUE(laidOut([&] { return cascaded(); }));
     EXPECT_FALSE(area().maximized());
     EXPECT_EQ(windows().maximizeState(), CWindowManager::Arranged);
     std::vector<int> offsets;
@@ -112,7 +151,7 @@ TEST_F(WindowManagerGuiTest, CascadeAndTilesArrangeThreePagesAndMaximiseBringsTh
     for (const bool vertical : {true, false}) {
         SCOPED_TRACE(vertical ? "tile vertically" : "tile horizontally");
         frame.onCommand(vertical ? cmd::TileVertically : cmd::TileHorizontally);
-        settle();
+        ASSERT_TRUE(laidOut([&] { return tiled(vertical); }));
         int covered = 0;
         for (int i = 0; i < 3; ++i) {
             const Box r = rect(i);
@@ -127,7 +166,7 @@ TEST_F(WindowManagerGuiTest, CascadeAndTilesArrangeThreePagesAndMaximiseBringsTh
 
     // The frame's maximise button brings the maximised area back.
     area().frame(page(active))->maximizeButton().clicked();
-    settle();
+    ASSERT_TRUE(laidOut([&] { return maximisedOn(active); }));
     EXPECT_TRUE(area().maximized());
     EXPECT_EQ(windows().maximizeState(), CWindowManager::Maximized);
     EXPECT_EQ(rect(active), (Box{0, 0, width, height}));
