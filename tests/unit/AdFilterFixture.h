@@ -24,7 +24,9 @@ class AdFilterFixture : public WindowManagerFixture {
   protected:
     ~AdFilterFixture() override {
         EXPECT_EQ(dialogs().pendingAnswers(), 0u);
-        if (optionsDialog_) EXPECT_EQ(optionsDialog_->pendingAnswers(), 0u);
+        if (optionsDialog_) {
+            EXPECT_EQ(optionsDialog_->pendingAnswers(), 0u);
+        }
     }
 
     CAdFilters& filters() {
