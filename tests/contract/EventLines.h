@@ -16,7 +16,8 @@ class EventLines : public IPageEngineEvents {
     std::function<void(const std::string& url)> loadFailed;
 
     void onBeforeNavigate2(NavigationInfo& info) override {
-        lines.push_back("BeforeNavigate2 " + info.url + (info.topLevel ? "" : " frame"));
+        lines.push_back("BeforeNavigate2 " + info.url + (info.topLevel ? "" : " frame") +
+                        (info.postDataSize > 0 ? " POST" : ""));
         if (beforeNavigate) beforeNavigate(info);
     }
     void onNewWindow2(NewWindowInfo& info) override {

@@ -314,9 +314,9 @@ TEST_F(LoadTrackerTest, APostIsOneNavigationAndItsFormPageStaysQuiet) {
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].postDataSize, 12u);
     EXPECT_FALSE(asked[0].userGesture);
-    EXPECT_EQ(take(),
-              (Lines{"BeforeNavigate2 http://p.test/form", "NavigateComplete2 http://p.test/form",
-                     "TitleChange Thanks", "DocumentComplete http://p.test/form"}));
+    EXPECT_EQ(take(), (Lines{"BeforeNavigate2 http://p.test/form POST",
+                             "NavigateComplete2 http://p.test/form", "TitleChange Thanks",
+                             "DocumentComplete http://p.test/form"}));
 
     // Refused by the logic: the borrowed scripts go back at once.
     tracker_.postRequested(3, true);
@@ -327,7 +327,7 @@ TEST_F(LoadTrackerTest, APostIsOneNavigationAndItsFormPageStaysQuiet) {
 
     // Refused before it goes: a failure, told a moment later.
     tracker_.postRefused("ftp://p.test/", "refused");
-    EXPECT_EQ(take(), (Lines{"BeforeNavigate2 http://p.test/form"}));
+    EXPECT_EQ(take(), (Lines{"BeforeNavigate2 http://p.test/form POST"}));
     scheduler_.runPosted();
     EXPECT_EQ(take(), (Lines{"LoadFailed ftp://p.test/ refused"}));
 }
