@@ -14,7 +14,7 @@ enum class Navigation {
     Plain,      // the program loads "/page"
     Redirect,   // the program loads "/moved"
     Post,       // the program posts a form to "/posted"
-    Fragment,   // the program goes to "/start#part" in the shown page
+    Fragment,   // the page follows its link to "#part" (id "to-part")
     Error,      // the program loads "/down"
     NewWindow,  // the page opens "/page" in a new window the program adopts
 };

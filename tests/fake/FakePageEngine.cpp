@@ -58,10 +58,6 @@ void FakePageEngine::navigate(const NavigateRequest& request) {
     NavigationInfo info;
     info.targetFrame = request.targetFrame;
     info.postDataSize = request.postData.size();
-    if (info.postDataSize == 0 && movesInsideTheDocument(request.url)) {
-        moveInsideTheDocument(request.url, info);
-        return;
-    }
     runLoad(request.url, titleFor(request.url), info);
 }
 
@@ -263,19 +259,9 @@ bool FakePageEngine::finishLoad() {
     return loadId_ == id;
 }
 
-bool FakePageEngine::movesInsideTheDocument(const std::string& url) const {
-    const std::string::size_type hash = url.find('#');
-    return hash != std::string::npos && !locationUrl_.empty() &&
-           url.compare(0, hash, locationUrl_, 0, locationUrl_.find('#')) == 0;
-}
-
 bool FakePageEngine::simulateFragment(const std::string& url) {
-    NavigationInfo info;
-    return moveInsideTheDocument(url, info);
-}
-
-bool FakePageEngine::moveInsideTheDocument(const std::string& url, NavigationInfo info) {
     const std::uint64_t id = ++loadId_;
+    NavigationInfo info;
     info.url = url;
     info.topLevel = true;
     info.cancel = false;

@@ -86,9 +86,8 @@ class FakePageEngine : public IPageEngine {
     // A load that fails: BeforeNavigate2 → ProgressChange → LoadFailed → ProgressChange(0, 0).
     // The location stays where it was.
     bool simulateFailure(const std::string& url, const std::string& reason = "Could not connect");
-    // The page moves to url inside its document (an anchor): BeforeNavigate2, NavigateComplete2,
-    // DocumentComplete and the command states; no progress and no TitleChange. navigate() does
-    // this itself under auto load for an address that differs from the shown one only after '#'.
+    // The page follows a link to url inside its document (an anchor): BeforeNavigate2,
+    // NavigateComplete2, DocumentComplete and the command states; no progress and no TitleChange.
     bool simulateFragment(const std::string& url);
     // A frame inside the page loads: BeforeNavigate2, NavigateComplete2 and DocumentComplete
     // with topLevel false.
@@ -192,8 +191,6 @@ class FakePageEngine : public IPageEngine {
     void raise(const char* event, Fn&& fn);
     std::string titleFor(const std::string& url) const;
     bool runLoad(const std::string& url, const std::string& title, NavigationInfo info);
-    bool movesInsideTheDocument(const std::string& url) const;
-    bool moveInsideTheDocument(const std::string& url, NavigationInfo info);
     int travel(int steps);
     ScriptResult answerFor(const std::string& code);
     void runIn(ScriptWorld world, const std::string& code, ScriptCallback done);

@@ -287,7 +287,8 @@ std::string joined(const std::vector<std::string>& lines) {
 TEST_F(EngineAdapterTest, EventsComeInTheOrderTheFakeEngineKeeps) {
     using contract::eventOrder;
     using contract::Navigation;
-    server_.serveHtml("/start", "Start", "<p>start</p><p id=\"part\">part</p>");
+    server_.serveHtml("/start", "Start",
+                      "<a id=\"to-part\" href=\"#part\">on</a><p id=\"part\">part</p>");
     server_.serveHtml("/page", "Page", "<p>page</p>");
     server_.serveHtml("/posted", "Posted", "<p>thanks</p>");
     server_.redirect("/moved", server_.url("/page"));
@@ -328,7 +329,8 @@ TEST_F(EngineAdapterTest, EventsComeInTheOrderTheFakeEngineKeeps) {
                 break;
             }
             case Navigation::Fragment:
-                engine.navigate(navigation(server_.url("/start#part")));
+                engine.runScript("document.getElementById('to-part').click(); 1",
+                                 [](bool, const std::string&) {});
                 break;
             case Navigation::Error:
                 engine.navigate(navigation(down));

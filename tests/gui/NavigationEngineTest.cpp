@@ -88,7 +88,10 @@ TEST_F(NavigationEngineTest, ButtonsReachTheLogicBeforeThePage) {
         << engine_.locationName();
     buttonEvent(page(), GDK_BUTTON_RELEASE, 3, 30, 210, GDK_BUTTON3_MASK);
     // The page has had both presses by now and counted only the second.
-    EXPECT_EQ(run("downs"), "1");
+    std::optional<std::string> downs;
+    engine_.runPageScript("downs", [&](bool, const std::string& json) { downs = json; });
+    ASSERT_TRUE(waitUntil([&] { return downs.has_value(); }));
+    EXPECT_EQ(*downs, "1");
     EXPECT_EQ(engine_.locationName(), "down 1");
 }
 

@@ -215,8 +215,7 @@ TEST(FakePageEngineTest, EventsComeInTheRealEnginesOrder) {
                 engine->navigate(request);
                 break;
             case Navigation::Fragment:
-                request.url = site + "/start#part";
-                engine->navigate(request);
+                fake->simulateFragment(site + "/start#part");
                 break;
             case Navigation::Error:
                 fake->simulateFailure(site + "/down");
