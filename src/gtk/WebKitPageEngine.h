@@ -3,22 +3,26 @@
 #include <webkit2/webkit2.h>
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
-#include "gtk/NavigationHints.h"
+#include "engine/LoadTracker.h"
+#include "engine/LoadTrackerHost.h"
+#include "gtk/GtkClock.h"
+#include "gtk/GtkScheduler.h"
 #include "gtk/PageContextMenu.h"
 #include "gtk/WebKitDocumentCommands.h"
 #include "gtk/WebKitPageInput.h"
+#include "gtk/WebKitPageScripts.h"
 #include "platform/PageEngine.h"
 
 namespace velvane {
 
-// The page engine of one page view over one WebKitWebView. Engine signals become the events of
-// IPageEngineEvents; every signal handler swallows every failure, as engine callbacks must.
-class WebKitPageEngine : public IPageEngine {
+// The page engine of one page view over one WebKitWebView. The engine's signals become the plain
+// events of a LoadTracker, which raises the events of IPageEngineEvents; every signal handler
+// ends quietly on a failure (logged), as engine callbacks must.
+class WebKitPageEngine : public IPageEngine, private ILoadTrackerHost {
   public:
     // relatedView: the view of the page that asked for this window, or null. Only a view
     // created related to the asking page can be handed to that page as its new window.
@@ -37,9 +41,9 @@ class WebKitPageEngine : public IPageEngine {
     const std::string& homeUrl() const { return homeUrl_; }
 
     // The address a page reports when its first navigation was cancelled and it shows nothing.
-    static constexpr const char* kNavigationCanceled = "about:NavigationCanceled";
+    static constexpr const char* kNavigationCanceled = LoadTracker::kNavigationCanceled;
 
-    void setEvents(IPageEngineEvents* events) override { events_ = events; }
+    void setEvents(IPageEngineEvents* events) override;
 
     void navigate(const NavigateRequest& request) override;
     int goBack(int steps) override;
@@ -75,16 +79,9 @@ class WebKitPageEngine : public IPageEngine {
     int width() const override;
     int height() const override;
 
-    // The engine answers whether the page may navigate at once, except for navigations the page
-    // starts by itself whose frame is still unknown: those wait for the page to have said what
-    // it announced (at most this long).
-    static constexpr guint kFrameWaitMs = 250;
-
   private:
-    // A POST navigation goes through a generated form page (see PostFormPage); while it is on
-    // its way the form page's own load is kept from the events.
-    enum class PostStage { None, FormPage, Submitted };
-
+    // ---- signals (WebKitPageEngineSignals.cpp): each becomes an event of the tracker ----
+    void connectSignals();
     static gboolean onDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision,
                                    WebKitPolicyDecisionType type, gpointer self);
     static GtkWidget* onCreate(WebKitWebView* view, WebKitNavigationAction* action, gpointer self);
@@ -108,94 +105,42 @@ class WebKitPageEngine : public IPageEngine {
     static void onWebProcessTerminated(WebKitWebView* view,
                                        WebKitWebProcessTerminationReason reason, gpointer self);
 
-    enum class Verdict { Use, Ignore, Later };
-    Verdict decideNavigation(WebKitNavigationPolicyDecision* decision);
-    // Asks the logic about a navigation whose details are all known; true lets it go ahead.
-    bool judgeNavigation(NavigationInfo& info);
-    // Holds a navigation until the page has said which frame it is for.
-    void holdNavigation(WebKitPolicyDecision* decision, NavigationInfo info);
-    void releaseNavigation(unsigned id);
-    void rememberNewWindowTarget(WebKitNavigationAction* action);
+    void decideNavigation(WebKitPolicyDecision* decision);
+    GtkWidget* createWindow(WebKitNavigationAction* action);
     void pageMessage(JSCValue* value);
     bool scriptDialog(WebKitScriptDialog* dialog);
-    // Responses are all shown for now; the download hand-off will take the ones it claims here.
-    void decideResponse(WebKitResponsePolicyDecision* decision);
-    GtkWidget* createWindow(WebKitNavigationAction* action);
-    void loadChanged(WebKitLoadEvent event);
-    // The engine reports a page's title after the load has finished; the completion waits for
-    // the title (probed from the page) so that TitleChange comes before DocumentComplete.
-    void awaitTitleThenComplete(const std::string& uri);
-    void completeLoad(const std::string& probedTitle);
-    void sendTitle(const std::string& title);
-    bool loadFailed(const std::string& uri, GError* error);
-    void uriChanged();
-    void updateCommandState();
-    void reportProgress(long progress, long progressMax);
-    void endPostForm();
+
+    // ---- ILoadTrackerHost ----
+    std::string pageTitle() const override;
+    HistoryState historyState() const override;
+    void readTitle(std::function<void(const std::string&)> done) override;
+    void afterPageMessages(std::function<void()> done) override;
+    void answerHeld(unsigned heldId, bool go) override;
+    void documentChanged() override;
+    void scriptsReturned() override;
+
     void navigatePost(const NavigateRequest& request, const std::string& url);
     // Goes steps entries back (direction -1) or forward (1), as far as the history reaches.
     int travel(int direction, int steps);
 
-    // world: the script world's name, nullptr for the page's own.
-    void evaluate(const std::string& code, const char* world, ScriptCallback done);
-    // Runs work later on the main loop, unless this engine is gone by then.
-    void post(std::function<void()> work);
-
     IPageEngineEvents* events_ = nullptr;
     WebKitWebView* view_ = nullptr;
     WebKitWebView* relatedView_ = nullptr;  // identity only; never dereferenced
-    GCancellable* cancellable_ = nullptr;
-    std::shared_ptr<int> life_ = std::make_shared<int>(0);
     WebKitDocumentCommands documentCommands_;
 
     std::string homeUrl_;
     std::uint32_t downloadControl_ = 0;
 
-    bool loading_ = false;            // between load STARTED and FINISHED
-    bool committedThisLoad_ = false;  // the current load reached COMMITTED
-    bool failedThisLoad_ = false;     // the current load reported a failure
-    bool titleSentThisLoad_ = false;
-    bool everCommitted_ = false;
-    // A load asked for by the program has not reached the engine's decision yet; the address
-    // the engine shows meanwhile is only the one asked for.
-    bool apiLoadPending_ = false;
-    bool completionPending_ = false;
-    std::string completionUri_;
-    unsigned completionSerial_ = 0;
-    std::string lastTitle_;  // last title sent for the current document
-    bool navigationCanceled_ =
-        false;  // first navigation cancelled: location is kNavigationCanceled
-    std::string committedUri_;
-    long lastProgress_ = -1;
-    std::string statusText_;
-    bool canGoBack_ = false;
-    bool canGoForward_ = false;
-
+    std::shared_ptr<int> life_ = std::make_shared<int>(0);
+    // Work posted by this engine ends with it.
+    GtkScheduler scheduler_;
+    GtkClock clock_;
+    std::unique_ptr<WebKitPageScripts> scripts_;
+    std::unique_ptr<LoadTracker> tracker_;
     std::unique_ptr<WebKitPageInput> input_;
     std::unique_ptr<PageContextMenu> contextMenu_;
-    NavigationHints hints_;
-    struct HeldNavigation {
-        WebKitPolicyDecision* decision;
-        NavigationInfo info;
-    };
-    std::map<unsigned, HeldNavigation> held_;
-    unsigned heldSerial_ = 0;
-    // The name and user gesture of the window this engine was created for, handed to its first
-    // navigation as the engine asks about it without them.
-    std::string newWindowTarget_;
-    bool newWindowGesture_ = false;
-    bool firstDecisionTaken_ = false;
-    // A target name that opened a new window, until the engine asks for that window.
-    std::string pendingWindowTarget_;
-
-    // The program's own page for a failed load: asked for, being loaded, shown.
-    std::string errorPageUrl_;
-    bool errorPageAsked_ = false;
-    bool errorPageLoading_ = false;
-
-    PostStage postStage_ = PostStage::None;
-    std::size_t postSize_ = 0;
-    bool scriptsLentForPost_ = false;
+    // Navigation decisions the tracker answers later, by its id.
+    std::map<unsigned, WebKitPolicyDecision*> held_;
 };
 
 }  // namespace velvane

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "gtk/PointerLinks.h"
+#include "engine/PointerLinks.h"
 #include "platform/PageEngine.h"
 
 namespace velvane {

@@ -195,7 +195,10 @@ bool FakePageEngine::simulateLoad(const std::string& url, const std::string& tit
 
 bool FakePageEngine::runLoad(const std::string& url, const std::string& title,
                              NavigationInfo info) {
-    return beginLoad(url, std::move(info)) && commitLoad(title) && finishLoad();
+    if (!beginLoad(url, std::move(info))) return false;
+    // A redirected load shows the page it was sent to.
+    const std::string shown = pendingUrl_ == url ? title : titleFor(pendingUrl_);
+    return commitLoad(shown) && finishLoad();
 }
 
 bool FakePageEngine::beginLoad(const std::string& url, NavigationInfo info) {
@@ -204,9 +207,20 @@ bool FakePageEngine::beginLoad(const std::string& url, NavigationInfo info) {
     info.url = url;
     info.topLevel = true;
     info.cancel = false;
-    const NavigationInfo decided = raiseBeforeNavigate(std::move(info));
+    NavigationInfo decided = raiseBeforeNavigate(info);
     if (decided.cancel || loadId_ != id) return false;
-    pendingUrl_ = url;
+    // The engine asks again for where a redirect leads, as a navigation of no gesture.
+    std::string target = url;
+    for (auto next = redirects_.find(target); next != redirects_.end();
+         next = redirects_.find(target)) {
+        target = next->second;
+        NavigationInfo redirected;
+        redirected.url = target;
+        redirected.targetFrame = info.targetFrame;
+        decided = raiseBeforeNavigate(redirected);
+        if (decided.cancel || loadId_ != id) return false;
+    }
+    pendingUrl_ = target;
     busy_ = true;
     for (long step : progressSteps_) {
         raiseProgress(step, 100);
@@ -242,6 +256,26 @@ bool FakePageEngine::finishLoad() {
     raiseDocumentComplete(locationUrl_, true);
     if (loadId_ != id) return false;
     raiseProgress(0, 0);
+    return loadId_ == id;
+}
+
+bool FakePageEngine::simulateFragment(const std::string& url) {
+    const std::uint64_t id = ++loadId_;
+    NavigationInfo info;
+    info.url = url;
+    info.topLevel = true;
+    info.cancel = false;
+    if (raiseBeforeNavigate(info).cancel || loadId_ != id) return false;
+    // A new history entry of the same document; no load, no new title.
+    history_.resize(static_cast<std::size_t>(current_ + 1));
+    history_.push_back(HistoryEntry{url, locationName_});
+    current_ = static_cast<int>(history_.size()) - 1;
+    raiseNavigateComplete(url, true);
+    if (loadId_ != id) return false;
+    raiseDocumentComplete(url, true);
+    if (loadId_ != id) return false;
+    raiseCommandState(HistoryCommand::Back, current_ > 0);
+    raiseCommandState(HistoryCommand::Forward, false);
     return loadId_ == id;
 }
 

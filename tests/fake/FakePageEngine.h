@@ -86,6 +86,9 @@ class FakePageEngine : public IPageEngine {
     // A load that fails: BeforeNavigate2 → ProgressChange → LoadFailed → ProgressChange(0, 0).
     // The location stays where it was.
     bool simulateFailure(const std::string& url, const std::string& reason = "Could not connect");
+    // The page follows a link to url inside its document (an anchor): BeforeNavigate2,
+    // NavigateComplete2, DocumentComplete and the command states; no progress and no TitleChange.
+    bool simulateFragment(const std::string& url);
     // A frame inside the page loads: BeforeNavigate2, NavigateComplete2 and DocumentComplete
     // with topLevel false.
     bool simulateFrameLoad(const std::string& url);
@@ -133,6 +136,9 @@ class FakePageEngine : public IPageEngine {
     // the location and report the command states.
     void setAutoLoad(bool on) { autoLoad_ = on; }
     void setPageTitle(const std::string& url, const std::string& title) { titles_[url] = title; }
+    // Loads of from are redirected to to: after from's BeforeNavigate2, the engine asks about to
+    // (no gesture), and to is the page that loads.
+    void setRedirect(const std::string& from, const std::string& to) { redirects_[from] = to; }
     void setProgressSteps(std::vector<long> steps) { progressSteps_ = std::move(steps); }
     void setHomeUrl(const std::string& url) { homeUrl_ = url; }
     void setSecure(bool secure) { secure_ = secure; }
@@ -204,6 +210,7 @@ class FakePageEngine : public IPageEngine {
     std::string homeUrl_ = "about:blank";
     bool autoLoad_ = false;
     std::map<std::string, std::string> titles_;
+    std::map<std::string, std::string> redirects_;
     std::map<std::pair<int, int>, std::string> links_;
     std::string errorPageHtml_;
     std::string errorPageUrl_;  // the failed address of the error page asked for or shown

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <optional>
 
 #include "GuiTestSupport.h"
 #include "LoopbackServer.h"
+#include "contract/EngineEventOrder.h"
+#include "contract/EventLines.h"
 #include "gtk/WebKitContext.h"
 #include "gtk/WebKitPageEngine.h"
 #include "gtk/WebKitPageEngineFactory.h"
@@ -87,14 +90,24 @@ TEST_F(EngineAdapterTest, CancelledNavigationNeverCommits) {
     EXPECT_EQ(engine_.locationUrl(), WebKitPageEngine::kNavigationCanceled);
 
     // A page showing a document keeps it.
-    load(server_.url("/first"));
+    const std::string first = server_.url("/first");
+    load(first);
     int from = static_cast<int>(events_.events.size());
     engine_.navigate(navigation(blocked));
-    runMainLoopFor(500ms);
-    EXPECT_GE(events_.find("BeforeNavigate2", blocked, from), 0) << events_.dump();
-    EXPECT_LT(events_.find("NavigateComplete2", {}, from), 0) << events_.dump();
+    ASSERT_TRUE(waitUntil([&] {
+        return events_.find("BeforeNavigate2", blocked, from) >= 0 &&
+               engine_.locationUrl() == first;
+    })) << events_.dump();
+    // Another load after it: by its end the refused one would have shown.
+    const std::string after = server_.url("/first?after");
+    int sentinel = static_cast<int>(events_.events.size());
+    engine_.navigate(navigation(after));
+    ASSERT_TRUE(waitUntil([&] { return events_.find("DocumentComplete", after, sentinel) >= 0; }))
+        << events_.dump();
+    EXPECT_EQ(events_.find("NavigateComplete2", {}, from),
+              events_.find("NavigateComplete2", after, from))
+        << events_.dump();
     EXPECT_TRUE(server_.requestsFor("/second").empty());
-    EXPECT_EQ(engine_.locationUrl(), server_.url("/first"));
 }
 
 TEST_F(EngineAdapterTest, RunScriptAnswersJsonOrFailure) {
@@ -258,6 +271,91 @@ TEST_F(EngineAdapterTest, NewWindowIsHandedToAnEngineMadeForIt) {
                       [&](bool, const std::string& json) { opened = json; });
     ASSERT_TRUE(waitUntil([&] { return opened.has_value(); }));
     EXPECT_EQ(*opened, "\"true\"");
+}
+
+bool hasLine(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
+}
+
+// WebKit tells the navigations of the shared table in the order the fake engine is held to.
+TEST_F(EngineAdapterTest, EventsComeInTheOrderTheFakeEngineKeeps) {
+    using contract::eventOrder;
+    using contract::Navigation;
+    server_.serveHtml("/start", "Start",
+                      "<a id=\"to-part\" href=\"#part\">on</a><p id=\"part\">part</p>");
+    server_.serveHtml("/page", "Page", "<p>page</p>");
+    server_.serveHtml("/posted", "Posted", "<p>thanks</p>");
+    server_.redirect("/moved", server_.url("/page"));
+    const std::string down =
+        "http://127.0.0.1:" + std::to_string(LoopbackServer::closedPort()) + "/down";
+    WebKitPageEngineFactory factory(testEngineContext());
+    for (const contract::EventOrderCase& c : contract::eventOrderCases()) {
+        SCOPED_TRACE(c.name);
+        WebKitPageEngine engine(testEngineContext().context(), nullptr);
+        OffscreenHost host(engine.widget());
+        EventLines page;
+        EventLines opened;
+        std::unique_ptr<IPageEngine> adopted;
+        page.newWindow = [&](NewWindowInfo& info) {
+            adopted = factory.create(&engine);
+            adopted->setEvents(&opened);
+            info.adopt = adopted.get();
+        };
+        engine.setEvents(&page);
+        engine.navigate(navigation(server_.url("/start")));
+        ASSERT_TRUE(waitUntil([&] {
+            return hasLine(eventOrder(page.lines), "DocumentComplete /start");
+        })) << joined(page.lines);
+        page.lines.clear();
+
+        switch (c.navigation) {
+            case Navigation::Plain:
+                engine.navigate(navigation(server_.url("/page")));
+                break;
+            case Navigation::Redirect:
+                engine.navigate(navigation(server_.url("/moved")));
+                break;
+            case Navigation::Post: {
+                NavigateRequest request = navigation(server_.url("/posted"));
+                request.postData = {'q', '=', 'v'};
+                request.headers = "Content-Type: application/x-www-form-urlencoded\r\n";
+                engine.navigate(request);
+                break;
+            }
+            case Navigation::Fragment:
+                engine.runScript("document.getElementById('to-part').click(); 1",
+                                 [](bool, const std::string&) {});
+                break;
+            case Navigation::Error:
+                engine.navigate(navigation(down));
+                break;
+            case Navigation::NewWindow:
+                engine.runScript("window.open('/page'); 1", [](bool, const std::string&) {});
+                break;
+        }
+        ASSERT_TRUE(waitUntil([&] {
+            return eventOrder(page.lines).size() >= c.page.size() &&
+                   eventOrder(opened.lines).size() >= c.newWindow.size();
+        })) << joined(page.lines)
+            << "--- new window\n"
+            << joined(opened.lines);
+        // A load after it, so that whatever the navigation still had to tell has been told.
+        engine.navigate(navigation(server_.url("/start?end")));
+        ASSERT_TRUE(waitUntil([&] {
+            return hasLine(eventOrder(page.lines), "DocumentComplete /start?end");
+        })) << joined(page.lines);
+        std::vector<std::string> told = eventOrder(page.lines);
+        told.erase(std::find(told.begin(), told.end(), "BeforeNavigate2 /start?end"), told.end());
+        EXPECT_EQ(told, c.page) << joined(page.lines);
+        EXPECT_EQ(eventOrder(opened.lines), c.newWindow) << joined(opened.lines);
+        adopted.reset();
+    }
 }
 
 // Moves the pointer over the page to (x, y), as the user's mouse would.

@@ -78,17 +78,21 @@ TEST_F(NavigationEngineTest, ButtonsReachTheLogicBeforeThePage) {
     buttonEvent(page(), GDK_BUTTON_RELEASE, 1, 30, 200, GDK_BUTTON1_MASK);
     ASSERT_EQ(events_.inputs.size(), 2u);
     EXPECT_EQ(events_.inputs[1].kind, PageInput::Kind::ButtonRelease);
-    runMainLoopFor(300ms);
-    EXPECT_EQ(engine_.locationName(), "Pointer");
 
     // Not consumed: the page gets it after the logic, with the button it was.
     buttonEvent(page(), GDK_BUTTON_PRESS, 3, 30, 210, GDK_CONTROL_MASK);
     ASSERT_EQ(events_.inputs.size(), 3u);
     EXPECT_EQ(events_.inputs[2].button, 3);
     EXPECT_TRUE(events_.inputs[2].control);
-    EXPECT_TRUE(waitUntil([&] { return engine_.locationName() == "down 1"; }))
+    EXPECT_TRUE(waitUntil([&] { return engine_.locationName() != "Pointer"; }))
         << engine_.locationName();
     buttonEvent(page(), GDK_BUTTON_RELEASE, 3, 30, 210, GDK_BUTTON3_MASK);
+    // The page has had both presses by now and counted only the second.
+    std::optional<std::string> downs;
+    engine_.runPageScript("downs", [&](bool, const std::string& json) { downs = json; });
+    ASSERT_TRUE(waitUntil([&] { return downs.has_value(); }));
+    EXPECT_EQ(*downs, "1");
+    EXPECT_EQ(engine_.locationName(), "down 1");
 }
 
 TEST_F(NavigationEngineTest, LinkAtAnswersForThePressPointAfterThePointerMoved) {
@@ -211,10 +215,15 @@ TEST_F(NavigationEngineTest, CancelledFrameNavigationLoadsNothing) {
     server_.serveHtml("/host", "Host", "<iframe src=\"/ad\"></iframe><p>host</p>");
     events_.onNavigate = [&](NavigationInfo& info) { info.cancel = !info.topLevel; };
     load(server_.url("/host"));
-    runMainLoopFor(300ms);
-    EXPECT_TRUE(server_.requestsFor("/ad").empty());
+    ASSERT_TRUE(waitUntil([&] { return navigationTo(server_.url("/ad")) != nullptr; }))
+        << events_.dump();
     EXPECT_EQ(engine_.locationUrl(), server_.url("/host"));
     EXPECT_EQ(engine_.locationName(), "Host");
+    // Once the page has settled and another page has loaded, the frame's never was asked for.
+    ASSERT_TRUE(waitUntil([&] { return !engine_.busy(); }));
+    EXPECT_EQ(run("document.title"), "\"Host\"");
+    load(server_.url("/second"));
+    EXPECT_TRUE(server_.requestsFor("/ad").empty());
 }
 
 TEST_F(NavigationEngineTest, PostAndUserGestureAreTold) {
@@ -366,7 +375,9 @@ TEST_F(NavigationEngineTest, ErrorPageKeepsTheFailedAddressAndRefreshTriesAgain)
     engine_.navigate(navigation(failed));
     ASSERT_TRUE(waitUntil([&] { return events_.find("DocumentComplete", failed, from) >= 0; }))
         << events_.dump();
-    runMainLoopFor(300ms);
+    // The error page has settled and answers: a failure of its own would have come by now.
+    ASSERT_TRUE(waitUntil([&] { return !engine_.busy(); }));
+    EXPECT_EQ(run("document.title"), "\"Cannot Reach\"");
     EXPECT_EQ(shown, 1) << events_.dump();
     EXPECT_EQ(engine_.locationUrl(), failed);
     EXPECT_EQ(engine_.locationName(), "Cannot Reach");

@@ -7,50 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "contract/EngineEventOrder.h"
+#include "contract/EventLines.h"
 #include "fake/FakePageEngineFactory.h"
 
 namespace velvane {
 namespace {
 
-// Writes every event as one line, and lets a test decide navigations and new windows.
-class EventLog : public IPageEngineEvents {
-  public:
-    std::vector<std::string> lines;
-    std::function<void(NavigationInfo&)> beforeNavigate;
-    std::function<void(NewWindowInfo&)> newWindow;
-
-    void onBeforeNavigate2(NavigationInfo& info) override {
-        lines.push_back("BeforeNavigate2 " + info.url + (info.topLevel ? "" : " frame"));
-        if (beforeNavigate) beforeNavigate(info);
-    }
-    void onNewWindow2(NewWindowInfo& info) override {
-        lines.push_back("NewWindow2 " + info.url);
-        if (newWindow) newWindow(info);
-    }
-    void onNavigateComplete2(const std::string& url, bool topLevel) override {
-        lines.push_back("NavigateComplete2 " + url + (topLevel ? "" : " frame"));
-    }
-    void onDocumentComplete(const std::string& url, bool topLevel) override {
-        lines.push_back("DocumentComplete " + url + (topLevel ? "" : " frame"));
-    }
-    void onTitleChange(const std::string& title) override {
-        lines.push_back("TitleChange " + title);
-    }
-    void onStatusTextChange(const std::string& text) override {
-        lines.push_back("StatusTextChange " + text);
-    }
-    void onProgressChange(long progress, long progressMax) override {
-        lines.push_back("ProgressChange " + std::to_string(progress) + "/" +
-                        std::to_string(progressMax));
-    }
-    void onCommandStateChange(HistoryCommand command, bool enable) override {
-        lines.push_back("CommandStateChange " + std::to_string(static_cast<int>(command)) +
-                        (enable ? " on" : " off"));
-    }
-    void onLoadFailed(const std::string& url, const std::string& reason) override {
-        lines.push_back("LoadFailed " + url + " " + reason);
-    }
-};
+using EventLog = EventLines;
 
 TEST(FakePageEngineTest, SimulateLoadRaisesTheEventsInTheEnginesOrder) {
     FakePageEngine engine;
@@ -206,6 +170,63 @@ TEST(FakePageEngineTest, FailureAndFrameLoads) {
                   "NavigateComplete2 http://frame.test/ frame",
                   "DocumentComplete http://frame.test/ frame"}));
     EXPECT_EQ(engine.locationUrl(), "");
+}
+
+// The fake tells every navigation of the shared table in the order WebKit does.
+TEST(FakePageEngineTest, EventsComeInTheRealEnginesOrder) {
+    using contract::Navigation;
+    const std::string site = "http://site.test";
+    for (const contract::EventOrderCase& c : contract::eventOrderCases()) {
+        SCOPED_TRACE(c.name);
+        FakePageEngineFactory factory;
+        factory.setPageTitle(site + "/start", "Start");
+        factory.setPageTitle(site + "/page", "Page");
+        factory.setPageTitle(site + "/posted", "Posted");
+        auto engine = factory.create(nullptr);
+        auto* fake = static_cast<FakePageEngine*>(engine.get());
+        fake->setAutoLoad(true);
+        fake->setRedirect(site + "/moved", site + "/page");
+        EventLines page;
+        EventLines opened;
+        std::unique_ptr<IPageEngine> adopted;
+        page.newWindow = [&](NewWindowInfo& info) {
+            adopted = factory.create(engine.get());
+            adopted->setEvents(&opened);
+            info.adopt = adopted.get();
+        };
+        engine->setEvents(&page);
+        NavigateRequest request;
+        request.url = site + "/start";
+        engine->navigate(request);
+        page.lines.clear();
+
+        switch (c.navigation) {
+            case Navigation::Plain:
+                request.url = site + "/page";
+                engine->navigate(request);
+                break;
+            case Navigation::Redirect:
+                request.url = site + "/moved";
+                engine->navigate(request);
+                break;
+            case Navigation::Post:
+                request.url = site + "/posted";
+                request.postData = {'q', '=', 'v'};
+                engine->navigate(request);
+                break;
+            case Navigation::Fragment:
+                fake->simulateFragment(site + "/start#part");
+                break;
+            case Navigation::Error:
+                fake->simulateFailure(site + "/down");
+                break;
+            case Navigation::NewWindow:
+                fake->simulateNewWindow(site + "/page");
+                break;
+        }
+        EXPECT_EQ(contract::eventOrder(page.lines), c.page);
+        EXPECT_EQ(contract::eventOrder(opened.lines), c.newWindow);
+    }
 }
 
 TEST(FakePageEngineTest, FactoryCanFailAndOutliveNoEngine) {

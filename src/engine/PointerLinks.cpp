@@ -1,4 +1,4 @@
-#include "gtk/PointerLinks.h"
+#include "engine/PointerLinks.h"
 
 namespace velvane {
 

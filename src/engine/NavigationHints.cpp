@@ -1,4 +1,4 @@
-#include "gtk/NavigationHints.h"
+#include "engine/NavigationHints.h"
 
 #include <algorithm>
 
