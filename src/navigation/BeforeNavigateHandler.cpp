@@ -7,16 +7,16 @@
 #include "app/settings/AppSettings.h"
 #include "navigation/AddressCategory.h"
 #include "navigation/AddressFunctions.h"
-#include "navigation/CAddressController.h"
 #include "navigation/ExternalHandOff.h"
 #include "navigation/UserInputRecorder.h"
 #include "platform/Log.h"
 #include "platform/PlatformServices.h"
 #include "windows/CChildFrame.h"
 #include "windows/CFixedHtmlView.h"
-#include "windows/CMainFrame.h"
 #include "windows/CWindowManager.h"
+#include "windows/FrameChrome.h"
 #include "windows/PageEventHooks.h"
+#include "windows/PageServices.h"
 #include "windows/TabBarLayout.h"
 
 namespace velvane {
@@ -93,10 +93,11 @@ BeforeNavigateHandler::BeforeNavigateHandler(CFixedHtmlView& view)
     : view_(view),
       nav_(view.nav),
       window_(view.window()),
-      frame_(view.frame()),
-      settings_(view.frame().settings()),
-      platform_(view.frame().platform()),
-      hooks_(view.frame().pageHooks()) {}
+      services_(view.services()),
+      windows_(view.windows()),
+      settings_(services_.settings),
+      platform_(services_.platform),
+      hooks_(services_.hooks) {}
 
 void BeforeNavigateHandler::run(NavigationInfo& info) {
     nav_.currentAddress = info.url;
@@ -129,7 +130,7 @@ bool BeforeNavigateHandler::confirmUnsafeAddress(NavigationInfo& info) {
 
 bool BeforeNavigateHandler::reuseTargetFrame(NavigationInfo& info) {
     if (!settings_.useTargetFrameName || !namesAWindow(info.targetFrame)) return true;
-    CWindowManager& windows = frame_.windows();
+    CWindowManager& windows = windows_;
     CChildFrame* named = nullptr;
     for (int i = windows.windowCount() - 1; i >= 0 && !named; --i) {
         CChildFrame* other = windows.tabWindow(i);
@@ -167,7 +168,7 @@ void BeforeNavigateHandler::decide(NavigationInfo& info, bool postData) {
 
     nav_.autoRunDone = false;
     if (hooks_.resetFindText) hooks_.resetFindText(view_);
-    frame_.pageState.lastNavigationAddress = address;
+    services_.chrome.recordNavigation(address);
     const std::string normalised = AddressCategory::normalised(address);
 
     if ((settings_.downAll == 1 || settings_.downAll == 2) && !nav_.downloadControlExplicit)
@@ -179,7 +180,7 @@ void BeforeNavigateHandler::decide(NavigationInfo& info, bool postData) {
     popupChecks(info, normalised);
 
     if (!F::startsWith(address, "https")) nav_.secure = false;
-    if (nav_.activePage) frame_.setSecureIcon(nav_.secure);
+    if (nav_.activePage) services_.chrome.setSecureIcon(nav_.secure);
 
     // A navigation that does not go ahead neither activates nor shows the window.
     if (info.cancel || nav_.blocked) {
@@ -229,7 +230,7 @@ bool BeforeNavigateHandler::handOff(const NavigationInfo& info) {
         return true;
     }
     nav_.programNavigation = false;
-    frame_.address().handOff().takeFtp(address);
+    services_.handOff.takeFtp(address);
     return true;
 }
 
@@ -282,8 +283,8 @@ bool BeforeNavigateHandler::divertLink(NavigationInfo& info, bool postData) {
             nav_.userInputTime = 0;
         } else if (const int shown = duplicateTab(address); shown >= 0) {
             info.cancel = true;
-            CChildFrame* other = frame_.windows().tabWindow(shown);
-            if (other && other != &window_) frame_.windows().activateWindow(other);
+            CChildFrame* other = windows_.tabWindow(shown);
+            if (other && other != &window_) windows_.activateWindow(other);
             nav_.openInNewRequest = 0;
             return true;
         } else {
@@ -338,11 +339,11 @@ void BeforeNavigateHandler::activate() {
     window_.activateOnOpen = false;
     nav_.activePage = true;
     // A window without its tab yet is activated when the tab comes.
-    if (frame_.windows().findTab(&window_) >= 0) frame_.windows().activateWindow(&window_);
+    if (windows_.findTab(&window_) >= 0) windows_.activateWindow(&window_);
 }
 
 void BeforeNavigateHandler::showFirstTime() {
-    CWindowManager& windows = frame_.windows();
+    CWindowManager& windows = windows_;
     nav_.pendingShow = false;
     if (windows.findTab(&window_) < 0) windows.addTab(window_);
     window_.openFlags = 0;

@@ -1,5 +1,6 @@
 #include "navigation/PageDisplay.h"
 
+#include "app/settings/AppPaths.h"
 #include "app/settings/AppSettings.h"
 #include "navigation/AddressCategory.h"
 #include "navigation/AddressFunctions.h"
@@ -8,9 +9,10 @@
 #include "navigation/LoadProgress.h"
 #include "platform/PlatformServices.h"
 #include "windows/CChildFrame.h"
-#include "windows/CMainFrame.h"
 #include "windows/CWindowManager.h"
+#include "windows/FrameChrome.h"
 #include "windows/PageEventHooks.h"
+#include "windows/PageServices.h"
 #include "windows/TabBarLayout.h"
 
 namespace velvane {
@@ -38,9 +40,10 @@ PageDisplay::PageDisplay(CFixedHtmlView& view)
     : view_(view),
       nav_(view.nav),
       window_(view.window()),
-      frame_(view.frame()),
-      settings_(view.frame().settings()),
-      hooks_(view.frame().pageHooks()) {}
+      services_(view.services()),
+      windows_(view.windows()),
+      settings_(services_.settings),
+      hooks_(services_.hooks) {}
 
 bool PageDisplay::hidden() const {
     return !window_.shown || nav_.pendingShow;
@@ -62,16 +65,16 @@ void PageDisplay::navigateComplete(const std::string& url, bool topLevel) {
 
     closeCancelledFirstNavigation(location);
     if (nav_.closing) return;
-    frame_.windows().visitListChanged = true;
+    windows_.visitListChanged = true;
     if (F::startsWith(location, "https")) {
         nav_.secure = view_.engine().secure();
-        if (nav_.activePage) frame_.setSecureIcon(nav_.secure);
+        if (nav_.activePage) services_.chrome.setSecureIcon(nav_.secure);
     }
 }
 
 void PageDisplay::closeCancelledFirstNavigation(const std::string& location) {
     if (nav_.closing || location.empty() || !((nav_.blocked && nav_.popup) || hidden())) return;
-    const bool close = (frame_.view().visible() && hidden()) ||
+    const bool close = (services_.platform.frame.visible() && hidden()) ||
                        endsWith(location, "navcancl.htm#" + nav_.blockedAddress) ||
                        location == kNavigationCanceled || location == nav_.blockedAddress;
     if (!close) return;
@@ -99,10 +102,10 @@ void PageDisplay::documentComplete(const std::string& url, bool topLevel) {
         nav_.loadProgress = Progress::Complete;
         showAddressWhenComplete(location);
         setCompletionImage();
-        if (settings_.tabStyle == TabStyle::FlatButton) frame_.windows().requestLayout();
+        if (settings_.tabStyle == TabStyle::FlatButton) windows_.requestLayout();
         if (hooks_.autoScroll) hooks_.autoScroll(view_, true);
         if (settings_.lockHomepage) lockHomePage();
-        frame_.onDocumentComplete(window_);
+        services_.chrome.documentComplete();
     }
     if (nav_.popup && (nav_.loadProgress == 100 || nav_.loadProgress < 0))
         view_.engine().runScript(popupScrollScript(), {});
@@ -118,9 +121,9 @@ void PageDisplay::documentComplete(const std::string& url, bool topLevel) {
 void PageDisplay::showAddressWhenComplete(const std::string& location) {
     if (!nav_.activePage || location.empty()) return;
     if (settings_.blankMonitorClip != 0 && location == kBlank) {
-        const std::string text = F::trim(frame_.platform().clipboard.text());
+        const std::string text = F::trim(services_.platform.clipboard.text());
         if (!text.empty() && (settings_.blankMonitorClip == 2 || F::isAddressLike(text))) {
-            frame_.view().setAddressText(text);
+            services_.platform.frame.setAddressText(text);
             return;
         }
     }
@@ -135,22 +138,22 @@ void PageDisplay::setCompletionImage() {
     facts.image = view_.tabIcon;
     facts.requestedAddress = nav_.requestedAddress;
     if (const auto image = LoadProgress::completionImage(facts); image && *image != view_.tabIcon)
-        frame_.windows().setTabIcon(window_, *image);
+        windows_.setTabIcon(window_, *image);
 }
 
 void PageDisplay::lockHomePage() {
-    IPlatformValues& values = frame_.platform().platformValues;
+    IPlatformValues& values = services_.platform.platformValues;
     std::string stored = values.getString(kStartPageKey, kStartPageValue).value_or("");
     if (stored.empty()) {
         stored = kBlank;
         values.setString(kStartPageKey, kStartPageValue, stored);
     }
-    std::string& remembered = frame_.pageState.rememberedHomePage;
-    if (stored == remembered) return;
+    FrameChrome& chrome = services_.chrome;
+    if (stored == chrome.rememberedHomePage()) return;
     if (stored == kBlank) {
-        remembered = stored;
+        chrome.rememberHomePage(stored);
     } else {
-        values.setString(kStartPageKey, kStartPageValue, remembered);
+        values.setString(kStartPageKey, kStartPageValue, chrome.rememberedHomePage());
     }
 }
 
@@ -162,17 +165,17 @@ void PageDisplay::titleChange(const std::string& title) {
     const bool changed = !location.empty() && location != nav_.requestedAddress;
     if (changed) nav_.requestedAddress = location;
     // Tab label, page caption and frame title; the tab keeps a fixed title.
-    frame_.windows().onTitleChanged(window_);
+    windows_.onTitleChanged(window_);
     if (!settings_.forbidMainTitle)
         window_.windowText = window_.fixedTitle.empty() ? title : window_.fixedTitle;
     if (changed && nav_.activePage) showAddress(location);
-    if (settings_.autoTab == 0) frame_.windows().requestLayout();
+    if (settings_.autoTab == 0) windows_.requestLayout();
 }
 
 void PageDisplay::statusTextChange(const std::string& text) {
     if (!nav_.activePage) return;
     if (const auto shown = view_.statusFilter.pass(text, settings_.disScrollText != 0))
-        frame_.view().setStatusText(*shown);
+        services_.platform.frame.setStatusText(*shown);
 }
 
 void PageDisplay::commandStateChange(HistoryCommand command, bool enable) {
@@ -189,7 +192,7 @@ void PageDisplay::progressChange(long progress, long maximum) {
     nav_.loadProgress = now;
 
     if (nav_.activePage) {
-        frame_.view().setProgress(now < 0 ? -1 : now);
+        services_.platform.frame.setProgress(now < 0 ? -1 : now);
         if (hooks_.autoScroll) hooks_.autoScroll(view_, !(now >= 1 && now <= 19));
     }
 
@@ -206,10 +209,10 @@ void PageDisplay::progressChange(long progress, long maximum) {
         facts.requestedAddress = nav_.requestedAddress;
         newImage = LoadProgress::completionImage(facts).value_or(oldImage);
     }
-    if (newImage != oldImage) frame_.windows().setTabIcon(window_, newImage);
+    if (newImage != oldImage) windows_.setTabIcon(window_, newImage);
     if (settings_.tabStyle == TabStyle::FlatButton &&
         LoadProgress::changesTabWidth(before, now, oldImage, newImage))
-        frame_.windows().requestLayout();
+        windows_.requestLayout();
 
     if (!finished) return;
     moveFocusAfterDownload();
@@ -217,29 +220,30 @@ void PageDisplay::progressChange(long progress, long maximum) {
 }
 
 void PageDisplay::moveFocusAfterDownload() {
-    const auto& hooks = frame_.hooks;
-    if (!hooks.frameActive || !hooks.frameActive()) return;
-    CChildFrame* active = frame_.windows().activeWindow();
+    const FrameChrome& chrome = services_.chrome;
+    if (!chrome.frameActive()) return;
+    CChildFrame* active = windows_.activeWindow();
     if (!active) return;
     if (active == &window_ && nav_.requestedAddress == kBlank) {
-        frame_.view().focusAddressBar();
+        services_.platform.frame.focusAddressBar();
         return;
     }
     // Typing in the address or search edit is never interrupted.
-    if (!hooks.editHasFocus || hooks.editHasFocus()) return;
-    frame_.view().focusPage(active->view().engine());
+    if (chrome.editHasFocus()) return;
+    services_.platform.frame.focusPage(active->view().engine());
 }
 
 // ---- failed loads
 
 void PageDisplay::loadFailed(const std::string& url, const std::string& reason) {
     if (nav_.closing) return;
-    view_.engine().showErrorPage(ErrorPage::build(frame_.paths().resourceFolder, url, reason), url);
+    view_.engine().showErrorPage(ErrorPage::build(services_.paths.resourceFolder, url, reason),
+                                 url);
     nav_.requestedAddress = url;
 }
 
 void PageDisplay::showAddress(const std::string& address) {
-    frame_.view().setAddressText(address == kBlank ? std::string() : address);
+    services_.platform.frame.setAddressText(address == kBlank ? std::string() : address);
 }
 
 // ---- scripts

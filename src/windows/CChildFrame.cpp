@@ -2,10 +2,10 @@
 
 namespace velvane {
 
-CChildFrame::CChildFrame(CMainFrame& frame, std::unique_ptr<IPageEngine> engine,
-                         std::int64_t createdMicros)
+CChildFrame::CChildFrame(PageServices& services, CWindowManager& windows,
+                         std::unique_ptr<IPageEngine> engine, std::int64_t createdMicros)
     : creationMicros(createdMicros),
-      view_(std::make_unique<CFixedHtmlView>(frame, *this, std::move(engine))) {}
+      view_(std::make_unique<CFixedHtmlView>(services, windows, *this, std::move(engine))) {}
 
 std::string CChildFrame::displayTitle() const {
     if (!fixedTitle.empty()) return fixedTitle;

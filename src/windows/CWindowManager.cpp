@@ -7,9 +7,12 @@
 #include "app/settings/AppSettings.h"
 #include "platform/PlatformServices.h"
 #include "ui/CommandIds.h"
+#include "ui/CommandSink.h"
 #include "windows/CChildFrame.h"
-#include "windows/CMainFrame.h"
 #include "windows/FolderLinks.h"
+#include "windows/FrameChrome.h"
+#include "windows/FrameTimers.h"
+#include "windows/PageServices.h"
 
 namespace velvane {
 namespace {
@@ -46,12 +49,12 @@ bool containsRefusedScheme(const std::string& url) {
 
 }  // namespace
 
-CWindowManager::CWindowManager(CMainFrame& frame)
-    : frame_(frame),
-      platform_(frame.platform()),
-      settings_(frame.settings()),
-      states_(*this, frame.platform()),
-      queue_(frame.platform().scheduler, TimerKey{&frame, FrameTimer::OpenQueue}, frame.settings(),
+CWindowManager::CWindowManager(PageServices& services)
+    : services_(services),
+      platform_(services.platform),
+      settings_(services.settings),
+      states_(*this, services.platform),
+      queue_(services.platform.scheduler, TimerKey{this, FrameTimer::OpenQueue}, services.settings,
              OpenQueue::Actions{
                  [this](const std::string& address) {
                      // A batch keeps its order at the end of the row.
@@ -91,7 +94,7 @@ void CWindowManager::requestLayout() {
     layoutPosted_ = true;
     post([this] {
         layoutPosted_ = false;
-        frame_.view().refreshTabs();
+        platform_.frame.refreshTabs();
     });
 }
 
@@ -116,7 +119,7 @@ CChildFrame* CWindowManager::open(const OpenRequest& request) {
         if (!window) return nullptr;
         if (activate) {
             activateWindow(window);
-            if (!address.empty()) frame_.view().setAddressText(address);
+            if (!address.empty()) platform_.frame.setAddressText(address);
         }
     }
 
@@ -199,8 +202,8 @@ CChildFrame* CWindowManager::create(const OpenRequest& request) {
     const bool activate = request.activate;
     auto engine = platform_.engines.create(sourceView ? &sourceView->engine() : nullptr);
     if (!engine) return nullptr;
-    auto window =
-        std::make_unique<CChildFrame>(frame_, std::move(engine), platform_.clock.monotonicMicros());
+    auto window = std::make_unique<CChildFrame>(services_, *this, std::move(engine),
+                                                platform_.clock.monotonicMicros());
     window->serial = nextSerial_++;
     window->activateOnOpen = activate;
     window->placement = request.placement;
@@ -279,7 +282,7 @@ int CWindowManager::addTab(CChildFrame& window, int callerIndex) {
 }
 
 void CWindowManager::showInArea(CChildFrame& window) {
-    IFrameView& view = frame_.view();
+    IFrameView& view = platform_.frame;
     IPageEngine& engine = window.view().engine();
     view.addPage(engine);
     view.setPageState(engine, window.state);
@@ -356,15 +359,15 @@ void CWindowManager::activateWindow(CChildFrame* window) {
     lastAskedProtected_ = nullptr;
     if (previous) previous->view().nav.activePage = false;
     view.nav.activePage = true;
-    IFrameView& frameView = frame_.view();
+    IFrameView& frameView = platform_.frame;
     frameView.showPage(view.engine());
     if (view.nav.requestedAddress != kBlank)
         postFor(window, [this](CChildFrame& w) {
-            if (&w == active_) frame_.view().focusPage(w.view().engine());
+            if (&w == active_) platform_.frame.focusPage(w.view().engine());
         });
     if (!settings_.forbidMainTitle) window->windowText = window->title;
     updateFrame();
-    frame_.setSecureIcon(view.nav.secure);
+    services_.chrome.setSecureIcon(view.nav.secure);
     if (hooks.activated) hooks.activated(*window);
     selectTabOf(*window);
     refreshTabIcon(*window);
@@ -382,7 +385,7 @@ void CWindowManager::selectTabOf(CChildFrame& window) {
 }
 
 bool CWindowManager::passwordAccepted(CChildFrame& window) {
-    IFrameView& frameView = frame_.view();
+    IFrameView& frameView = platform_.frame;
     IPageEngine& engine = window.view().engine();
     frameView.setPageContentVisible(engine, false);
     const std::uint64_t serial = window.serial;
@@ -406,7 +409,7 @@ void CWindowManager::refuseProtected(CChildFrame& window) {
         allProtected = tabs_.window(i) && tabs_.window(i)->isProtected;
     if (allProtected) {
         open({.mode = OpenMode::AlwaysNew, .target = OpenTarget::Blank, .activate = true});
-        frame_.view().focusAddressBar();
+        platform_.frame.focusAddressBar();
         return;
     }
     // The next tab that does not ask a password of its own.
@@ -451,7 +454,7 @@ void CWindowManager::refreshTabIcon(CChildFrame& window) {
 }
 
 void CWindowManager::updateFrame() {
-    IFrameView& view = frame_.view();
+    IFrameView& view = platform_.frame;
     const std::string app = str(ids::AppTitle);
     if (!active_) {
         view.setTitle(app);
@@ -473,7 +476,7 @@ void CWindowManager::onTitleChanged(CChildFrame& window) {
     if (index >= 0) tabs_.updateText(index);
     if (window.shown) {
         const std::string caption = window.displayTitle();
-        frame_.view().setPageCaption(window.view().engine(), caption.empty() ? kBlank : caption);
+        platform_.frame.setPageCaption(window.view().engine(), caption.empty() ? kBlank : caption);
     }
     if (&window == active_) updateFrame();
 }
@@ -551,7 +554,7 @@ void CWindowManager::onCloseRequest(CChildFrame* window) {
     }
     if (window->isProtected) --protectedCount_;
     if (index >= 0 && tabs_.count() == 0) {
-        frame_.view().setAddressText({});
+        platform_.frame.setAddressText({});
         if (hooks.tabCountChanged) hooks.tabCountChanged();
     }
     if (index >= 0 && wasActive) activateAfterClose(index, opener, wasActive);
@@ -559,7 +562,7 @@ void CWindowManager::onCloseRequest(CChildFrame* window) {
     destroy(window);
     if (tabs_.count() == 0 && !destroying_) {
         updateFrame();
-        if (settings_.keepOnePage) frame_.onCommand(cmd::BlankPage);
+        if (settings_.keepOnePage) services_.commands.onCommand(cmd::BlankPage);
     }
 }
 
@@ -603,7 +606,7 @@ void CWindowManager::destroy(CChildFrame* window) {
     const bool wasActive = window == active_;
     if (wasActive) active_ = nullptr;
     if (lastAskedProtected_ == window) lastAskedProtected_ = nullptr;
-    if (window->shown) frame_.view().removePage(window->view().engine());
+    if (window->shown) platform_.frame.removePage(window->view().engine());
     const auto it = std::find_if(windows_.begin(), windows_.end(),
                                  [window](const auto& each) { return each.get() == window; });
     if (it == windows_.end()) return;
@@ -625,7 +628,7 @@ void CWindowManager::closeAllNow() {
     lastAskedProtected_ = nullptr;
     protectedCount_ = 0;
     for (const auto& each : windows_)
-        if (each->shown) frame_.view().removePage(each->view().engine());
+        if (each->shown) platform_.frame.removePage(each->view().engine());
     windows_.clear();
 }
 
@@ -649,7 +652,7 @@ void CWindowManager::setWindowState(CChildFrame* window, PageState state) {
         window->state = state;
         settings_.pageMax = RestoredOrMinimized;
     }
-    if (window->shown) frame_.view().setPageState(window->view().engine(), state);
+    if (window->shown) platform_.frame.setPageState(window->view().engine(), state);
 }
 
 bool CWindowManager::restoreOrMinimizeActive(PageState state) {
@@ -664,7 +667,7 @@ bool CWindowManager::arrange(IFrameView::PageArrangement arrangement) {
     for (const auto& each : windows_)
         if (each->state == PageState::Maximized) each->state = PageState::Restored;
     settings_.pageMax = Arranged;
-    frame_.view().arrangePages(arrangement);
+    platform_.frame.arrangePages(arrangement);
     return true;
 }
 

@@ -16,9 +16,9 @@ namespace velvane {
 
 class CChildFrame;
 class CFixedHtmlView;
-class CMainFrame;
 class IPageEngine;
 struct AppSettings;
+struct PageServices;
 struct PlatformServices;
 
 // The main frame's window manager: it creates the page windows, places their tabs, decides
@@ -55,7 +55,7 @@ class CWindowManager {
         std::function<std::string()> homePage;
     };
 
-    explicit CWindowManager(CMainFrame& frame);
+    explicit CWindowManager(PageServices& services);
     ~CWindowManager();
     CWindowManager(const CWindowManager&) = delete;
     CWindowManager& operator=(const CWindowManager&) = delete;
@@ -167,7 +167,7 @@ class CWindowManager {
     void updateFrame();
     bool refuseWhileProtected();
 
-    CMainFrame& frame_;
+    PageServices& services_;
     PlatformServices& platform_;
     AppSettings& settings_;
     CTabBar tabs_;

@@ -2,6 +2,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/PageEngine.h"
 
@@ -51,6 +52,11 @@ struct PageEventHooks {
     std::function<void(CFixedHtmlView& view, bool run)> autoScroll;
     // Find and highlight texts of a page are reset for a new navigation.
     std::function<void(CFixedHtmlView& view)> resetFindText;
+    // The program's items of the page's context menu, and one of them chosen.
+    std::function<std::vector<PageMenuItem>(CFixedHtmlView& view, const PageMenuContext& context)>
+        contextMenu;
+    std::function<void(CFixedHtmlView& view, int command, const PageMenuContext& context)>
+        contextMenuCommand;
     // A message from the page's web-process extension (window.external calls, filter events,
     // script errors).
     std::function<void(CFixedHtmlView& view, const std::string& name, const std::string& payload)>

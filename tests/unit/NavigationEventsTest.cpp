@@ -480,7 +480,7 @@ TEST_F(NavigationEventsTest, PageInputIsRecordedForTheNewWindowDecisions) {
         EXPECT_EQ(nav.userInputTime != 0, c.timeRecorded);
     }
     EXPECT_EQ(nav.clickX, 40);
-    EXPECT_EQ(frame().pageState.lastPageY, 30);
+    EXPECT_EQ(frame().chrome().lastPageY(), 30);
 }
 
 TEST(UserInputRecorderTest, PopupBoundCountsFromTheLastInput) {

@@ -210,12 +210,12 @@ TEST_F(PageDisplayTest, SecureIconFollowsTheConnectionOfTheActivePage) {
         frame_.reset();
         isolate();
         bool shown = !c.secure;
-        frame().hooks.secureIconChanged = [&](bool secure) { shown = secure; };
+        frame().chrome().hooks.secureIconChanged = [&](bool secure) { shown = secure; };
         CChildFrame* page = openPage("A");
         fakeEngine(page).setSecure(c.trusted);
         fakeEngine(page).simulateLoad(c.address);
         EXPECT_EQ(page->view().nav.secure, c.secure);
-        EXPECT_EQ(frame().pageState.secureIcon, c.secure);
+        EXPECT_EQ(frame().chrome().secureIcon(), c.secure);
         EXPECT_EQ(shown, c.secure);
     }
 }
@@ -258,7 +258,7 @@ TEST_F(PageDisplayTest, HomePageLockPutsTheRememberedStartPageBack) {
     fake_.platformValues.setString(key, "Start Page", "about:blank");
     fakeEngine(page).simulateLoad("http://site.test/C");
     EXPECT_EQ(fake_.platformValues.getString(key, "Start Page"), "about:blank");
-    EXPECT_EQ(frame().pageState.rememberedHomePage, "about:blank");
+    EXPECT_EQ(frame().chrome().rememberedHomePage(), "about:blank");
 }
 
 TEST_F(PageDisplayTest, BackAndForwardFollowTheCommandStates) {

@@ -113,8 +113,7 @@ TEST_F(PopupFilterTest, NewWindowDecisions) {
     CFixedHtmlView& view = source->view();
     FakePageEngine& engine = engineOf(view);
     engine.setDeferScripts(true);
-    frame().pageState.lastPageX = 300;
-    frame().pageState.lastPageY = 40;
+    frame().chrome().recordPagePress(300, 40);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         settings_.killPop = c.killPop;
