@@ -205,7 +205,7 @@ void HostInterface::registerDownloadControl(CommandTable& commands, int id, std:
         [this, bit, checkedWhenSet] {
             CChildFrame* page = windows_.activeWindow();
             if (!page) return false;
-            return ((page->view().nav.downloadControl & bit) != 0) == checkedWhenSet;
+            return ((page->view().nav.downloadControl() & bit) != 0) == checkedWhenSet;
         });
 }
 
@@ -213,9 +213,8 @@ void HostInterface::toggleDownloadControl(std::uint32_t bit) {
     CChildFrame* page = windows_.activeWindow();
     if (!page) return;
     CFixedHtmlView& view = page->view();
-    view.nav.downloadControl ^= bit;
-    view.nav.savedDownloadControl = view.nav.downloadControl;
-    view.engine().setDownloadControl(view.nav.downloadControl);
+    view.nav.toggleDownloadControl(bit);
+    view.engine().setDownloadControl(view.nav.downloadControl());
     // Ctrl held: the flags change for the next load, the page stays as it is.
     if (!services_.platform.keys.control()) services_.commands.onCommand(cmd::Refresh);
 }

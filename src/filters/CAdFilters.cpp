@@ -182,7 +182,7 @@ void CAdFilters::runScript(IPageEngine& page, const std::string& code,
 }
 
 void CAdFilters::onDownloadFinished(CFixedHtmlView& view) {
-    if (view.nav.requestedAddress == kBlank) return;
+    if (view.nav.requestedAddress() == kBlank) return;
     const AppSettings& settings = services_.settings;
     if (settings.killBlank && settings.useUrlFilter && !contentScript_.empty())
         runScript(view.engine(), contentScript_, "javascript");
@@ -259,14 +259,14 @@ void CAdFilters::addToPopupFilter(CChildFrame* window) {
     if (!window) return;
     CFixedHtmlView& view = window->view();
     std::string address = view.engine().locationUrl();
-    if (address.empty()) address = view.nav.requestedAddress;
+    if (address.empty()) address = view.nav.requestedAddress();
     if (address == kBlank) return;
     AddToPopupModel model;
     model.address = address;
     if (!dialogs_->addToPopupFilter(model)) return;
     if (!model.address.empty() && lists_.addToPopupFilter(reviewedEntry(model.address)))
         requestSettingsSave();
-    if (model.closePage && !view.nav.closing) view.postClose();
+    if (model.closePage && !view.nav.closing()) view.postClose();
 }
 
 void CAdFilters::addToContentFilter() {

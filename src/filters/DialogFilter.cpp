@@ -20,7 +20,7 @@ bool DialogFilter::recentClickInActivePage() const {
     CChildFrame* active = windows_.activeWindow();
     if (!active) return false;
     const double elapsed =
-        PopupTiming::elapsedSeconds(platform_.clock, active->view().nav.userInputTime);
+        PopupTiming::elapsedSeconds(platform_.clock, active->view().nav.userInputTime());
     return elapsed < PopupTiming::boundSeconds(settings_);
 }
 
@@ -32,7 +32,7 @@ void DialogFilter::check(CFixedHtmlView& view, ScriptDialogInfo& info) {
     // asks first: those questions are the user's and are always shown.
     if (info.kind != ScriptDialogInfo::Kind::Alert) return;
     std::string address = view.engine().locationUrl();
-    if (address.empty()) address = view.nav.requestedAddress;
+    if (address.empty()) address = view.nav.requestedAddress();
     if (filters_.lists().inPopupUnfilter(address)) return;
     if (settings.notFilterClickDialog && recentClickInActivePage()) return;
     if (!filters_.confirmation().confirm(address, true)) return;

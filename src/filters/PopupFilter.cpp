@@ -37,7 +37,7 @@ void PopupFilter::newWindow(CFixedHtmlView& view, NewWindowInfo& info) {
     info.adopt = nullptr;
     const AppSettings& settings = services_.settings;
     if (settings.killPop && settings.killAutoWin) {
-        if (view.nav.closing) return;
+        if (view.nav.closing()) return;
         if (decide(view, info.userGesture) == Decision::Kill) return;
     }
     open(view, info);
@@ -46,23 +46,24 @@ void PopupFilter::newWindow(CFixedHtmlView& view, NewWindowInfo& info) {
 PopupFilter::Decision PopupFilter::decide(CFixedHtmlView& view, bool userGesture) {
     NavigationState& nav = view.nav;
     const AppSettings& settings = services_.settings;
-    const double elapsed = PopupTiming::elapsedSeconds(services_.platform.clock, nav.userInputTime);
+    const double elapsed =
+        PopupTiming::elapsedSeconds(services_.platform.clock, nav.userInputTime());
     const double bound = PopupTiming::boundSeconds(settings);
 
     std::string link;
-    if ((elapsed > bound && elapsed < kLinkReadLimit && nav.userInput) ||
-        nav.loadProgress == Progress::Idle) {
-        if (nav.loadProgress < 0) {
-            if (view.engine().busy()) nav.loadProgress = 0;
+    if ((elapsed > bound && elapsed < kLinkReadLimit && nav.userInput()) ||
+        nav.loadProgress() == Progress::Idle) {
+        if (nav.loadProgress() < 0) {
+            if (view.engine().busy()) nav.setLoadProgress(0);
         } else {
-            link = view.engine().linkAt(nav.clickX, nav.clickY);
+            link = view.engine().linkAt(nav.clickX(), nav.clickY());
         }
     }
 
-    if (!nav.userInput) return automatic(view, userGesture);
+    if (!nav.userInput()) return automatic(view, userGesture);
     if (elapsed >= 0 && elapsed <= bound) return Decision::Allow;
     if (PopupTiming::urlLike(link)) return Decision::Allow;
-    if (nav.loadProgress == Progress::Idle) return Decision::Allow;
+    if (nav.loadProgress() == Progress::Idle) return Decision::Allow;
     return automatic(view, userGesture);
 }
 
@@ -73,10 +74,10 @@ PopupFilter::Decision PopupFilter::automatic(CFixedHtmlView& view, bool userGest
     // way to or back from the page is not one, and stays the page's.
     const bool programScript =
         userGesture && collectors_.scriptRunner().runningProgramScript(&view.engine());
-    const int allowance = programScript ? 2 : nav.newWindowAllowance;
+    const int allowance = programScript ? 2 : nav.newWindowAllowance();
     if (allowance == 0) return kill();
     if (allowance == 2) {
-        nav.newWindowAllowance = 0;
+        nav.clearNewWindowAllowance();
         return Decision::Allow;
     }
     // A right click happened: a refresh from the page's menu, unless it was made on a link.
@@ -108,7 +109,7 @@ void PopupFilter::open(CFixedHtmlView& view, NewWindowInfo& info) {
     // A hidden popup window, its engine handed to info; it inherits what the view's open does.
     CChildFrame* window = view.openNewWindow(info);
     if (!window) return;
-    window->view().nav.deferredPopupCheck = deferred;
+    window->view().nav.setDeferredPopupCheck(deferred);
 
     LastChild& memory = lastChildren_[view.window().serial];
     if (memory.serial != window->serial) {
@@ -126,13 +127,11 @@ const PopupFilter::LastChild* PopupFilter::lastChild(const CChildFrame& window) 
 // ---- checks of the first navigations
 
 void PopupFilter::block(CFixedHtmlView& view, const std::string& address, int loadProgress) {
-    view.nav.blocked = true;
-    view.nav.blockedAddress = address;
-    view.nav.loadProgress = loadProgress;
+    view.nav.block(address, loadProgress);
 }
 
 void PopupFilter::startProgress(CFixedHtmlView& view, const std::string& address) {
-    view.nav.loadProgress = 0;
+    view.nav.setLoadProgress(0);
     if (windows_.activeWindow() != &view.window()) return;
     if (address.starts_with("http:") || address.starts_with("file:") || isDrivePath(address))
         windows_.setTabIcon(view.window(), TabIcon::Loading1);
@@ -142,7 +141,7 @@ bool PopupFilter::listCheck(CFixedHtmlView& view, const std::string& address,
                             bool inBeforeNavigate) {
     const AppSettings& settings = services_.settings;
     NavigationState& nav = view.nav;
-    if (!settings.killPop || !settings.killListWin || nav.closing || nav.blocked ||
+    if (!settings.killPop || !settings.killListWin || nav.closing() || nav.blocked() ||
         address.empty() || address == kBlank)
         return false;
     if (!filters_.lists().popupFiltered(address) ||
@@ -159,17 +158,17 @@ bool PopupFilter::listCheck(CFixedHtmlView& view, const std::string& address,
 bool PopupFilter::duplicateCheck(CFixedHtmlView& view, const std::string& address) {
     const AppSettings& settings = services_.settings;
     NavigationState& nav = view.nav;
-    if (!nav.popup || !settings.killPop || !settings.killDupWin || nav.duplicateCheckCount <= 0 ||
-        nav.blocked || address == kBlank)
+    if (!nav.popup() || !settings.killPop || !settings.killDupWin ||
+        nav.duplicateCheckCount() <= 0 || nav.blocked() || address == kBlank)
         return false;
-    --nav.duplicateCheckCount;
+    nav.useDuplicateCheck();
     const int found = duplicateTest(address, &view.window());
     if (found < 0) {
         startProgress(view, address);
         return false;
     }
     block(view, address, Progress::Idle);
-    nav.duplicateCheckCount = 0;
+    nav.endDuplicateChecks();
     // The hidden window goes when its cancelled navigation completes; no sound, no count.
     if (windows_.tabWindow(found) != &view.window()) windows_.activateTab(found, false);
     return true;
@@ -177,8 +176,8 @@ bool PopupFilter::duplicateCheck(CFixedHtmlView& view, const std::string& addres
 
 bool PopupFilter::deferredCheck(CFixedHtmlView& view, const std::string& address) {
     NavigationState& nav = view.nav;
-    if (!nav.deferredPopupCheck) return false;
-    nav.deferredPopupCheck = false;
+    if (!nav.deferredPopupCheck()) return false;
+    nav.setDeferredPopupCheck(false);
     if (filters_.lists().inPopupUnfilter(address) ||
         !filters_.confirmation().confirm(address, true))
         return false;
@@ -194,7 +193,7 @@ int PopupFilter::duplicateTest(const std::string& address, const CChildFrame* wi
     const CWindowManager& windows = windows_;
     for (int i = 0; i < windows.windowCount(); ++i) {
         const CChildFrame* each = windows.tabWindow(i);
-        if (each && each != window && each->view().nav.requestedAddress == normalised) return i;
+        if (each && each != window && each->view().nav.requestedAddress() == normalised) return i;
     }
     return -1;
 }

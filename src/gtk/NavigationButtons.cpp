@@ -90,7 +90,7 @@ bool NavigationButtons::enabled(bool forward) const {
         if (commands.isRegistered(id)) return commands.isEnabled(id);
         CChildFrame* page = windows_->activeWindow();
         if (!page) return false;
-        return forward ? page->view().nav.forwardEnabled : page->view().nav.backEnabled;
+        return forward ? page->view().nav.forwardEnabled() : page->view().nav.backEnabled();
     });
 }
 

@@ -15,7 +15,7 @@ CAddressController::Hooks addressHooksFor(CWindowManager& windows, CommandSink& 
     hooks.activeUrl = [&windows]() -> std::optional<std::string> {
         CChildFrame* page = windows.activeWindow();
         if (!page) return std::nullopt;
-        return page->view().nav.requestedAddress;
+        return page->view().nav.requestedAddress();
     };
     hooks.navigate = [&windows](const std::string& url, const NavigationTarget& where) {
         const bool newWindow = where.newWindow;
@@ -33,7 +33,7 @@ CAddressController::Hooks addressHooksFor(CWindowManager& windows, CommandSink& 
     hooks.activatePageShowing = [&windows](const std::string& url) {
         for (int i = 0; i < windows.windowCount(); ++i) {
             CChildFrame* page = windows.tabWindow(i);
-            if (!page || page->view().nav.requestedAddress != url) continue;
+            if (!page || page->view().nav.requestedAddress() != url) continue;
             windows.activateTab(i, false);
             return true;
         }
@@ -42,7 +42,7 @@ CAddressController::Hooks addressHooksFor(CWindowManager& windows, CommandSink& 
     hooks.contextTab = [&windows]() -> std::optional<CAddressController::PageInfo> {
         CChildFrame* page = windows.referenceWindow();
         if (!page) return std::nullopt;
-        return CAddressController::PageInfo{page->title, page->view().nav.requestedAddress};
+        return CAddressController::PageInfo{page->title, page->view().nav.requestedAddress()};
     };
     hooks.runCommand = [&commands](int id) { commands.onCommand(id); };
     hooks.postCommand = [&commands](int id) { commands.postCommand(id); };

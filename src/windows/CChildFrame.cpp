@@ -10,7 +10,7 @@ CChildFrame::CChildFrame(PageServices& services, CWindowManager& windows,
 std::string CChildFrame::displayTitle() const {
     if (!fixedTitle.empty()) return fixedTitle;
     if (!title.empty()) return title;
-    return view_->nav.requestedAddress;
+    return view_->nav.requestedAddress();
 }
 
 }  // namespace velvane

@@ -20,12 +20,11 @@ CFixedHtmlView::CFixedHtmlView(PageServices& services, CWindowManager& windows, 
     : services_(services), windows_(windows), window_(window), engine_(std::move(engine)) {
     const int defaults = services_.settings.defaultProperty;
     if (defaults >= 0) {
-        nav.downloadControl = static_cast<std::uint32_t>(defaults);
-        engine_->setDownloadControl(nav.downloadControl);
+        nav.initDownloadControl(static_cast<std::uint32_t>(defaults));
+        engine_->setDownloadControl(nav.downloadControl());
     } else {
-        nav.downloadControl = engine_->downloadControl();
+        nav.initDownloadControl(engine_->downloadControl());
     }
-    nav.savedDownloadControl = nav.downloadControl;
     engine_->setEvents(this);
 }
 
@@ -41,10 +40,7 @@ void CFixedHtmlView::navigate(const std::string& address) {
 }
 
 void CFixedHtmlView::navigate(const NavigateRequest& request, bool proxyOnly) {
-    nav.requestedAddress = request.url;
-    nav.programNavigation = true;
-    nav.handOffRefused = false;
-    nav.loadProgress = Progress::Idle;
+    nav.requestNavigation(request.url);
     NavigateRequest sent = request;
     const PageEventHooks& hooks = services_.hooks;
     const auto rewritten =
@@ -65,31 +61,27 @@ void CFixedHtmlView::postClose() {
 }
 
 std::string CFixedHtmlView::location() const {
-    return nav.unsafeAddressMark ? nav.requestedAddress : engine_->locationUrl();
+    return nav.unsafeAddressMark() ? nav.requestedAddress() : engine_->locationUrl();
 }
 
 CChildFrame* CFixedHtmlView::openNewWindow(NewWindowInfo& info) {
     info.cancel = true;
     info.adopt = nullptr;
-    nav.userInput = false;
+    nav.forgetUserInput();
     CWindowManager& windows = windows_;
     CChildFrame* opened = windows.open({.mode = OpenMode::Create, .source = this});
     if (!opened) return nullptr;
     CFixedHtmlView& view = opened->view();
-    if (nav.openInNewRequest != 0) {
-        const int request = nav.openInNewRequest;
+    if (nav.openInNewRequest() != 0) {
+        const int request = nav.openInNewRequest();
         opened->openFlags = request;
         opened->activateOnOpen = (request & OpenInNew::Foreground) != 0;
-        view.nav.activePage = (request & OpenInNew::Background) == 0 &&
-                              (services_.settings.activeNew || opened->activateOnOpen);
-        nav.openInNewRequest = 0;
+        view.nav.setActive((request & OpenInNew::Background) == 0 &&
+                           (services_.settings.activeNew || opened->activateOnOpen));
+        nav.clearOpenInNewRequest();
     }
     view.openerIndex = std::max(windows.findTab(&window_), -1);
-    view.nav.popup = true;
-    view.nav.blocked = false;
-    view.nav.closing = false;
-    view.nav.duplicateCheckCount = 1;
-    view.nav.loadProgress = 0;
+    view.nav.startAsPopup();
     info.adopt = &view.engine();
     info.cancel = false;
     return opened;
@@ -100,14 +92,12 @@ CChildFrame* CFixedHtmlView::openLinkInNewWindow(const std::string& address, int
     CChildFrame* opened = windows.open({.mode = OpenMode::Create, .source = this});
     if (!opened) return nullptr;
     CFixedHtmlView& view = opened->view();
-    view.nav.popup = false;
-    view.nav.programNavigation = true;
-    view.nav.loadProgress = 0;
+    view.nav.startAsLink();
     view.openerIndex = std::max(windows.findTab(&window_), -1);
     opened->openFlags = request;
     opened->activateOnOpen = (request & OpenInNew::Foreground) != 0;
-    view.nav.activePage = (request & OpenInNew::Background) == 0 &&
-                          (services_.settings.activeNew || (request & OpenInNew::Foreground) != 0);
+    view.nav.setActive((request & OpenInNew::Background) == 0 &&
+                       (services_.settings.activeNew || (request & OpenInNew::Foreground) != 0));
     view.navigate(address);
     return opened;
 }

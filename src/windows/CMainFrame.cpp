@@ -106,10 +106,10 @@ void CMainFrame::registerCommands() {
     });
     commands_.registerCommand(
         cmd::Back, [this] { activePage()->view().engine().goBack(1); },
-        [this] { return activePage() && activePage()->view().nav.backEnabled; });
+        [this] { return activePage() && activePage()->view().nav.backEnabled(); });
     commands_.registerCommand(
         cmd::Forward, [this] { activePage()->view().engine().goForward(1); },
-        [this] { return activePage() && activePage()->view().nav.forwardEnabled; });
+        [this] { return activePage() && activePage()->view().nav.forwardEnabled(); });
     commands_.registerCommand(
         cmd::Stop, [this] { activePage()->view().engine().stop(); }, hasPage);
     commands_.registerCommand(
@@ -263,12 +263,12 @@ void CMainFrame::onPageStatusText(CChildFrame& window, const std::string& text) 
 
 void CMainFrame::onPageProgress(CChildFrame& window) {
     if (destroying_ || &window != activePage()) return;
-    view().setProgress(window.view().nav.loadProgress);
+    view().setProgress(window.view().nav.loadProgress());
 }
 
 void CMainFrame::onPageAddressChanged(CChildFrame& window) {
     if (destroying_ || &window != activePage()) return;
-    const std::string& url = window.view().nav.requestedAddress;
+    const std::string& url = window.view().nav.requestedAddress();
     view().setAddressText(url == "about:blank" ? std::string() : url);
 }
 

@@ -124,12 +124,11 @@ CChildFrame* CWindowManager::open(const OpenRequest& request) {
     }
 
     CFixedHtmlView& view = window->view();
-    view.nav.activateOnNavigation = true;
-    view.nav.loadProgress = Progress::Idle;
+    view.nav.setActivateOnNavigation(true);
+    view.nav.setLoadProgress(Progress::Idle);
     if (sourceView) {
-        view.nav.downloadControl = sourceView->nav.downloadControl;
-        view.nav.savedDownloadControl = sourceView->nav.savedDownloadControl;
-        view.engine().setDownloadControl(sourceView->nav.downloadControl);
+        view.nav.inheritDownloadControl(sourceView->nav);
+        view.engine().setDownloadControl(sourceView->nav.downloadControl());
         view.webProxy = sourceView->webProxy;
         view.autoScrollSpeed = sourceView->autoScrollSpeed;
         view.autoScrollAfterLoad = sourceView->autoScrollAfterLoad;
@@ -140,7 +139,7 @@ CChildFrame* CWindowManager::open(const OpenRequest& request) {
         view.autoScroll = false;
     }
     if (hooks.prepareView) hooks.prepareView(view, sourceView);
-    if (navigates && request.target == OpenTarget::Address) view.nav.requestedAddress = address;
+    if (navigates && request.target == OpenTarget::Address) view.nav.adoptAddress(address);
 
     if (reused && (tabs_.count() == 0 || activate)) activateWindow(window);
 
@@ -172,10 +171,10 @@ CChildFrame* CWindowManager::reusableWindow(CFixedHtmlView* sourceView) {
             CFixedHtmlView& view = each->view();
             const bool fresh =
                 platform_.clock.monotonicMicros() - each->creationMicros < kFreshBlankMicros;
-            if (view.nav.closing) break;
-            if (view.nav.requestedAddress == kBlank ||
-                (view.nav.requestedAddress.empty() && fresh)) {
-                view.nav.loadProgress = 0;
+            if (view.nav.closing()) break;
+            if (view.nav.requestedAddress() == kBlank ||
+                (view.nav.requestedAddress().empty() && fresh)) {
+                view.nav.setLoadProgress(0);
                 return each.get();
             }
             break;
@@ -186,11 +185,11 @@ CChildFrame* CWindowManager::reusableWindow(CFixedHtmlView* sourceView) {
         if (!window) continue;
         CFixedHtmlView& view = window->view();
         // A window on its way out or under a password is not handed another page.
-        if (view.nav.closing || window->isProtected || view.nav.loadProgress >= 0) continue;
+        if (view.nav.closing() || window->isProtected || view.nav.loadProgress() >= 0) continue;
         const std::string& shown =
-            view.nav.requestedAddress.empty() ? window->windowText : view.nav.requestedAddress;
+            view.nav.requestedAddress().empty() ? window->windowText : view.nav.requestedAddress();
         if (shown != kBlank) continue;
-        view.nav.loadProgress = Progress::Idle;
+        view.nav.setLoadProgress(Progress::Idle);
         view.reusedBlank = true;
         return window;
     }
@@ -216,7 +215,7 @@ CChildFrame* CWindowManager::create(const OpenRequest& request) {
         active_ ? active_->state == PageState::Maximized : settings_.pageMax == Maximized;
     settings_.pageMax = maximized ? Maximized : NotMaximized;
     window->state = maximized ? PageState::Maximized : PageState::Restored;
-    window->view().nav.activePage = tabs_.count() == 0 || settings_.activeNew || activate;
+    window->view().nav.setActive(tabs_.count() == 0 || settings_.activeNew || activate);
     windows_.push_back(std::move(window));
     return windows_.back().get();
 }
@@ -266,7 +265,7 @@ int CWindowManager::addTab(CChildFrame& window, int callerIndex) {
     }
     index = tabs_.insert(std::max(index, 0), &window);
     visitListChanged = true;
-    if (window.view().nav.activePage) tabs_.select(index);
+    if (window.view().nav.activePage()) tabs_.select(index);
     // Tabs after an insertion in the middle move up by one: their numbers follow.
     if (index < tabs_.count() - 1) tabs_.renumberFrom(index);
     requestLayout();
@@ -275,7 +274,7 @@ int CWindowManager::addTab(CChildFrame& window, int callerIndex) {
     if (!window.shown) showInArea(window);
     if (&window == active_) {
         tabs_.select(index);
-    } else if (window.view().nav.activePage) {
+    } else if (window.view().nav.activePage()) {
         activateWindow(&window);
     }
     return index;
@@ -335,14 +334,14 @@ void CWindowManager::activateTab(int index, bool fromTabClick) {
 }
 
 void CWindowManager::activateWindow(CChildFrame* window) {
-    if (!window || destroying_ || window->view().nav.closing) return;
+    if (!window || destroying_ || window->view().nav.closing()) return;
     CFixedHtmlView& view = window->view();
-    if (view.nav.loadProgress == Progress::Complete) view.nav.loadProgress = Progress::Idle;
+    if (view.nav.loadProgress() == Progress::Complete) view.nav.setLoadProgress(Progress::Idle);
     if (window == active_) {
         selectTabOf(*window);
         return;
     }
-    if (window->isProtected && !view.nav.activePage && window != lastAskedProtected_) {
+    if (window->isProtected && !view.nav.activePage() && window != lastAskedProtected_) {
         const std::uint64_t serial = window->serial;
         const bool accepted = passwordAccepted(*window);
         if (!alive(window, serial)) return;
@@ -357,22 +356,22 @@ void CWindowManager::activateWindow(CChildFrame* window) {
     active_ = window;
     // A refused window is asked again the next time it is chosen.
     lastAskedProtected_ = nullptr;
-    if (previous) previous->view().nav.activePage = false;
-    view.nav.activePage = true;
+    if (previous) previous->view().nav.setActive(false);
+    view.nav.setActive(true);
     IFrameView& frameView = platform_.frame;
     frameView.showPage(view.engine());
-    if (view.nav.requestedAddress != kBlank)
+    if (view.nav.requestedAddress() != kBlank)
         postFor(window, [this](CChildFrame& w) {
             if (&w == active_) platform_.frame.focusPage(w.view().engine());
         });
     if (!settings_.forbidMainTitle) window->windowText = window->title;
     updateFrame();
-    services_.chrome.setSecureIcon(view.nav.secure);
+    services_.chrome.setSecureIcon(view.nav.secure());
     if (hooks.activated) hooks.activated(*window);
     selectTabOf(*window);
     refreshTabIcon(*window);
     frameView.setStatusText({});
-    frameView.setProgress(view.nav.loadProgress);
+    frameView.setProgress(view.nav.loadProgress());
 }
 
 void CWindowManager::selectTabOf(CChildFrame& window) {
@@ -417,7 +416,7 @@ void CWindowManager::refuseProtected(CChildFrame& window) {
     const int from = std::max(tabs_.find(&window), -1);
     for (int step = 1; step <= count; ++step) {
         CChildFrame* next = tabs_.window((from + step) % count);
-        if (next && next != &window && !next->isProtected && !next->view().nav.closing) {
+        if (next && next != &window && !next->isProtected && !next->view().nav.closing()) {
             activateWindow(next);
             return;
         }
@@ -442,7 +441,7 @@ void CWindowManager::setTabIcon(CChildFrame& window, int icon) {
 void CWindowManager::refreshTabIcon(CChildFrame& window) {
     if (tabs_.find(&window) < 0) return;
     const int icon = window.view().tabIcon;
-    if (window.view().nav.loadProgress >= 0 && icon != TabIcon::Unread && icon != TabIcon::Saved)
+    if (window.view().nav.loadProgress() >= 0 && icon != TabIcon::Unread && icon != TabIcon::Saved)
         return;
     if (window.locked) {
         setTabIcon(window, TabIcon::Locked);
@@ -464,9 +463,9 @@ void CWindowManager::updateFrame() {
     }
     const std::string title = settings_.forbidMainTitle ? std::string() : active_->displayTitle();
     view.setTitle(title.empty() ? app : title + " - " + app);
-    const std::string& url = active_->view().nav.requestedAddress;
+    const std::string& url = active_->view().nav.requestedAddress();
     view.setAddressText(url == kBlank ? std::string() : url);
-    view.setProgress(active_->view().nav.loadProgress);
+    view.setProgress(active_->view().nav.loadProgress());
 }
 
 void CWindowManager::onTitleChanged(CChildFrame& window) {
@@ -484,13 +483,13 @@ void CWindowManager::onTitleChanged(CChildFrame& window) {
 // ---- closing
 
 void CWindowManager::closeWindow(CChildFrame* window) {
-    if (!window || window->view().nav.closing) return;
+    if (!window || window->view().nav.closing()) return;
     postClose(window);
 }
 
 void CWindowManager::postClose(CChildFrame* window) {
     if (!window) return;
-    window->view().nav.closing = true;
+    window->view().nav.markClosing();
     // Never destroyed from inside an engine callback: the close runs on a later pass.
     postFor(window, [this](CChildFrame& w) { onCloseRequest(&w); });
 }
@@ -500,7 +499,7 @@ int CWindowManager::closeWhere(
     int posted = 0;
     for (int i = tabs_.count() - 1; i >= 0; --i) {
         CChildFrame* window = tabs_.window(i);
-        if (!window || window->locked || window->view().nav.closing) continue;
+        if (!window || window->locked || window->view().nav.closing()) continue;
         if (!pick(i, *window)) continue;
         closeWindow(window);
         ++posted;
@@ -518,14 +517,14 @@ void CWindowManager::onCloseRequest(CChildFrame* window) {
         if (!alive(window, serial)) return;
         if (answer != MessageBox::IdYes) {
             // Not closed after all: a later close may ask again.
-            view.nav.closing = false;
+            view.nav.cancelClosing();
             return;
         }
     }
     int index = tabs_.find(window);
     if (settings_.keepOnePage && index >= 0 && tabs_.count() == 1 &&
-        view.nav.requestedAddress == kBlank) {
-        view.nav.closing = false;
+        view.nav.requestedAddress() == kBlank) {
+        view.nav.cancelClosing();
         return;
     }
 
@@ -545,9 +544,9 @@ void CWindowManager::onCloseRequest(CChildFrame* window) {
                 --other;
             }
         }
-        if (!view.nav.requestedAddress.empty() && view.nav.requestedAddress != kBlank &&
+        if (!view.nav.requestedAddress().empty() && view.nav.requestedAddress() != kBlank &&
             hooks.undoClose)
-            hooks.undoClose(view.nav.requestedAddress, window->title);
+            hooks.undoClose(view.nav.requestedAddress(), window->title);
         requestLayout();
         tabs_.refreshTooltips();
         visitListChanged = true;
@@ -592,7 +591,7 @@ void CWindowManager::activateAfterClose(int closedIndex, int openerIndex, bool w
         for (int candidate : {chosen - distance, chosen + distance}) {
             if (candidate < 0 || candidate >= count) continue;
             CChildFrame* window = tabs_.window(candidate);
-            if (!window || window->view().nav.closing) continue;
+            if (!window || window->view().nav.closing()) continue;
             pendingActivation_ = candidate;
             activateWindow(window);
             pendingActivation_ = -2;

@@ -142,7 +142,7 @@ void WindowCommands::registerNewCommands() {
         hasPage);
     commands.registerCommand(cmd::CurrentPage, [this] {
         CChildFrame* window = windows_.activeWindow();
-        std::string url = window ? window->view().nav.requestedAddress : std::string();
+        std::string url = window ? window->view().nav.requestedAddress() : std::string();
         if (url.empty()) url = "about:blank";
         windows_.open({.url = url, .activate = activateNew()});
     });
@@ -165,11 +165,11 @@ void WindowCommands::closeAlike(bool byTitle) {
     if (currentLanguage().enabled()) DialogTranslator(currentLanguage()).translate(input);
     const auto text =
         dialogs_.input(input.caption, str(byTitle ? ids::InputTitlePrompt : ids::InputUrlPrompt),
-                       byTitle ? reference->title : reference->view().nav.requestedAddress);
+                       byTitle ? reference->title : reference->view().nav.requestedAddress());
     // An empty text is in every address and title: it would close everything unasked.
     if (!text || text->empty()) return;
     windows_.closeWhere([&](int, const CChildFrame& window) {
-        const std::string& subject = byTitle ? window.title : window.view().nav.requestedAddress;
+        const std::string& subject = byTitle ? window.title : window.view().nav.requestedAddress();
         return subject.find(*text) != std::string::npos;
     });
 }
@@ -280,7 +280,7 @@ void WindowCommands::registerSwitchCommands() {
     commands.registerCommand(
         cmd::SendToNewWindow,
         [this, contextWindow] {
-            windows_.open({.url = contextWindow()->view().nav.requestedAddress});
+            windows_.open({.url = contextWindow()->view().nav.requestedAddress()});
         },
         hasContext);
 }
@@ -321,7 +321,7 @@ void WindowCommands::registerStateCommands() {
     pair(
         cmd::ForbidAutoNavigate, cmd::ForbidAutoNavigateContext, reference, context,
         [&states](CChildFrame* w) { states.toggleForbidAutoNavigate(w); },
-        [](const CChildFrame& w) { return w.view().nav.forbidNavigation; });
+        [](const CChildFrame& w) { return w.view().nav.forbidNavigation(); });
     commands.registerCommand(
         cmd::MarkAlikeUrlTabs, [&states, reference] { states.markAlike(reference()); },
         [reference] { return reference() != nullptr; });

@@ -146,7 +146,7 @@ TEST_F(WindowManagerCloseTest, KeepOnePageKeepsABlankLastTabAndReplacesAPageByOn
     command(cmd::Close);
     EXPECT_EQ(wm().windowCount(), 1);
     EXPECT_EQ(wm().tabWindow(0), blank);
-    EXPECT_FALSE(blank->view().nav.closing);
+    EXPECT_FALSE(blank->view().nav.closing());
 
     blank->view().navigate(url("A"));
     run();
@@ -154,7 +154,7 @@ TEST_F(WindowManagerCloseTest, KeepOnePageKeepsABlankLastTabAndReplacesAPageByOn
     command(cmd::Close);
     ASSERT_EQ(wm().windowCount(), 1);
     EXPECT_NE(wm().tabWindow(0)->serial, closedSerial);
-    EXPECT_EQ(wm().tabWindow(0)->view().nav.requestedAddress, "about:blank");
+    EXPECT_EQ(wm().tabWindow(0)->view().nav.requestedAddress(), "about:blank");
     EXPECT_EQ(activeTitle(), "about:blank");
 }
 
