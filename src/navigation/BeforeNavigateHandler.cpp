@@ -156,7 +156,8 @@ void BeforeNavigateHandler::decide(NavigationInfo& info, bool postData) {
         info.cancel = true;
         return;
     }
-    if (hooks_.downloadManagerClaims && hooks_.downloadManagerClaims(view_, address)) {
+    if (hooks_.pending.downloadManagerClaims &&
+        hooks_.pending.downloadManagerClaims(view_, address)) {
         info.cancel = true;
         return;
     }
@@ -166,7 +167,7 @@ void BeforeNavigateHandler::decide(NavigationInfo& info, bool postData) {
     }
 
     nav_.setAutoRunDone(false);
-    if (hooks_.resetFindText) hooks_.resetFindText(view_);
+    if (hooks_.pending.resetFindText) hooks_.pending.resetFindText(view_);
     services_.chrome.recordNavigation(address);
     const std::string normalised = AddressCategory::normalised(address);
 

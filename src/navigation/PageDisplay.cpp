@@ -100,15 +100,16 @@ void PageDisplay::documentComplete(const std::string& url, bool topLevel) {
         showAddressWhenComplete(location);
         setCompletionImage();
         if (settings_.tabStyle == TabStyle::FlatButton) windows_.requestLayout();
-        if (hooks_.autoScroll) hooks_.autoScroll(view_, true);
+        if (hooks_.pending.autoScroll) hooks_.pending.autoScroll(view_, true);
         if (settings_.lockHomepage) lockHomePage();
         services_.chrome.documentComplete();
     }
     if (nav_.popup() && (nav_.loadProgress() == 100 || nav_.loadProgress() < 0))
         view_.engine().runScript(popupScrollScript(), {});
-    if (settings_.autoSetBG && hooks_.autoSetBackground) hooks_.autoSetBackground(view_);
+    if (settings_.autoSetBG && hooks_.pending.autoSetBackground)
+        hooks_.pending.autoSetBackground(view_);
     if (settings_.autoRunExternal && !nav_.autoRunDone()) {
-        if (hooks_.autoRunExternal) hooks_.autoRunExternal(view_);
+        if (hooks_.pending.autoRunExternal) hooks_.pending.autoRunExternal(view_);
         nav_.setAutoRunDone(true);
     }
     if (nav_.requestedAddress() != kBlank && settings_.reloadUnShownImage)
@@ -190,7 +191,7 @@ void PageDisplay::progressChange(long progress, long maximum) {
 
     if (nav_.activePage()) {
         services_.platform.frame.setProgress(now < 0 ? -1 : now);
-        if (hooks_.autoScroll) hooks_.autoScroll(view_, !(now >= 1 && now <= 19));
+        if (hooks_.pending.autoScroll) hooks_.pending.autoScroll(view_, !(now >= 1 && now <= 19));
     }
 
     const int oldImage = view_.tabIcon;

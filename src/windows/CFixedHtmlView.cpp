@@ -43,8 +43,9 @@ void CFixedHtmlView::navigate(const NavigateRequest& request, bool proxyOnly) {
     nav.requestNavigation(request.url);
     NavigateRequest sent = request;
     const PageEventHooks& hooks = services_.hooks;
-    const auto rewritten =
-        hooks.webProxyRewrite ? hooks.webProxyRewrite(*this, request.url) : std::nullopt;
+    const auto rewritten = hooks.pending.webProxyRewrite
+                               ? hooks.pending.webProxyRewrite(*this, request.url)
+                               : std::nullopt;
     if (rewritten) {
         sent.url = *rewritten;
     } else if (proxyOnly) {
@@ -161,9 +162,9 @@ bool CFixedHtmlView::onPageInput(const PageInput& input) {
         conditions.killAutoWin = settings.killAutoWin != 0;
         const PageEventHooks& hooks = services_.hooks;
         UserInputRecorder::MouseAction mouseAction;
-        if (hooks.mouseAction)
+        if (hooks.pending.mouseAction)
             mouseAction = [this, &hooks](const PageInput& each) {
-                return hooks.mouseAction(*this, each);
+                return hooks.pending.mouseAction(*this, each);
             };
         const auto outcome = UserInputRecorder::record(
             nav, input, services_.platform.clock.monotonicMicros(), conditions, mouseAction);

@@ -308,10 +308,10 @@ void CMainFrame::startTimers() {
     updateStatusInfo();
     platform_.scheduler.setTimer({this, FrameTimer::Status}, FrameTimer::StatusPeriodMs, [this] {
         updateStatusInfo();
-        if (hooks.statusTick) hooks.statusTick();
+        if (pending.statusTick) pending.statusTick();
     });
     platform_.scheduler.setTimer({this, FrameTimer::Gesture}, FrameTimer::GesturePeriodMs, [this] {
-        if (hooks.gestureTick) hooks.gestureTick();
+        if (pending.gestureTick) pending.gestureTick();
     });
 }
 

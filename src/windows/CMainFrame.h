@@ -130,13 +130,13 @@ class CMainFrame : public CommandSink {
     // Home page address used by the Home Page command.
     std::string homePage() const;
 
-    // Waiting for later features; nothing fills them yet.
-    struct Hooks {
+    // Hooks of features not built yet, each named with its feature; nothing fills them yet.
+    struct PendingHooks {
         // Timer 1530: the status bar's traffic and memory figures and the current-visit file.
         std::function<void()> statusTick;
         // Timer 99: mouse gestures, the traffic monitor and the busy animation.
         std::function<void()> gestureTick;
-    } hooks;
+    } pending;
 
   private:
     void registerCommands();

@@ -138,7 +138,7 @@ CChildFrame* CWindowManager::open(const OpenRequest& request) {
         view.autoScrollAfterLoad = settings_.autoScrollAfterDL != 0;
         view.autoScroll = false;
     }
-    if (hooks.prepareView) hooks.prepareView(view, sourceView);
+    if (pending.prepareView) pending.prepareView(view, sourceView);
     if (navigates && request.target == OpenTarget::Address) view.nav.adoptAddress(address);
 
     if (reused && (tabs_.count() == 0 || activate)) activateWindow(window);
@@ -151,8 +151,8 @@ CChildFrame* CWindowManager::open(const OpenRequest& request) {
         } else {
             view.navigate(kBlank);
         }
-        if (hooks.resetWebProxy) {
-            hooks.resetWebProxy(view);
+        if (pending.resetWebProxy) {
+            pending.resetWebProxy(view);
         } else {
             view.webProxy = settings_.defaultWebProxy;
         }
@@ -225,7 +225,7 @@ void CWindowManager::openBatch(std::vector<std::string> addresses) {
 }
 
 void CWindowManager::openFolder(const std::string& folder) {
-    openBatch(FolderLinks::list(folder, hooks.fileFilter));
+    openBatch(FolderLinks::list(folder, pending.fileFilter));
 }
 
 // ---- tabs
@@ -269,7 +269,6 @@ int CWindowManager::addTab(CChildFrame& window, int callerIndex) {
     // Tabs after an insertion in the middle move up by one: their numbers follow.
     if (index < tabs_.count() - 1) tabs_.renumberFrom(index);
     requestLayout();
-    if (tabs_.count() <= 2 && hooks.tabCountChanged) hooks.tabCountChanged();
 
     if (!window.shown) showInArea(window);
     if (&window == active_) {
@@ -367,7 +366,6 @@ void CWindowManager::activateWindow(CChildFrame* window) {
     if (!settings_.forbidMainTitle) window->windowText = window->title;
     updateFrame();
     services_.chrome.setSecureIcon(view.nav.secure());
-    if (hooks.activated) hooks.activated(*window);
     selectTabOf(*window);
     refreshTabIcon(*window);
     frameView.setStatusText({});
@@ -545,17 +543,14 @@ void CWindowManager::onCloseRequest(CChildFrame* window) {
             }
         }
         if (!view.nav.requestedAddress().empty() && view.nav.requestedAddress() != kBlank &&
-            hooks.undoClose)
-            hooks.undoClose(view.nav.requestedAddress(), window->title);
+            pending.undoClose)
+            pending.undoClose(view.nav.requestedAddress(), window->title);
         requestLayout();
         tabs_.refreshTooltips();
         visitListChanged = true;
     }
     if (window->isProtected) --protectedCount_;
-    if (index >= 0 && tabs_.count() == 0) {
-        platform_.frame.setAddressText({});
-        if (hooks.tabCountChanged) hooks.tabCountChanged();
-    }
+    if (index >= 0 && tabs_.count() == 0) platform_.frame.setAddressText({});
     if (index >= 0 && wasActive) activateAfterClose(index, opener, wasActive);
     if (!alive(window, serial)) return;
     destroy(window);
@@ -601,7 +596,6 @@ void CWindowManager::activateAfterClose(int closedIndex, int openerIndex, bool w
 }
 
 void CWindowManager::destroy(CChildFrame* window) {
-    if (hooks.beforeClose) hooks.beforeClose(*window);
     const bool wasActive = window == active_;
     if (wasActive) active_ = nullptr;
     if (lastAskedProtected_ == window) lastAskedProtected_ = nullptr;

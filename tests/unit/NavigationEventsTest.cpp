@@ -398,7 +398,8 @@ TEST_F(NavigationEventsTest, NavigateGoesThroughTheWebProxyRewrite) {
     fakeEngine(page).setAutoLoad(false);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        frame().pageHooks().webProxyRewrite = [&](CFixedHtmlView&, const std::string& address) {
+        frame().pageHooks().pending.webProxyRewrite = [&](CFixedHtmlView&,
+                                                          const std::string& address) {
             return c.rewrites ? std::optional("http://proxy.test/?u=" + address) : std::nullopt;
         };
         fakeEngine(page).clearRecords();

@@ -224,7 +224,7 @@ TEST_F(PageDisplayTest, CompletedPageRunsItsLoadCompletionWork) {
     settings_.autoRunExternal = 1;
     int autoRuns = 0;
     int downloadsFinished = 0;
-    frame().pageHooks().autoRunExternal = [&](CFixedHtmlView&) { ++autoRuns; };
+    frame().pageHooks().pending.autoRunExternal = [&](CFixedHtmlView&) { ++autoRuns; };
     frame().pageHooks().downloadFinished = [&](CFixedHtmlView&) { ++downloadsFinished; };
     CChildFrame* page = openPage("A");
     const auto& scripts = fakeEngine(page).scripts();
