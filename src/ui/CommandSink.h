@@ -2,7 +2,7 @@
 
 namespace velvane {
 
-// Runs commands by their id. Parts that issue commands hold this rather than the main frame
+// Runs commands by their id. Classes that issue commands hold this rather than the main frame
 // that owns the command table.
 class CommandSink {
   public:
