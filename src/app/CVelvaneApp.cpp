@@ -174,7 +174,7 @@ CVelvaneApp::StartResult CVelvaneApp::start(const CommandLine& line,
     frame_->onExitAfterLoadHook = [this] { exitSequence(true); };
     if (!features.openStartFolder)
         features.openStartFolder = [this](const std::string& folder) {
-            auto pages = FolderLinks::list(folder, frame_->windows().hooks.fileFilter);
+            auto pages = FolderLinks::list(folder, frame_->windows().pending.fileFilter);
             const int count = static_cast<int>(pages.size());
             frame_->windows().openBatch(std::move(pages));
             return count;

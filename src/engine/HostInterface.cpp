@@ -4,19 +4,24 @@
 
 #include "app/language/Language.h"
 #include "app/language/StringIds.h"
+#include "app/settings/AppPaths.h"
 #include "app/settings/AppSettings.h"
 #include "navigation/AddressFunctions.h"
 #include "pagedata/CCollectors.h"
 #include "platform/Guard.h"
 #include "text/TextFunctions.h"
+#include "platform/PlatformServices.h"
 #include "ui/CommandIds.h"
 #include "ui/CommandInfo.h"
+#include "ui/CommandSink.h"
 #include "ui/CommandTable.h"
+#include "ui/MenuItem.h"
 #include "windows/CChildFrame.h"
 #include "windows/CFixedHtmlView.h"
-#include "windows/CMainFrame.h"
+#include "windows/CWindowManager.h"
 #include "windows/NavigationState.h"
 #include "windows/PageEventHooks.h"
+#include "windows/PageServices.h"
 
 namespace velvane {
 namespace {
@@ -42,31 +47,38 @@ std::string shownText(std::string_view caption) {
 
 }  // namespace
 
-std::unique_ptr<HostInterface> HostInterface::attach(CMainFrame& frame) {
-    return std::make_unique<HostInterface>(frame);
-}
-
-HostInterface::HostInterface(CMainFrame& frame)
-    : frame_(frame),
-      external_(frame.platform().dialogs, frame.paths().programFolder),
-      requestFilter_(frame.platform().extensions, frame.platform().scheduler, frame.settings()) {
-    AppSettings& settings = frame_.settings();
+HostInterface::HostInterface(PageServices& services, CWindowManager& windows, CommandTable& table,
+                             const std::vector<MenuItem>& mainMenu, CCollectors& collectors)
+    : services_(services),
+      windows_(windows),
+      mainMenu_(mainMenu),
+      collectors_(collectors),
+      external_(services.platform.dialogs, services.paths.programFolder),
+      requestFilter_(services.platform.extensions, services.platform.scheduler, services.settings) {
+    AppSettings& settings = services_.settings;
     if (settings.defaultProperty < 0)
-        settings.defaultProperty = computedDefaultProperty(frame_.platform().platformValues);
+        settings.defaultProperty = computedDefaultProperty(services_.platform.platformValues);
     silentChanged();
 
     auto& hooks = external_.hooks();
     // Posted: a command may close page windows, never from inside an engine event.
-    hooks.runCommand = [this](int id) { frame_.postCommand(id); };
+    hooks.runCommand = [this](int id) { services_.commands.postCommand(id); };
     hooks.menuText = [this](int id) { return menuText(id); };
     requestFilter_.hooks().addCollectorLine = [this](const std::string& text, int kind) {
-        frame_.collectors().addLine(text, kind);
+        collectors_.addLine(text, kind);
     };
 
-    registerCommands(frame_.commands());
+    registerCommands(table);
 
     // Messages this interface does not know go on to whoever took them before.
-    auto& pageHooks = frame_.pageHooks();
+    auto& pageHooks = services_.hooks;
+    pageHooks.contextMenu = [this](CFixedHtmlView&, const PageMenuContext& context) {
+        return contextMenuItems(context);
+    };
+    pageHooks.contextMenuCommand = [this](CFixedHtmlView& view, int command,
+                                          const PageMenuContext& context) {
+        contextMenuCommand(view, command, context);
+    };
     pageHooks.extensionMessage = [this, next = std::move(pageHooks.extensionMessage)](
                                      CFixedHtmlView& view, const std::string& name,
                                      const std::string& payload) {
@@ -92,14 +104,15 @@ void HostInterface::onExtensionMessage(CFixedHtmlView& view, const std::string& 
             requestFilter_.onContentFiltered(payload);
         } else if (name == kScriptErrorMessage) {
             // Silent off: the engine's own behaviour, which is to show nothing.
-            if (frame_.settings().silent) frame_.view().setStatusText(str(ids::ScriptErrorStatus));
+            if (services_.settings.silent)
+                services_.platform.frame.setStatusText(str(ids::ScriptErrorStatus));
         }
     });
 }
 
 void HostInterface::silentChanged() {
-    IPlatformValues& values = frame_.platform().platformValues;
-    const std::string wanted = frame_.settings().silent ? "yes" : "no";
+    IPlatformValues& values = services_.platform.platformValues;
+    const std::string wanted = services_.settings.silent ? "yes" : "no";
     if (values.getString(kMainKey, "Disable Script Debugger") != wanted)
         values.setString(kMainKey, "Disable Script Debugger", wanted);
 }
@@ -118,7 +131,7 @@ int HostInterface::computedDefaultProperty(const IPlatformValues& values) {
 }
 
 std::string HostInterface::menuText(int id) const {
-    if (const MenuItem* item = findItem(frame_.mainMenu(), id)) return shownText(item->caption);
+    if (const MenuItem* item = findItem(mainMenu_, id)) return shownText(item->caption);
     return shownText(commandCaption(id));
 }
 
@@ -155,7 +168,7 @@ void HostInterface::contextMenuCommand(CFixedHtmlView& view, int command,
             else if (!link.empty())
                 contextElementAddress_ = link;
             // Posted: the dialog runs outside the engine's menu handling.
-            frame_.postCommand(cmd::AddToContentFilter);
+            services_.commands.postCommand(cmd::AddToContentFilter);
             break;
         default:
             break;
@@ -176,7 +189,7 @@ void HostInterface::registerCommands(CommandTable& commands) {
     registerDownloadControl(commands, cmd::EnableJava, DownloadControl::NoJava, false);
     registerDownloadControl(commands, cmd::EnableScripts, DownloadControl::NoScripts, false);
 
-    AppSettings& settings = frame_.settings();
+    AppSettings& settings = services_.settings;
     commands.registerCommand(
         cmd::DisableDownloadActiveX,
         [&settings] { settings.disDownActivex = settings.disDownActivex ? 0 : 1; }, {},
@@ -189,33 +202,33 @@ void HostInterface::registerDownloadControl(CommandTable& commands, int id, std:
                                             bool checkedWhenSet) {
     commands.registerCommand(
         id, [this, bit] { toggleDownloadControl(bit); },
-        [this] { return frame_.activePage() != nullptr; },
+        [this] { return windows_.activeWindow() != nullptr; },
         [this, bit, checkedWhenSet] {
-            CChildFrame* page = frame_.activePage();
+            CChildFrame* page = windows_.activeWindow();
             if (!page) return false;
-            return ((page->view().nav.downloadControl & bit) != 0) == checkedWhenSet;
+            return ((page->view().nav.downloadControl() & bit) != 0) == checkedWhenSet;
         });
 }
 
 void HostInterface::toggleDownloadControl(std::uint32_t bit) {
-    CChildFrame* page = frame_.activePage();
+    CChildFrame* page = windows_.activeWindow();
     if (!page) return;
     CFixedHtmlView& view = page->view();
-    view.nav.downloadControl ^= bit;
-    view.nav.savedDownloadControl = view.nav.downloadControl;
-    view.engine().setDownloadControl(view.nav.downloadControl);
+    view.nav.toggleDownloadControl(bit);
+    view.engine().setDownloadControl(view.nav.downloadControl());
     // Ctrl held: the flags change for the next load, the page stays as it is.
-    if (!frame_.platform().keys.control()) frame_.onCommand(cmd::Refresh);
+    if (!services_.platform.keys.control()) services_.commands.onCommand(cmd::Refresh);
 }
 
 bool HostInterface::flashDisabled() const {
-    const auto value = frame_.platform().platformValues.getString(kFlashKey, "Compatibility Flags");
+    const auto value =
+        services_.platform.platformValues.getString(kFlashKey, "Compatibility Flags");
     return value && *value == std::to_string(kFlashKillBit);
 }
 
 void HostInterface::toggleFlash() {
     // Kept for the option pages and files that read it; no engine here runs Flash.
-    frame_.platform().platformValues.setString(
+    services_.platform.platformValues.setString(
         kFlashKey, "Compatibility Flags", flashDisabled() ? "0" : std::to_string(kFlashKillBit));
 }
 

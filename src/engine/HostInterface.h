@@ -11,10 +11,13 @@
 
 namespace velvane {
 
+class CCollectors;
 class CFixedHtmlView;
-class CMainFrame;
+class CWindowManager;
 class CommandTable;
 class IPlatformValues;
+struct MenuItem;
+struct PageServices;
 
 // What the program answers the engine about its pages: script errors, the download control of
 // each page with its menu, and the messages of the pages' extension (window.external calls and
@@ -30,11 +33,11 @@ class HostInterface {
         "{D27CDB6E-AE6D-11cf-96B8-444553540000}";
     static constexpr int kFlashKillBit = 1024;
 
-    // Makes the host interface of a frame that is being created: settles DefaultProperty and the
-    // Silent mirror, registers its commands and takes the pages' extension messages.
-    static std::unique_ptr<HostInterface> attach(CMainFrame& frame);
-
-    explicit HostInterface(CMainFrame& frame);
+    // Made with the main frame: settles DefaultProperty and the Silent mirror, registers its
+    // commands in table and takes the pages' extension messages and context menus. mainMenu
+    // gives the commands' menu texts.
+    HostInterface(PageServices& services, CWindowManager& windows, CommandTable& table,
+                  const std::vector<MenuItem>& mainMenu, CCollectors& collectors);
     ~HostInterface();
     HostInterface(const HostInterface&) = delete;
     HostInterface& operator=(const HostInterface&) = delete;
@@ -70,7 +73,10 @@ class HostInterface {
     void toggleFlash();
     bool flashDisabled() const;
 
-    CMainFrame& frame_;
+    PageServices& services_;
+    CWindowManager& windows_;
+    const std::vector<MenuItem>& mainMenu_;
+    CCollectors& collectors_;
     CExternalObject external_;
     RequestFilterSync requestFilter_;
     std::optional<std::string> contextElementAddress_;

@@ -5,9 +5,9 @@
 #include "app/language/DialogTranslator.h"
 #include "app/language/Language.h"
 #include "app/language/StringIds.h"
+#include "app/settings/AppPaths.h"
 #include "app/settings/AppSettings.h"
 #include "app/settings/SettingsStore.h"
-#include "engine/HostInterface.h"
 #include "filters/AddToPopupModel.h"
 #include "filters/ContentFilterPageModel.h"
 #include "filters/ContentScript.h"
@@ -18,14 +18,17 @@
 #include "filters/KillConfirmation.h"
 #include "filters/PopupFilter.h"
 #include "filters/PopupFilterPageModel.h"
+#include "filters/RequestFilterSync.h"
 #include "pagedata/CCollectors.h"
 #include "platform/Guard.h"
+#include "platform/PlatformServices.h"
 #include "ui/CommandIds.h"
+#include "ui/CommandTable.h"
 #include "windows/CChildFrame.h"
 #include "windows/CFixedHtmlView.h"
-#include "windows/CMainFrame.h"
 #include "windows/CWindowManager.h"
 #include "windows/PageEventHooks.h"
+#include "windows/PageServices.h"
 
 namespace velvane {
 namespace {
@@ -51,26 +54,28 @@ std::string filledIn(const std::string& pattern, const std::string& first,
 
 }  // namespace
 
-std::unique_ptr<CAdFilters> CAdFilters::attach(CMainFrame& frame) {
-    return std::make_unique<CAdFilters>(frame);
-}
-
-CAdFilters::CAdFilters(CMainFrame& frame)
-    : frame_(frame),
-      file_(FilterListFile::pathIn(frame.paths().userFolder)),
+CAdFilters::CAdFilters(PageServices& services, CWindowManager& windows, CommandTable& table,
+                       RequestFilterSync& requestFilter, CCollectors& collectors)
+    : services_(services),
+      windows_(windows),
+      requestFilter_(requestFilter),
+      collectors_(collectors),
+      file_(FilterListFile::pathIn(services.paths.userFolder)),
       dialogs_(std::make_unique<NoFilterDialogs>()),
-      confirmation_(std::make_unique<KillConfirmation>(frame, *this)),
-      popup_(std::make_unique<PopupFilter>(frame, *this)),
-      dialogFilter_(std::make_unique<DialogFilter>(frame, *this)) {
+      confirmation_(std::make_unique<KillConfirmation>(services.platform, services.paths,
+                                                       services.settings, collectors, *this)),
+      popup_(std::make_unique<PopupFilter>(services, windows, collectors, *this)),
+      dialogFilter_(
+          std::make_unique<DialogFilter>(services.platform, services.settings, windows, *this)) {
     // Every rebuilt index reaches the web processes; the first is the load's.
     lists_.setContentIndexRebuilt([this] { contentListsChanged(); });
-    frame_.host().requestFilter().hooks().listsWanted = [this] { loadLists(); };
-    registerCommands();
+    requestFilter_.hooks().listsWanted = [this] { loadLists(); };
+    registerCommands(table);
     takePageHooks();
 }
 
 CAdFilters::~CAdFilters() {
-    frame_.host().requestFilter().hooks().listsWanted = nullptr;
+    requestFilter_.hooks().listsWanted = nullptr;
 }
 
 void CAdFilters::setDialogs(std::unique_ptr<IFilterDialogs> dialogs) {
@@ -82,7 +87,7 @@ void CAdFilters::requestSettingsSave() {
 }
 
 void CAdFilters::takePageHooks() {
-    PageEventHooks& page = frame_.pageHooks();
+    PageEventHooks& page = services_.hooks;
     page.newWindow = [this](CFixedHtmlView& view, NewWindowInfo& info) {
         guard("CAdFilters newWindow", [&] { popup_->newWindow(view, info); });
     };
@@ -123,41 +128,41 @@ void CAdFilters::load() {
     loadLists();
     switchesChanged();
     rebuildContentScript();
-    if (frame_.settings().useFlyingFilter) loadFlyingScript();
+    if (services_.settings.useFlyingFilter) loadFlyingScript();
 }
 
 void CAdFilters::rememberSwitches() {
-    AppSettings& settings = frame_.settings();
+    AppSettings& settings = services_.settings;
     // The general writer has written EnableFilter already; a changed value follows it.
     if (FilterSwitches::remember(settings))
-        SettingsStore(frame_.paths().settingsFile)
+        SettingsStore(services_.paths.settingsFile)
             .writeInt("Settings", "EnableFilter", settings.enableFilter);
 }
 
 void CAdFilters::contentListsChanged() {
-    frame_.host().requestFilter().update(lists_.contentFilter(), lists_.contentUnfilter());
+    requestFilter_.update(lists_.contentFilter(), lists_.contentUnfilter());
 }
 
 void CAdFilters::switchesChanged() {
-    frame_.host().requestFilter().registerFilter();
+    requestFilter_.registerFilter();
 }
 
 // ---- scripts
 
 void CAdFilters::rebuildContentScript() {
-    contentScript_ = ContentScript::build(frame_.settings());
+    contentScript_ = ContentScript::build(services_.settings);
 }
 
 bool CAdFilters::loadFlyingScript() {
-    const std::string path = frame_.paths().resourceFolder + "KillFlying.htm";
-    IDialogs& dialogs = frame_.platform().dialogs;
+    const std::string path = services_.paths.resourceFolder + "KillFlying.htm";
+    IDialogs& dialogs = services_.platform.dialogs;
     switch (flying_.load(path)) {
         case FlyingScript::Load::Loaded:
             return true;
         case FlyingScript::Load::Missing:
             dialogs.messageBox(str(ids::FileNotFound) + path, str(ids::AppTitle),
                                MessageBox::Ok | MessageBox::IconWarning);
-            frame_.settings().useFlyingFilter = 0;
+            services_.settings.useFlyingFilter = 0;
             return false;
         case FlyingScript::Load::ContentError:
             messageBox(dialogs, ids::ScriptContentError, MessageBox::Ok | MessageBox::IconWarning);
@@ -169,7 +174,7 @@ bool CAdFilters::loadFlyingScript() {
 void CAdFilters::runScript(IPageEngine& page, const std::string& code,
                            const std::string& language) {
     // The page's own errors are reported; those of the program's scripts are not.
-    PageScriptRunner& runner = frame_.collectors().scriptRunner();
+    PageScriptRunner& runner = collectors_.scriptRunner();
     const bool reporting = runner.errorReporting();
     runner.setErrorReporting(false);
     runner.execute(code, language, &page);
@@ -177,8 +182,8 @@ void CAdFilters::runScript(IPageEngine& page, const std::string& code,
 }
 
 void CAdFilters::onDownloadFinished(CFixedHtmlView& view) {
-    if (view.nav.requestedAddress == kBlank) return;
-    const AppSettings& settings = frame_.settings();
+    if (view.nav.requestedAddress() == kBlank) return;
+    const AppSettings& settings = services_.settings;
     if (settings.killBlank && settings.useUrlFilter && !contentScript_.empty())
         runScript(view.engine(), contentScript_, "javascript");
     if (settings.useFlyingFilter && flying_.loaded())
@@ -187,16 +192,15 @@ void CAdFilters::onDownloadFinished(CFixedHtmlView& view) {
 
 void CAdFilters::runFlyingScriptInActivePage() {
     if (!loadFlyingScript()) return;
-    if (CChildFrame* active = frame_.activePage())
+    if (CChildFrame* active = windows_.activeWindow())
         runScript(active->view().engine(), flying_.code(), flying_.language());
 }
 
 // ---- commands
 
-void CAdFilters::registerCommands() {
-    CommandTable& commands = frame_.commands();
-    AppSettings& settings = frame_.settings();
-    auto hasPage = [this] { return frame_.activePage() != nullptr; };
+void CAdFilters::registerCommands(CommandTable& commands) {
+    AppSettings& settings = services_.settings;
+    auto hasPage = [this] { return windows_.activeWindow() != nullptr; };
     commands.registerCommand(
         cmd::EnableFilter, [this] { toggleAll(); }, {},
         [&settings] { return FilterSwitches::anyOn(settings); });
@@ -213,37 +217,37 @@ void CAdFilters::registerCommands() {
         cmd::EnableDialogFilter, [this] { toggleDialogFilter(); }, {},
         [&settings] { return settings.useDialogFilter != 0; });
     commands.registerCommand(
-        cmd::AddToPopupFilter, [this] { addToPopupFilter(frame_.activePage()); }, hasPage);
+        cmd::AddToPopupFilter, [this] { addToPopupFilter(windows_.activeWindow()); }, hasPage);
     commands.registerCommand(cmd::SendToPopupFilter,
-                             [this] { addToPopupFilter(frame_.windows().referenceWindow()); });
+                             [this] { addToPopupFilter(windows_.referenceWindow()); });
     commands.registerCommand(cmd::AddToContentFilter, [this] { addToContentFilter(); });
 }
 
 void CAdFilters::toggleAll() {
-    FilterSwitches::toggle(frame_.settings());
+    FilterSwitches::toggle(services_.settings);
     switchesChanged();
-    if (frame_.settings().useFlyingFilter) runFlyingScriptInActivePage();
+    if (services_.settings.useFlyingFilter) runFlyingScriptInActivePage();
 }
 
 void CAdFilters::togglePopupFilter() {
-    AppSettings& settings = frame_.settings();
+    AppSettings& settings = services_.settings;
     settings.killPop = settings.killPop ? 0 : 1;
 }
 
 void CAdFilters::toggleContentFilter() {
-    AppSettings& settings = frame_.settings();
+    AppSettings& settings = services_.settings;
     settings.useUrlFilter = settings.useUrlFilter ? 0 : 1;
     switchesChanged();
 }
 
 void CAdFilters::toggleFlyingFilter() {
-    AppSettings& settings = frame_.settings();
+    AppSettings& settings = services_.settings;
     settings.useFlyingFilter = settings.useFlyingFilter ? 0 : 1;
     if (settings.useFlyingFilter) runFlyingScriptInActivePage();
 }
 
 void CAdFilters::toggleDialogFilter() {
-    AppSettings& settings = frame_.settings();
+    AppSettings& settings = services_.settings;
     settings.useDialogFilter = settings.useDialogFilter ? 0 : 1;
     switchesChanged();
 }
@@ -252,14 +256,14 @@ void CAdFilters::addToPopupFilter(CChildFrame* window) {
     if (!window) return;
     CFixedHtmlView& view = window->view();
     std::string address = view.engine().locationUrl();
-    if (address.empty()) address = view.nav.requestedAddress;
+    if (address.empty()) address = view.nav.requestedAddress();
     if (address == kBlank) return;
     AddToPopupModel model;
     model.address = address;
     if (!dialogs_->addToPopupFilter(model)) return;
     if (!model.address.empty() && lists_.addToPopupFilter(reviewedEntry(model.address)))
         requestSettingsSave();
-    if (model.closePage && !view.nav.closing) view.postClose();
+    if (model.closePage && !view.nav.closing()) view.postClose();
 }
 
 void CAdFilters::addToContentFilter() {
@@ -269,7 +273,7 @@ void CAdFilters::addToContentFilter() {
     }
     TranslatableDialog input = standard_dialogs::inputDialog();
     if (currentLanguage().enabled()) DialogTranslator(currentLanguage()).translate(input);
-    const auto text = frame_.platform().dialogs.input(
+    const auto text = services_.platform.dialogs.input(
         input.caption, str(ids::AddToContentFilterPrompt), offeredContentText_);
     // An empty entry would filter nothing and end the stored list.
     if (!text || text->empty()) return;
@@ -280,7 +284,7 @@ std::string CAdFilters::reviewedEntry(const std::string& entry) {
     const auto suggestion = FilterEntry::webSuggestion(entry);
     if (!suggestion) return entry;
     const std::string question = filledIn(str(ids::FilterEntryNeverMatches), entry, *suggestion);
-    const int answer = frame_.platform().dialogs.messageBox(
+    const int answer = services_.platform.dialogs.messageBox(
         question, str(ids::AppTitle), MessageBox::YesNo | MessageBox::IconQuestion);
     return answer == MessageBox::IdYes ? *suggestion : entry;
 }

@@ -12,7 +12,10 @@ namespace velvane {
 
 class CChildFrame;
 class CFixedHtmlView;
-class CMainFrame;
+class CCollectors;
+class CWindowManager;
+class CommandTable;
+class RequestFilterSync;
 class ContentFilterPageModel;
 class DialogFilter;
 class IFilterDialogs;
@@ -20,6 +23,7 @@ class IPageEngine;
 class KillConfirmation;
 class PopupFilter;
 class PopupFilterPageModel;
+struct PageServices;
 
 // The ad filters of the main frame: the four filter lists with their file, the popup filter,
 // the dialog filter, the content and flying scripts, the filter commands and the filter option
@@ -35,11 +39,9 @@ class CAdFilters {
         std::function<std::optional<std::string>()> contextElementAddress;
     };
 
-    // Makes the filters of a frame that is being created: registers the commands and takes
-    // the page hooks.
-    static std::unique_ptr<CAdFilters> attach(CMainFrame& frame);
-
-    explicit CAdFilters(CMainFrame& frame);
+    // Made with the main frame: registers the commands in table and takes the page hooks.
+    CAdFilters(PageServices& services, CWindowManager& windows, CommandTable& table,
+               RequestFilterSync& requestFilter, CCollectors& collectors);
     ~CAdFilters();
     CAdFilters(const CAdFilters&) = delete;
     CAdFilters& operator=(const CAdFilters&) = delete;
@@ -90,7 +92,7 @@ class CAdFilters {
                           const ContentFilterPageModel& contentPage);
 
   private:
-    void registerCommands();
+    void registerCommands(CommandTable& commands);
     void takePageHooks();
     void contentListsChanged();
     // The request filter follows UseUrlFilter, UseDialogFilter and OutputSaveUrlFilter.
@@ -107,7 +109,10 @@ class CAdFilters {
     // Reads Filter.ini once.
     void loadLists();
 
-    CMainFrame& frame_;
+    PageServices& services_;
+    CWindowManager& windows_;
+    RequestFilterSync& requestFilter_;
+    CCollectors& collectors_;
     bool listsLoaded_ = false;
     CFilterLists lists_;
     FilterListFile file_;

@@ -5,32 +5,34 @@
 #include "filters/FilterLists.h"
 #include "filters/KillConfirmation.h"
 #include "filters/PopupTiming.h"
+#include "platform/PlatformServices.h"
 #include "windows/CChildFrame.h"
 #include "windows/CFixedHtmlView.h"
-#include "windows/CMainFrame.h"
+#include "windows/CWindowManager.h"
 
 namespace velvane {
 
-DialogFilter::DialogFilter(CMainFrame& frame, CAdFilters& filters)
-    : frame_(frame), filters_(filters) {}
+DialogFilter::DialogFilter(PlatformServices& platform, const AppSettings& settings,
+                           CWindowManager& windows, CAdFilters& filters)
+    : platform_(platform), settings_(settings), windows_(windows), filters_(filters) {}
 
 bool DialogFilter::recentClickInActivePage() const {
-    CChildFrame* active = frame_.activePage();
+    CChildFrame* active = windows_.activeWindow();
     if (!active) return false;
     const double elapsed =
-        PopupTiming::elapsedSeconds(frame_.platform().clock, active->view().nav.userInputTime);
-    return elapsed < PopupTiming::boundSeconds(frame_.settings());
+        PopupTiming::elapsedSeconds(platform_.clock, active->view().nav.userInputTime());
+    return elapsed < PopupTiming::boundSeconds(settings_);
 }
 
 void DialogFilter::check(CFixedHtmlView& view, ScriptDialogInfo& info) {
-    const AppSettings& settings = frame_.settings();
+    const AppSettings& settings = settings_;
     if (!settings.useDialogFilter) return;
     // Only an alert is safe to answer unseen. A confirm or prompt decides what the page does
     // next (a "Delete this?" after asynchronous work), and leaving a page with unsaved input
     // asks first: those questions are the user's and are always shown.
     if (info.kind != ScriptDialogInfo::Kind::Alert) return;
     std::string address = view.engine().locationUrl();
-    if (address.empty()) address = view.nav.requestedAddress;
+    if (address.empty()) address = view.nav.requestedAddress();
     if (filters_.lists().inPopupUnfilter(address)) return;
     if (settings.notFilterClickDialog && recentClickInActivePage()) return;
     if (!filters_.confirmation().confirm(address, true)) return;

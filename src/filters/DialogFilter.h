@@ -5,13 +5,16 @@ namespace velvane {
 
 class CAdFilters;
 class CFixedHtmlView;
-class CMainFrame;
+class CWindowManager;
+struct AppSettings;
+struct PlatformServices;
 
 // The dialog filter: a page's alert box that no recent click explains is dismissed unseen,
 // after the kill confirmation agreed. Confirm and prompt boxes are always shown.
 class DialogFilter {
   public:
-    DialogFilter(CMainFrame& frame, CAdFilters& filters);
+    DialogFilter(PlatformServices& platform, const AppSettings& settings, CWindowManager& windows,
+                 CAdFilters& filters);
 
     // Sets info.kill when the dialog is filtered, and records it.
     void check(CFixedHtmlView& view, ScriptDialogInfo& info);
@@ -20,7 +23,9 @@ class DialogFilter {
     // A click or Enter in the active page within the popup time bound.
     bool recentClickInActivePage() const;
 
-    CMainFrame& frame_;
+    PlatformServices& platform_;
+    const AppSettings& settings_;
+    CWindowManager& windows_;
     CAdFilters& filters_;
 };
 

@@ -4,6 +4,7 @@
 
 #include "app/language/Language.h"
 #include "app/language/StringIds.h"
+#include "app/settings/AppPaths.h"
 #include "app/settings/AppSettings.h"
 #include "app/settings/SettingsStore.h"
 #include "filters/CAdFilters.h"
@@ -11,7 +12,7 @@
 #include "filters/PopupConfirmModel.h"
 #include "pagedata/CCollectors.h"
 #include "pagedata/CollectorPage.h"
-#include "windows/CMainFrame.h"
+#include "platform/PlatformServices.h"
 
 namespace velvane {
 namespace {
@@ -30,19 +31,25 @@ int textOf(KillConfirmation::Kind kind) {
 
 }  // namespace
 
-KillConfirmation::KillConfirmation(CMainFrame& frame, CAdFilters& filters)
-    : frame_(frame), filters_(filters) {}
+KillConfirmation::KillConfirmation(PlatformServices& platform, const AppPaths& paths,
+                                   AppSettings& settings, CCollectors& collectors,
+                                   CAdFilters& filters)
+    : platform_(platform),
+      paths_(paths),
+      settings_(settings),
+      collectors_(collectors),
+      filters_(filters) {}
 
 std::string KillConfirmation::soundFile() const {
-    return frame_.paths().resourceFolder + "PopFilter.wav";
+    return paths_.resourceFolder + "PopFilter.wav";
 }
 
 void KillConfirmation::playSound() {
-    frame_.platform().sound.playFile(soundFile());
+    platform_.sound.playFile(soundFile());
 }
 
 bool KillConfirmation::confirm(const std::string& address, bool automatic) {
-    AppSettings& settings = frame_.settings();
+    AppSettings& settings = settings_;
     std::error_code error;
     if (settings.playPopupFilterSound && std::filesystem::is_regular_file(soundFile(), error))
         playSound();
@@ -61,15 +68,14 @@ bool KillConfirmation::confirm(const std::string& address, bool automatic) {
     const int dontShow = model.dontShowAgain ? 1 : 0;
     if (dontShow != settings.notConfirmPopupFilter) {
         settings.notConfirmPopupFilter = dontShow;
-        SettingsStore(frame_.paths().settingsFile)
-            .writeInt("Settings", "NotConfirmPopupFilter", dontShow);
+        SettingsStore(paths_.settingsFile).writeInt("Settings", "NotConfirmPopupFilter", dontShow);
     }
     return kill;
 }
 
 void KillConfirmation::record(const std::string& address, Kind kind) {
     // The collector line counts the item itself, whether or not OutputSaveFilter keeps it.
-    frame_.collectors().addLine(str(textOf(kind)) + address, CollectorKind::PopupFiltered);
+    collectors_.addLine(str(textOf(kind)) + address, CollectorKind::PopupFiltered);
 }
 
 }  // namespace velvane

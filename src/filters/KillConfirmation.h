@@ -4,7 +4,10 @@
 namespace velvane {
 
 class CAdFilters;
-class CMainFrame;
+class CCollectors;
+struct AppPaths;
+struct AppSettings;
+struct PlatformServices;
 
 // The kill confirmation and the filter event record the popup and dialog filters share.
 class KillConfirmation {
@@ -12,7 +15,8 @@ class KillConfirmation {
     // Kinds of a filter event and the texts of their collector lines.
     enum Kind { Automatic = 0, UserList = 2, Dialog = 3 };
 
-    KillConfirmation(CMainFrame& frame, CAdFilters& filters);
+    KillConfirmation(PlatformServices& platform, const AppPaths& paths, AppSettings& settings,
+                     CCollectors& collectors, CAdFilters& filters);
 
     // Whether to kill what address opened. Plays the filter sound when it is on and present.
     // Without the automatic flag it always kills; with it, it kills unasked when the address is
@@ -30,7 +34,10 @@ class KillConfirmation {
     void playSound();
 
   private:
-    CMainFrame& frame_;
+    PlatformServices& platform_;
+    const AppPaths& paths_;
+    AppSettings& settings_;
+    CCollectors& collectors_;
     CAdFilters& filters_;
 };
 

@@ -6,11 +6,13 @@
 #include "filters/KillConfirmation.h"
 #include "filters/PopupTiming.h"
 #include "pagedata/CCollectors.h"
+#include "platform/PlatformServices.h"
 #include "windows/CChildFrame.h"
 #include "windows/CFixedHtmlView.h"
-#include "windows/CMainFrame.h"
 #include "windows/CTabBar.h"
 #include "windows/CWindowManager.h"
+#include "windows/FrameChrome.h"
+#include "windows/PageServices.h"
 
 namespace velvane {
 namespace {
@@ -24,17 +26,18 @@ bool isDrivePath(const std::string& address) {
 
 }  // namespace
 
-PopupFilter::PopupFilter(CMainFrame& frame, CAdFilters& filters)
-    : frame_(frame), filters_(filters) {}
+PopupFilter::PopupFilter(PageServices& services, CWindowManager& windows, CCollectors& collectors,
+                         CAdFilters& filters)
+    : services_(services), windows_(windows), collectors_(collectors), filters_(filters) {}
 
 // ---- the new-window procedure
 
 void PopupFilter::newWindow(CFixedHtmlView& view, NewWindowInfo& info) {
     info.cancel = true;
     info.adopt = nullptr;
-    const AppSettings& settings = frame_.settings();
+    const AppSettings& settings = services_.settings;
     if (settings.killPop && settings.killAutoWin) {
-        if (view.nav.closing) return;
+        if (view.nav.closing()) return;
         if (decide(view, info.userGesture) == Decision::Kill) return;
     }
     open(view, info);
@@ -42,24 +45,25 @@ void PopupFilter::newWindow(CFixedHtmlView& view, NewWindowInfo& info) {
 
 PopupFilter::Decision PopupFilter::decide(CFixedHtmlView& view, bool userGesture) {
     NavigationState& nav = view.nav;
-    const AppSettings& settings = frame_.settings();
-    const double elapsed = PopupTiming::elapsedSeconds(frame_.platform().clock, nav.userInputTime);
+    const AppSettings& settings = services_.settings;
+    const double elapsed =
+        PopupTiming::elapsedSeconds(services_.platform.clock, nav.userInputTime());
     const double bound = PopupTiming::boundSeconds(settings);
 
     std::string link;
-    if ((elapsed > bound && elapsed < kLinkReadLimit && nav.userInput) ||
-        nav.loadProgress == Progress::Idle) {
-        if (nav.loadProgress < 0) {
-            if (view.engine().busy()) nav.loadProgress = 0;
+    if ((elapsed > bound && elapsed < kLinkReadLimit && nav.userInput()) ||
+        nav.loadProgress() == Progress::Idle) {
+        if (nav.loadProgress() < 0) {
+            if (view.engine().busy()) nav.setLoadProgress(0);
         } else {
-            link = view.engine().linkAt(nav.clickX, nav.clickY);
+            link = view.engine().linkAt(nav.clickX(), nav.clickY());
         }
     }
 
-    if (!nav.userInput) return automatic(view, userGesture);
+    if (!nav.userInput()) return automatic(view, userGesture);
     if (elapsed >= 0 && elapsed <= bound) return Decision::Allow;
     if (PopupTiming::urlLike(link)) return Decision::Allow;
-    if (nav.loadProgress == Progress::Idle) return Decision::Allow;
+    if (nav.loadProgress() == Progress::Idle) return Decision::Allow;
     return automatic(view, userGesture);
 }
 
@@ -69,17 +73,17 @@ PopupFilter::Decision PopupFilter::automatic(CFixedHtmlView& view, bool userGest
     // script as a user action; a page timer that fires while the program's script is on its
     // way to or back from the page is not one, and stays the page's.
     const bool programScript =
-        userGesture && frame_.collectors().scriptRunner().runningProgramScript(&view.engine());
-    const int allowance = programScript ? 2 : nav.newWindowAllowance;
+        userGesture && collectors_.scriptRunner().runningProgramScript(&view.engine());
+    const int allowance = programScript ? 2 : nav.newWindowAllowance();
     if (allowance == 0) return kill();
     if (allowance == 2) {
-        nav.newWindowAllowance = 0;
+        nav.clearNewWindowAllowance();
         return Decision::Allow;
     }
     // A right click happened: a refresh from the page's menu, unless it was made on a link.
-    if (!frame_.settings().filterRefresh) return Decision::Allow;
+    if (!services_.settings.filterRefresh) return Decision::Allow;
     const std::string link =
-        view.engine().linkAt(frame_.pageState.lastPageX, frame_.pageState.lastPageY);
+        view.engine().linkAt(services_.chrome.lastPageX(), services_.chrome.lastPageY());
     if (PopupTiming::urlLike(link) || link.starts_with("javascript:") ||
         link.starts_with("vbscript:"))
         return Decision::Allow;
@@ -87,14 +91,14 @@ PopupFilter::Decision PopupFilter::automatic(CFixedHtmlView& view, bool userGest
 }
 
 PopupFilter::Decision PopupFilter::kill() {
-    const AppSettings& settings = frame_.settings();
+    const AppSettings& settings = services_.settings;
     if (settings.outputSaveFilter) {
         // The window is made hidden and judged at its first navigation, so that the line in
         // the output collector can name its address.
         pendingDeferredCheck_ = true;
         return Decision::Allow;
     }
-    frame_.collectors().countFilteredItem();
+    collectors_.countFilteredItem();
     if (settings.playPopupFilterSound) filters_.confirmation().playSound();
     return Decision::Kill;
 }
@@ -105,11 +109,11 @@ void PopupFilter::open(CFixedHtmlView& view, NewWindowInfo& info) {
     // A hidden popup window, its engine handed to info; it inherits what the view's open does.
     CChildFrame* window = view.openNewWindow(info);
     if (!window) return;
-    window->view().nav.deferredPopupCheck = deferred;
+    window->view().nav.setDeferredPopupCheck(deferred);
 
     LastChild& memory = lastChildren_[view.window().serial];
     if (memory.serial != window->serial) {
-        memory = {window->serial, frame_.platform().clock.monotonicMicros()};
+        memory = {window->serial, services_.platform.clock.monotonicMicros()};
     } else {
         lastChildren_.erase(view.window().serial);
     }
@@ -123,23 +127,21 @@ const PopupFilter::LastChild* PopupFilter::lastChild(const CChildFrame& window) 
 // ---- checks of the first navigations
 
 void PopupFilter::block(CFixedHtmlView& view, const std::string& address, int loadProgress) {
-    view.nav.blocked = true;
-    view.nav.blockedAddress = address;
-    view.nav.loadProgress = loadProgress;
+    view.nav.block(address, loadProgress);
 }
 
 void PopupFilter::startProgress(CFixedHtmlView& view, const std::string& address) {
-    view.nav.loadProgress = 0;
-    if (frame_.activePage() != &view.window()) return;
+    view.nav.setLoadProgress(0);
+    if (windows_.activeWindow() != &view.window()) return;
     if (address.starts_with("http:") || address.starts_with("file:") || isDrivePath(address))
-        frame_.windows().setTabIcon(view.window(), TabIcon::Loading1);
+        windows_.setTabIcon(view.window(), TabIcon::Loading1);
 }
 
 bool PopupFilter::listCheck(CFixedHtmlView& view, const std::string& address,
                             bool inBeforeNavigate) {
-    const AppSettings& settings = frame_.settings();
+    const AppSettings& settings = services_.settings;
     NavigationState& nav = view.nav;
-    if (!settings.killPop || !settings.killListWin || nav.closing || nav.blocked ||
+    if (!settings.killPop || !settings.killListWin || nav.closing() || nav.blocked() ||
         address.empty() || address == kBlank)
         return false;
     if (!filters_.lists().popupFiltered(address) ||
@@ -154,28 +156,28 @@ bool PopupFilter::listCheck(CFixedHtmlView& view, const std::string& address,
 }
 
 bool PopupFilter::duplicateCheck(CFixedHtmlView& view, const std::string& address) {
-    const AppSettings& settings = frame_.settings();
+    const AppSettings& settings = services_.settings;
     NavigationState& nav = view.nav;
-    if (!nav.popup || !settings.killPop || !settings.killDupWin || nav.duplicateCheckCount <= 0 ||
-        nav.blocked || address == kBlank)
+    if (!nav.popup() || !settings.killPop || !settings.killDupWin ||
+        nav.duplicateCheckCount() <= 0 || nav.blocked() || address == kBlank)
         return false;
-    --nav.duplicateCheckCount;
+    nav.useDuplicateCheck();
     const int found = duplicateTest(address, &view.window());
     if (found < 0) {
         startProgress(view, address);
         return false;
     }
     block(view, address, Progress::Idle);
-    nav.duplicateCheckCount = 0;
+    nav.endDuplicateChecks();
     // The hidden window goes when its cancelled navigation completes; no sound, no count.
-    if (frame_.windows().tabWindow(found) != &view.window()) frame_.activate(found);
+    if (windows_.tabWindow(found) != &view.window()) windows_.activateTab(found, false);
     return true;
 }
 
 bool PopupFilter::deferredCheck(CFixedHtmlView& view, const std::string& address) {
     NavigationState& nav = view.nav;
-    if (!nav.deferredPopupCheck) return false;
-    nav.deferredPopupCheck = false;
+    if (!nav.deferredPopupCheck()) return false;
+    nav.setDeferredPopupCheck(false);
     if (filters_.lists().inPopupUnfilter(address) ||
         !filters_.confirmation().confirm(address, true))
         return false;
@@ -186,12 +188,12 @@ bool PopupFilter::deferredCheck(CFixedHtmlView& view, const std::string& address
 }
 
 int PopupFilter::duplicateTest(const std::string& address, const CChildFrame* window) const {
-    if (!frame_.settings().killDupWin) return -1;
+    if (!services_.settings.killDupWin) return -1;
     const std::string normalised = CFilterLists::normalise(address);
-    const CWindowManager& windows = frame_.windows();
+    const CWindowManager& windows = windows_;
     for (int i = 0; i < windows.windowCount(); ++i) {
         const CChildFrame* each = windows.tabWindow(i);
-        if (each && each != window && each->view().nav.requestedAddress == normalised) return i;
+        if (each && each != window && each->view().nav.requestedAddress() == normalised) return i;
     }
     return -1;
 }

@@ -10,7 +10,9 @@ namespace velvane {
 class CAdFilters;
 class CChildFrame;
 class CFixedHtmlView;
-class CMainFrame;
+class CCollectors;
+class CWindowManager;
+struct PageServices;
 
 // The popup filter: decides about every new window a page asks for, and checks the first
 // navigations of pages against the popup lists and the open tabs.
@@ -25,7 +27,8 @@ class PopupFilter {
         std::int64_t createdMicros = 0;
     };
 
-    PopupFilter(CMainFrame& frame, CAdFilters& filters);
+    PopupFilter(PageServices& services, CWindowManager& windows, CCollectors& collectors,
+                CAdFilters& filters);
 
     // The new-window procedure: either info stays cancelled (no window), or a hidden page
     // window is opened for the page and its engine handed back in info.adopt.
@@ -60,7 +63,9 @@ class PopupFilter {
     // image on its tab.
     void startProgress(CFixedHtmlView& view, const std::string& address);
 
-    CMainFrame& frame_;
+    PageServices& services_;
+    CWindowManager& windows_;
+    CCollectors& collectors_;
     CAdFilters& filters_;
     bool pendingDeferredCheck_ = false;
     // Keyed by the serial of the page window that opened the child.

@@ -74,10 +74,12 @@ GtkProgram::GtkProgram(const Options& options)
         frame.filters().setDialogs(std::make_unique<FilterDialogs>(&window_.window()));
         frame.filters().hooks.requestSettingsSave = [this] { app_->writer().requestSave(); };
         frame.options().setDialog(std::make_unique<OptionsDialog>(&window_.window()));
-        frame.hooks.frameActive = [this] { return window_.window().is_active(); };
-        frame.hooks.secureIconChanged = [this](bool secure) { window_.showSecureIcon(secure); };
+        frame.chrome().hooks.frameActive = [this] { return window_.window().is_active(); };
+        frame.chrome().hooks.secureIconChanged = [this](bool secure) {
+            window_.showSecureIcon(secure);
+        };
         // The address and search edits are the only text entries of the main window itself.
-        frame.hooks.editHasFocus = [this] {
+        frame.chrome().hooks.editHasFocus = [this] {
             return dynamic_cast<Gtk::Entry*>(window_.window().get_focus()) != nullptr;
         };
     };

@@ -8,6 +8,7 @@
 #include "gtk/AcceleratorText.h"
 #include "gtk/PageFrame.h"
 #include "gtk/WebKitPageEngine.h"
+#include "navigation/CAddressController.h"
 #include "ui/CommandIds.h"
 #include "ui/CommandInfo.h"
 #include "ui/MenuLayouts.h"
@@ -120,8 +121,14 @@ void MainWindow::attach(CMainFrame& frame) {
     pageArea_.closeRequested = [this](IPageEngine* page) {
         if (frame_) frame_->windows().onPageCloseBox(*page);
     };
-    tabBar_.attach(frame);
-    navigationButtons_.attach(frame);
+    CAddressController& address = frame.address();
+    tabBar_.attach(
+        frame.windows().tabs(),
+        std::make_unique<TabBarController>(
+            frame.windows(), frame, frame.platform().dialogs, frame.settings(),
+            [&address](const std::string& text) { return address.aliases().find(text); }),
+        frame.settings(), frame.paths().skinFolder);
+    navigationButtons_.attach(frame.commands(), frame, frame.windows());
     tabBar_.controller()->showContextMenu = [this](int, int, int) { showTabMenu(); };
 }
 

@@ -4,9 +4,11 @@
 #include "platform/Guard.h"
 #include "platform/PageEngine.h"
 #include "ui/CommandIds.h"
+#include "ui/CommandSink.h"
+#include "ui/CommandTable.h"
 #include "windows/CChildFrame.h"
 #include "windows/CFixedHtmlView.h"
-#include "windows/CMainFrame.h"
+#include "windows/CWindowManager.h"
 
 namespace velvane {
 
@@ -48,8 +50,11 @@ NavigationButtons::~NavigationButtons() {
     timer_.disconnect();
 }
 
-void NavigationButtons::attach(CMainFrame& frame) {
-    frame_ = &frame;
+void NavigationButtons::attach(const CommandTable& table, CommandSink& sink,
+                               CWindowManager& windows) {
+    table_ = &table;
+    sink_ = &sink;
+    windows_ = &windows;
     translate();
     // The page's history changes with events of its engine the window is not told of; a
     // light poll keeps the buttons in step.
@@ -66,7 +71,9 @@ void NavigationButtons::attach(CMainFrame& frame) {
 void NavigationButtons::detach() {
     timer_.disconnect();
     if (menu_) menu_->popdown();
-    frame_ = nullptr;
+    table_ = nullptr;
+    sink_ = nullptr;
+    windows_ = nullptr;
     update();
 }
 
@@ -76,14 +83,14 @@ void NavigationButtons::translate() {
 }
 
 bool NavigationButtons::enabled(bool forward) const {
-    if (!frame_) return false;
+    if (!windows_) return false;
     return guardOr<bool>("NavigationButtons::enabled", false, [&]() -> bool {
         const int id = forward ? cmd::Forward : cmd::Back;
-        const CommandTable& commands = frame_->commands();
+        const CommandTable& commands = *table_;
         if (commands.isRegistered(id)) return commands.isEnabled(id);
-        CChildFrame* page = frame_->activePage();
+        CChildFrame* page = windows_->activeWindow();
         if (!page) return false;
-        return forward ? page->view().nav.forwardEnabled : page->view().nav.backEnabled;
+        return forward ? page->view().nav.forwardEnabled() : page->view().nav.backEnabled();
     });
 }
 
@@ -98,9 +105,9 @@ void NavigationButtons::update() {
 
 std::vector<std::string> NavigationButtons::entries(bool forward) const {
     std::vector<std::string> titles;
-    if (!frame_) return titles;
+    if (!windows_) return titles;
     try {
-        CChildFrame* page = frame_->activePage();
+        CChildFrame* page = windows_->activeWindow();
         if (!page) return titles;
         const IPageEngine& engine = page->view().engine();
         for (const HistoryEntry& entry :
@@ -114,13 +121,13 @@ std::vector<std::string> NavigationButtons::entries(bool forward) const {
 }
 
 void NavigationButtons::go(bool forward, int steps) {
-    if (!frame_ || steps < 1) return;
+    if (!windows_ || steps < 1) return;
     guard("NavigationButtons::go", [&] {
         const int id = forward ? cmd::Forward : cmd::Back;
         // One step is the command, with whatever the program does around it.
-        if (steps == 1 && frame_->commands().isRegistered(id)) {
-            frame_->onCommand(id);
-        } else if (CChildFrame* page = frame_->activePage()) {
+        if (steps == 1 && table_->isRegistered(id)) {
+            sink_->onCommand(id);
+        } else if (CChildFrame* page = windows_->activeWindow()) {
             if (forward)
                 page->view().engine().goForward(steps);
             else

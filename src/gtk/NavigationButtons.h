@@ -7,7 +7,9 @@
 
 namespace velvane {
 
-class CMainFrame;
+class CWindowManager;
+class CommandSink;
+class CommandTable;
 
 // Back and Forward beside the address bar, each with a drop-down of the active page's history
 // in that direction (nearest first). The buttons follow the active page's back and forward
@@ -20,7 +22,8 @@ class NavigationButtons : public Gtk::Box {
     NavigationButtons();
     ~NavigationButtons() override;
 
-    void attach(CMainFrame& frame);
+    // Follows the active page of windows; the buttons run their commands through sink.
+    void attach(const CommandTable& table, CommandSink& sink, CWindowManager& windows);
     void detach();
     // Tooltips in the current language.
     void translate();
@@ -42,7 +45,10 @@ class NavigationButtons : public Gtk::Box {
   private:
     bool enabled(bool forward) const;
 
-    CMainFrame* frame_ = nullptr;
+    // Set while attached.
+    const CommandTable* table_ = nullptr;
+    CommandSink* sink_ = nullptr;
+    CWindowManager* windows_ = nullptr;
     Gtk::Button back_;
     Gtk::Button backArrow_;
     Gtk::Button forward_;

@@ -6,7 +6,6 @@
 
 #include "app/settings/AppSettings.h"
 #include "platform/Guard.h"
-#include "windows/CMainFrame.h"
 #include "windows/CTabBar.h"
 #include "windows/CWindowManager.h"
 #include "windows/TabBarController.h"
@@ -105,11 +104,13 @@ TabBarWidget::~TabBarWidget() {
     resizeIdle_.disconnect();
 }
 
-void TabBarWidget::attach(CMainFrame& frame) {
+void TabBarWidget::attach(CTabBar& bar, std::unique_ptr<TabBarController> controller,
+                          const AppSettings& settings, std::string skinFolder) {
     detach();
-    frame_ = &frame;
-    bar_ = &frame.windows().tabs();
-    controller_ = std::make_unique<TabBarController>(frame);
+    settings_ = &settings;
+    skinFolder_ = std::move(skinFolder);
+    bar_ = &bar;
+    controller_ = std::move(controller);
     controller_->showDragCursor = [this](bool drag) {
         if (auto window = get_window())
             window->set_cursor(drag ? Gdk::Cursor::create(get_display(), "grabbing")
@@ -125,12 +126,12 @@ void TabBarWidget::detach() {
     if (bar_) bar_->changed = nullptr;
     controller_.reset();
     bar_ = nullptr;
-    frame_ = nullptr;
+    settings_ = nullptr;
 }
 
 void TabBarWidget::applySettings() {
-    if (!frame_) return;
-    const bool top = frame_->settings().tabPos == 1;
+    if (!settings_) return;
+    const bool top = (*settings_).tabPos == 1;
     if (top != atTop_ || !styles_) {
         atTop_ = top;
         buildStyleContexts();
@@ -141,9 +142,8 @@ void TabBarWidget::applySettings() {
 }
 
 void TabBarWidget::reloadIcons() {
-    if (!frame_) return;
-    icons_ =
-        SkinImages::load(frame_->paths().skinFolder, frame_->settings().skinName, "TaskBar.bmp");
+    if (!settings_) return;
+    icons_ = SkinImages::load(skinFolder_, (*settings_).skinName, "TaskBar.bmp");
     queue_draw();
 }
 
@@ -265,7 +265,7 @@ TabBarWidget::Colours TabBarWidget::colours() const {
     const Gdk::RGBA face = themed("theme_bg_color", "#ededed");
     const Gdk::RGBA grey = themed("insensitive_fg_color", "#8b8e8f");
     const Gdk::RGBA text = themed("theme_fg_color", "#2e3436");
-    const AppSettings& s = frame_->settings();
+    const AppSettings& s = (*settings_);
     Colours colours;
     colours.unselectedFill = storedColour(s.unSelColor, face);
     colours.selectedFill = face;
@@ -308,7 +308,7 @@ void TabBarWidget::drawContents(const Cairo::RefPtr<Cairo::Context>& cr, int ind
     if (textWidth <= 0) return;
     textLayout_->set_text(bar_->item(index).text);
     // One line either way: cut with an ellipsis, or simply clipped at the tab's edge.
-    const bool dots = frame_->settings().showDot != 0;
+    const bool dots = (*settings_).showDot != 0;
     textLayout_->set_width(dots ? textWidth * PANGO_SCALE : -1);
     textLayout_->set_ellipsize(dots ? Pango::ELLIPSIZE_END : Pango::ELLIPSIZE_NONE);
     int width = 0;
@@ -385,7 +385,7 @@ void TabBarWidget::drawNative(const Cairo::RefPtr<Cairo::Context>& cr, const Col
     const int height = get_allocated_height();
     const TabBarLayout& layout = bar_->layout();
     const bool buttons = layout.options().style == TabStyle::FlatButton;
-    const AppSettings& s = frame_->settings();
+    const AppSettings& s = (*settings_);
     GtkStyleContext* widgetContext = get_style_context()->gobj();
     gtk_render_background(widgetContext, cr->cobj(), 0, 0, width, height);
     if (!buttons) {

@@ -11,7 +11,7 @@
 
 namespace velvane {
 
-class CMainFrame;
+struct AppSettings;
 class CTabBar;
 class TabBarController;
 struct TabMouseEvent;
@@ -24,7 +24,9 @@ class TabBarWidget : public Gtk::DrawingArea {
     TabBarWidget();
     ~TabBarWidget() override;
 
-    void attach(CMainFrame& frame);
+    // Shows bar, whose mouse and drops controller carries out.
+    void attach(CTabBar& bar, std::unique_ptr<TabBarController> controller,
+                const AppSettings& settings, std::string skinFolder);
     // Lets go of the frame, which is about to go away.
     void detach();
     TabBarController* controller() { return controller_.get(); }
@@ -76,7 +78,8 @@ class TabBarWidget : public Gtk::DrawingArea {
                       bool selected, const Gdk::RGBA& textColour);
     void drawArrows(const Cairo::RefPtr<Cairo::Context>& cr);
 
-    CMainFrame* frame_ = nullptr;
+    const AppSettings* settings_ = nullptr;  // set while attached
+    std::string skinFolder_;
     CTabBar* bar_ = nullptr;
     std::unique_ptr<TabBarController> controller_;
     std::unique_ptr<StyleContexts> styles_;

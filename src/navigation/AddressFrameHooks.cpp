@@ -1,47 +1,51 @@
 #include "navigation/AddressFrameHooks.h"
 
+#include "ui/CommandSink.h"
 #include "windows/CChildFrame.h"
-#include "windows/CMainFrame.h"
 #include "windows/CWindowManager.h"
 
 namespace velvane {
 
-CAddressController::Hooks addressHooksFor(CMainFrame& frame) {
+CAddressController::Hooks addressHooksFor(CWindowManager& windows, CommandSink& commands,
+                                          std::function<std::string()> homePage) {
     CAddressController::Hooks hooks;
-    hooks.open = [&frame](const OpenRequest& request) { return frame.open(request) != nullptr; };
-    hooks.activeUrl = [&frame]() -> std::optional<std::string> {
-        CChildFrame* page = frame.activePage();
-        if (!page) return std::nullopt;
-        return page->view().nav.requestedAddress;
+    hooks.open = [&windows](const OpenRequest& request) {
+        return windows.open(request) != nullptr;
     };
-    hooks.navigate = [&frame](const std::string& url, const NavigationTarget& where) {
+    hooks.activeUrl = [&windows]() -> std::optional<std::string> {
+        CChildFrame* page = windows.activeWindow();
+        if (!page) return std::nullopt;
+        return page->view().nav.requestedAddress();
+    };
+    hooks.navigate = [&windows](const std::string& url, const NavigationTarget& where) {
         const bool newWindow = where.newWindow;
         const bool activate = where.activate;
         // No web-proxy rewrite exists yet, so a direct navigation is an ordinary one for now.
-        CChildFrame* previous = frame.activePage();
+        CChildFrame* previous = windows.activeWindow();
         CChildFrame* target =
-            newWindow ? frame.open({.mode = OpenMode::Create, .activate = activate}) : previous;
+            newWindow ? windows.open({.mode = OpenMode::Create, .activate = activate}) : previous;
         if (!target) return;
         if (newWindow && previous && previous != target)
             target->view().webProxy = previous->view().webProxy;
         target->view().navigate(url);
     };
-    hooks.homePage = [&frame] { return frame.homePage(); };
-    hooks.activatePageShowing = [&frame](const std::string& url) {
-        for (int i = 0; i < frame.pageCount(); ++i) {
-            if (frame.page(i).view().nav.requestedAddress != url) continue;
-            frame.activate(i);
+    hooks.homePage = std::move(homePage);
+    hooks.activatePageShowing = [&windows](const std::string& url) {
+        for (int i = 0; i < windows.windowCount(); ++i) {
+            CChildFrame* page = windows.tabWindow(i);
+            if (!page || page->view().nav.requestedAddress() != url) continue;
+            windows.activateTab(i, false);
             return true;
         }
         return false;
     };
-    hooks.contextTab = [&frame]() -> std::optional<CAddressController::PageInfo> {
-        CChildFrame* page = frame.windows().referenceWindow();
+    hooks.contextTab = [&windows]() -> std::optional<CAddressController::PageInfo> {
+        CChildFrame* page = windows.referenceWindow();
         if (!page) return std::nullopt;
-        return CAddressController::PageInfo{page->title, page->view().nav.requestedAddress};
+        return CAddressController::PageInfo{page->title, page->view().nav.requestedAddress()};
     };
-    hooks.runCommand = [&frame](int id) { frame.onCommand(id); };
-    hooks.postCommand = [&frame](int id) { frame.postCommand(id); };
+    hooks.runCommand = [&commands](int id) { commands.onCommand(id); };
+    hooks.postCommand = [&commands](int id) { commands.postCommand(id); };
     return hooks;
 }
 

@@ -1,11 +1,17 @@
 #pragma once
+#include <functional>
+#include <string>
+
 #include "navigation/CAddressController.h"
 
 namespace velvane {
 
-class CMainFrame;
+class CWindowManager;
+class CommandSink;
 
-// The address logic's hooks filled with the main frame's window operations.
-CAddressController::Hooks addressHooksFor(CMainFrame& frame);
+// The address logic's hooks filled with the window manager's operations, the frame's commands
+// and its home page.
+CAddressController::Hooks addressHooksFor(CWindowManager& windows, CommandSink& commands,
+                                          std::function<std::string()> homePage);
 
 }  // namespace velvane

@@ -7,7 +7,6 @@
 #include "app/settings/AppSettings.h"
 #include "navigation/AddressCategory.h"
 #include "navigation/AddressFunctions.h"
-#include "navigation/CAddressController.h"
 #include "navigation/ExternalHandOff.h"
 #include "navigation/UserInputRecorder.h"
 #include "platform/Log.h"
@@ -15,9 +14,10 @@
 #include "text/TextFunctions.h"
 #include "windows/CChildFrame.h"
 #include "windows/CFixedHtmlView.h"
-#include "windows/CMainFrame.h"
 #include "windows/CWindowManager.h"
+#include "windows/FrameChrome.h"
 #include "windows/PageEventHooks.h"
+#include "windows/PageServices.h"
 #include "windows/TabBarLayout.h"
 
 namespace velvane {
@@ -77,13 +77,14 @@ BeforeNavigateHandler::BeforeNavigateHandler(CFixedHtmlView& view)
     : view_(view),
       nav_(view.nav),
       window_(view.window()),
-      frame_(view.frame()),
-      settings_(view.frame().settings()),
-      platform_(view.frame().platform()),
-      hooks_(view.frame().pageHooks()) {}
+      services_(view.services()),
+      windows_(view.windows()),
+      settings_(services_.settings),
+      platform_(services_.platform),
+      hooks_(services_.hooks) {}
 
 void BeforeNavigateHandler::run(NavigationInfo& info) {
-    nav_.currentAddress = info.url;
+    nav_.beginNavigation(info.url);
     if (!confirmUnsafeAddress(info)) return;
     if (!reuseTargetFrame(info)) return;
     decide(info, info.postDataSize > 0);
@@ -92,7 +93,7 @@ void BeforeNavigateHandler::run(NavigationInfo& info) {
 bool BeforeNavigateHandler::confirmUnsafeAddress(NavigationInfo& info) {
     const std::string& address = info.url;
     if (!looksSpoofed(address)) {
-        nav_.unsafeAddressMark = false;
+        nav_.clearUnsafeAddress();
         return true;
     }
     if (settings_.confirmUnsafePage) {
@@ -106,41 +107,41 @@ bool BeforeNavigateHandler::confirmUnsafeAddress(NavigationInfo& info) {
             return false;
         }
     }
-    nav_.unsafeAddressMark = true;
-    nav_.requestedAddress = address;
+    nav_.markUnsafeAddress(address);
     return true;
 }
 
 bool BeforeNavigateHandler::reuseTargetFrame(NavigationInfo& info) {
     if (!settings_.useTargetFrameName || !namesAWindow(info.targetFrame)) return true;
-    CWindowManager& windows = frame_.windows();
+    CWindowManager& windows = windows_;
     CChildFrame* named = nullptr;
     for (int i = windows.windowCount() - 1; i >= 0 && !named; --i) {
         CChildFrame* other = windows.tabWindow(i);
-        if (other && other != &window_ && !other->view().nav.closing &&
-            other->view().nav.frameName == info.targetFrame)
+        if (other && other != &window_ && !other->view().nav.closing() &&
+            other->view().nav.frameName() == info.targetFrame)
             named = other;
     }
     // Only a window the engine has just made for the target gives way to the named one.
-    if (named && window_.openFlags == 0 && nav_.requestedAddress.empty()) {
+    if (named && window_.openFlags == 0 && nav_.requestedAddress().empty()) {
         info.cancel = true;
         view_.postClose();
         named->view().navigate(info.url);
         // The address is the page's choice: it goes outside only as far as the page's may.
-        named->view().nav.programNavigation = info.userGesture;
+        named->view().nav.setProgramNavigation(info.userGesture);
         return false;
     }
-    nav_.frameName = info.targetFrame;
+    nav_.setFrameName(info.targetFrame);
     return true;
 }
 
 void BeforeNavigateHandler::decide(NavigationInfo& info, bool postData) {
     const std::string& address = info.url;
-    if (nav_.forbidNavigation) {
+    if (nav_.forbidNavigation()) {
         info.cancel = true;
         return;
     }
-    if (hooks_.downloadManagerClaims && hooks_.downloadManagerClaims(view_, address)) {
+    if (hooks_.pending.downloadManagerClaims &&
+        hooks_.pending.downloadManagerClaims(view_, address)) {
         info.cancel = true;
         return;
     }
@@ -149,36 +150,36 @@ void BeforeNavigateHandler::decide(NavigationInfo& info, bool postData) {
         return;
     }
 
-    nav_.autoRunDone = false;
-    if (hooks_.resetFindText) hooks_.resetFindText(view_);
-    frame_.pageState.lastNavigationAddress = address;
+    nav_.setAutoRunDone(false);
+    if (hooks_.pending.resetFindText) hooks_.pending.resetFindText(view_);
+    services_.chrome.recordNavigation(address);
     const std::string normalised = AddressCategory::normalised(address);
 
-    if ((settings_.downAll == 1 || settings_.downAll == 2) && !nav_.downloadControlExplicit)
+    if ((settings_.downAll == 1 || settings_.downAll == 2) && !nav_.downloadControlExplicit())
         adjustDownloadControl(address, normalised);
 
     if (openMiddleClick(info, postData) || divertLink(info, postData)) return;
-    nav_.programNavigation = false;
+    nav_.setProgramNavigation(false);
 
     popupChecks(info, normalised);
 
-    if (!F::startsWith(address, "https")) nav_.secure = false;
-    if (nav_.activePage) frame_.setSecureIcon(nav_.secure);
+    if (!F::startsWith(address, "https")) nav_.setSecure(false);
+    if (nav_.activePage()) services_.chrome.setSecureIcon(nav_.secure());
 
     // A navigation that does not go ahead neither activates nor shows the window.
-    if (info.cancel || nav_.blocked) {
-        nav_.activateOnNavigation = false;
+    if (info.cancel || nav_.blocked()) {
+        nav_.setActivateOnNavigation(false);
         return;
     }
     if (activationWanted()) activate();
-    nav_.activateOnNavigation = false;
-    if (nav_.pendingShow && info.topLevel) showFirstTime();
+    nav_.setActivateOnNavigation(false);
+    if (nav_.pendingShow() && info.topLevel) showFirstTime();
 }
 
 BeforeNavigateHandler::Starter BeforeNavigateHandler::starterOf(const NavigationInfo& info) const {
     if (!info.topLevel) return Starter::PageFrame;
     // Typed addresses, favorites and the like; a page's new window is the page's doing.
-    if (nav_.programNavigation && !nav_.popup) return Starter::Program;
+    if (nav_.programNavigation() && !nav_.popup()) return Starter::Program;
     if (info.userGesture || UserInputRecorder::withinBound(nav_, platform_.clock.monotonicMicros(),
                                                            settings_.popupBound))
         return Starter::UserInPage;
@@ -197,7 +198,7 @@ bool BeforeNavigateHandler::handOff(const NavigationInfo& info) {
         // Only the user's own addresses reach the file manager: a page could otherwise open
         // any folder or shell: place of the desktop by itself.
         if (starter == Starter::Program) {
-            nav_.programNavigation = false;
+            nav_.setProgramNavigation(false);
             platform_.shell.openWithDefault(ExternalHandOff::desktopAddress(address));
             return true;
         }
@@ -207,13 +208,13 @@ bool BeforeNavigateHandler::handOff(const NavigationInfo& info) {
         return !F::startsWith(lowerAscii(address), "file:");
     }
     if (starter == Starter::PageFrame ||
-        (starter == Starter::Page && (nav_.handOffRefused || !askHandOff(address)))) {
+        (starter == Starter::Page && (nav_.handOffRefused() || !askHandOff(address)))) {
         Log::warning("BeforeNavigateHandler",
                      "a page's FTP address was not handed to another program: " + address);
         return true;
     }
-    nav_.programNavigation = false;
-    frame_.address().handOff().takeFtp(address);
+    nav_.setProgramNavigation(false);
+    services_.handOff.takeFtp(address);
     return true;
 }
 
@@ -223,7 +224,7 @@ bool BeforeNavigateHandler::askHandOff(const std::string& address) {
                                                   MessageBox::YesNo | MessageBox::IconQuestion) ==
                      MessageBox::IdYes;
     // One question per page: a page asking again and again is refused without one.
-    if (!yes) nav_.handOffRefused = true;
+    if (!yes) nav_.refuseHandOff();
     return yes;
 }
 
@@ -237,12 +238,12 @@ bool BeforeNavigateHandler::openMiddleClick(NavigationInfo& info, bool postData)
 void BeforeNavigateHandler::adjustDownloadControl(const std::string& address,
                                                   const std::string& normalised) {
     const auto change = AddressCategory::downloadControlChange(
-        settings_.downAll, nav_.requestedAddress, address, normalised);
-    std::uint32_t flags = nav_.downloadControl;
-    if (change == AddressCategory::Change::RestoreSaved) flags = nav_.savedDownloadControl;
+        settings_.downAll, nav_.requestedAddress(), address, normalised);
+    std::uint32_t flags = nav_.downloadControl();
+    if (change == AddressCategory::Change::RestoreSaved) flags = nav_.savedDownloadControl();
     if (change == AddressCategory::Change::FullLocal) flags = AddressCategory::kFullLocalFlags;
-    if (flags == nav_.downloadControl) return;
-    nav_.downloadControl = flags;
+    if (flags == nav_.downloadControl()) return;
+    nav_.adjustDownloadControl(flags);
     view_.engine().setDownloadControl(flags);
 }
 
@@ -251,40 +252,40 @@ bool BeforeNavigateHandler::divertLink(NavigationInfo& info, bool postData) {
     const std::int64_t now = platform_.clock.monotonicMicros();
     const bool recent = UserInputRecorder::withinBound(nav_, now, settings_.popupBound);
     // The engine asks again for a link it was already told to open elsewhere.
-    if (!nav_.divertedAddress.empty() && address == nav_.divertedAddress && recent) {
-        nav_.divertedAddress.clear();
+    if (!nav_.divertedAddress().empty() && address == nav_.divertedAddress() && recent) {
+        nav_.forgetDivertedAddress();
         info.cancel = true;
         return true;
     }
-    nav_.divertedAddress.clear();
+    nav_.forgetDivertedAddress();
 
     const bool considered =
-        settings_.linkInNewWindow || window_.locked || nav_.openInNewRequest != 0;
+        settings_.linkInNewWindow || window_.locked || nav_.openInNewRequest() != 0;
     bool diverted = false;
-    if (considered && nav_.userInputTime != 0 && !postData) {
+    if (considered && nav_.userInputTime() != 0 && !postData) {
         if (!recent) {
-            nav_.userInputTime = 0;
+            nav_.expireUserInput();
         } else if (const int shown = duplicateTab(address); shown >= 0) {
             info.cancel = true;
-            CChildFrame* other = frame_.windows().tabWindow(shown);
-            if (other && other != &window_) frame_.windows().activateWindow(other);
-            nav_.openInNewRequest = 0;
+            CChildFrame* other = windows_.tabWindow(shown);
+            if (other && other != &window_) windows_.activateWindow(other);
+            nav_.clearOpenInNewRequest();
             return true;
         } else {
             diverted = true;
         }
     }
     // Frames of the page, scripts, mail and jumps inside the page stay where they are.
-    if (diverted && info.topLevel && !nav_.programNavigation && !scriptOrMail(address) &&
-        !jumpsInsidePage(address, nav_.requestedAddress)) {
-        const int request = nav_.openInNewRequest;
-        nav_.openInNewRequest = 0;
+    if (diverted && info.topLevel && !nav_.programNavigation() && !scriptOrMail(address) &&
+        !jumpsInsidePage(address, nav_.requestedAddress())) {
+        const int request = nav_.openInNewRequest();
+        nav_.clearOpenInNewRequest();
         view_.openLinkInNewWindow(address, request);
         info.cancel = true;
-        nav_.divertedAddress = address;
+        nav_.rememberDivertedAddress(address);
         return true;
     }
-    nav_.openInNewRequest = 0;
+    nav_.clearOpenInNewRequest();
     return false;
 }
 
@@ -295,39 +296,40 @@ int BeforeNavigateHandler::duplicateTab(const std::string& address) const {
 
 void BeforeNavigateHandler::popupChecks(NavigationInfo& info, const std::string& normalised) {
     auto closeBlocked = [this] {
-        if (!nav_.closing) view_.postClose();
+        if (!nav_.closing()) view_.postClose();
     };
-    if (normalised == nav_.requestedAddress && hooks_.listCheck &&
+    if (normalised == nav_.requestedAddress() && hooks_.listCheck &&
         hooks_.listCheck(view_, normalised, true)) {
         info.cancel = true;
         closeBlocked();
         return;
     }
-    if (nav_.popup && hooks_.duplicateCheck && hooks_.duplicateCheck(view_, info.url)) {
+    if (nav_.popup() && hooks_.duplicateCheck && hooks_.duplicateCheck(view_, info.url)) {
         info.cancel = true;
         return;
     }
-    if (nav_.deferredPopupCheck && hooks_.deferredCheck && hooks_.deferredCheck(view_, info.url)) {
+    if (nav_.deferredPopupCheck() && hooks_.deferredCheck &&
+        hooks_.deferredCheck(view_, info.url)) {
         info.cancel = true;
         closeBlocked();
     }
 }
 
 bool BeforeNavigateHandler::activationWanted() const {
-    return nav_.activateOnNavigation && (window_.openFlags & OpenFlag::Background) == 0 &&
+    return nav_.activateOnNavigation() && (window_.openFlags & OpenFlag::Background) == 0 &&
            (settings_.activeNew || window_.activateOnOpen);
 }
 
 void BeforeNavigateHandler::activate() {
     window_.activateOnOpen = false;
-    nav_.activePage = true;
+    nav_.setActive(true);
     // A window without its tab yet is activated when the tab comes.
-    if (frame_.windows().findTab(&window_) >= 0) frame_.windows().activateWindow(&window_);
+    if (windows_.findTab(&window_) >= 0) windows_.activateWindow(&window_);
 }
 
 void BeforeNavigateHandler::showFirstTime() {
-    CWindowManager& windows = frame_.windows();
-    nav_.pendingShow = false;
+    CWindowManager& windows = windows_;
+    nav_.markShown();
     if (windows.findTab(&window_) < 0) windows.addTab(window_);
     window_.openFlags = 0;
     windows.setTabIcon(window_, TabIcon::Started);

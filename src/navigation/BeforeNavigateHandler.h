@@ -7,10 +7,11 @@ namespace velvane {
 
 class CChildFrame;
 class CFixedHtmlView;
-class CMainFrame;
+class CWindowManager;
 struct AppSettings;
 struct NavigationState;
 struct PageEventHooks;
+struct PageServices;
 struct PlatformServices;
 
 // Decides a navigation of a page before the engine acts on it: whether it goes ahead in this
@@ -58,7 +59,8 @@ class BeforeNavigateHandler {
     CFixedHtmlView& view_;
     NavigationState& nav_;
     CChildFrame& window_;
-    CMainFrame& frame_;
+    PageServices& services_;
+    CWindowManager& windows_;
     const AppSettings& settings_;
     PlatformServices& platform_;
     PageEventHooks& hooks_;

@@ -7,10 +7,11 @@ namespace velvane {
 
 class CChildFrame;
 class CFixedHtmlView;
-class CMainFrame;
+class CWindowManager;
 struct AppSettings;
 struct NavigationState;
 struct PageEventHooks;
+struct PageServices;
 
 // Keeps the page window's title, tab, the address bar, the status bar and the secure icon in
 // step with the page after the engine has acted, closes hidden windows whose first navigation
@@ -45,7 +46,8 @@ class PageDisplay {
     CFixedHtmlView& view_;
     NavigationState& nav_;
     CChildFrame& window_;
-    CMainFrame& frame_;
+    PageServices& services_;
+    CWindowManager& windows_;
     const AppSettings& settings_;
     PageEventHooks& hooks_;
 };

@@ -9,11 +9,6 @@ namespace {
 constexpr int kLeft = 1;
 constexpr int kRight = 3;
 
-void markInput(NavigationState& nav, std::int64_t now) {
-    nav.userInputTime = static_cast<std::uint64_t>(now);
-    nav.userInput = true;
-}
-
 bool opensLink(int command) {
     return command == cmd::OpenLink || command == cmd::OpenLinkForeground ||
            command == cmd::OpenLinkBackground;
@@ -27,9 +22,7 @@ UserInputRecorder::Outcome UserInputRecorder::record(NavigationState& nav, const
     Outcome outcome;
     switch (input.kind) {
         case PageInput::Kind::EnterDown:
-            markInput(nav, now);
-            nav.newWindowAllowance = 0;
-            nav.enterWithControl = input.control;
+            nav.recordEnter(static_cast<std::uint64_t>(now), input.control);
             break;
         case PageInput::Kind::CtrlLeft:
         case PageInput::Kind::CtrlRight:
@@ -41,8 +34,8 @@ UserInputRecorder::Outcome UserInputRecorder::record(NavigationState& nav, const
             break;
         case PageInput::Kind::ButtonRelease:
             if (input.button == kLeft) {
-                markInput(nav, now);
-                nav.divertedAddress.clear();
+                nav.recordUserInput(static_cast<std::uint64_t>(now));
+                nav.forgetDivertedAddress();
             }
             if (mouseAction && mouseAction(input) != 0) outcome.consumed = true;
             break;
@@ -51,22 +44,17 @@ UserInputRecorder::Outcome UserInputRecorder::record(NavigationState& nav, const
             const int action = mouseAction ? mouseAction(input) : 0;
             outcome.consumed = action != 0;
             if (input.button == kLeft && opensLink(action)) {
-                markInput(nav, now);
+                nav.recordUserInput(static_cast<std::uint64_t>(now));
                 break;
             }
             if (!conditions.linkInNewWindow && !conditions.tabLocked && !conditions.killAutoWin)
                 break;
             if (input.button == kLeft) {
-                markInput(nav, now);
-                nav.newWindowAllowance = 0;
-                nav.clickX = input.x;
-                nav.clickY = input.y;
+                nav.recordLeftPress(static_cast<std::uint64_t>(now), input.x, input.y);
             } else if (input.button == kRight) {
-                nav.rightPressTime = static_cast<std::uint64_t>(now);
-                nav.newWindowAllowance = 1;
-                nav.userInput = false;
+                nav.recordRightPress(static_cast<std::uint64_t>(now));
             } else {
-                nav.newWindowAllowance = 0;
+                nav.clearNewWindowAllowance();
             }
             break;
         }
@@ -77,8 +65,8 @@ UserInputRecorder::Outcome UserInputRecorder::record(NavigationState& nav, const
 std::optional<std::int64_t> UserInputRecorder::sinceInput(const NavigationState& nav,
                                                           std::int64_t now) {
     // The full counter is compared: a cut-down counter would wrap and make old input look new.
-    if (nav.userInputTime == 0) return std::nullopt;
-    return now - static_cast<std::int64_t>(nav.userInputTime);
+    if (nav.userInputTime() == 0) return std::nullopt;
+    return now - static_cast<std::int64_t>(nav.userInputTime());
 }
 
 bool UserInputRecorder::withinBound(const NavigationState& nav, std::int64_t now, int popupBound) {

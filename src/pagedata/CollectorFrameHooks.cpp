@@ -1,25 +1,27 @@
 #include "pagedata/CollectorFrameHooks.h"
 
+#include "platform/FrameView.h"
 #include "windows/CChildFrame.h"
-#include "windows/CMainFrame.h"
+#include "windows/CWindowManager.h"
 
 namespace velvane {
 
-CCollectors::Hooks collectorHooksFor(CMainFrame& frame) {
+CCollectors::Hooks collectorHooksFor(CWindowManager& windows, IFrameView& frameView) {
     CCollectors::Hooks hooks;
-    hooks.activePage = [&frame]() -> IPageEngine* {
-        CChildFrame* page = frame.activePage();
+    hooks.activePage = [&windows]() -> IPageEngine* {
+        CChildFrame* page = windows.activeWindow();
         return page ? &page->view().engine() : nullptr;
     };
-    hooks.allPages = [&frame] {
+    hooks.allPages = [&windows] {
         std::vector<IPageEngine*> pages;
-        for (int i = 0; i < frame.pageCount(); ++i) pages.push_back(&frame.page(i).view().engine());
+        for (int i = 0; i < windows.windowCount(); ++i)
+            if (CChildFrame* page = windows.tabWindow(i)) pages.push_back(&page->view().engine());
         return pages;
     };
-    hooks.openInNewPage = [&frame](const std::string& url) {
-        frame.open({.mode = OpenMode::AlwaysNew, .url = url, .activate = true});
+    hooks.openInNewPage = [&windows](const std::string& url) {
+        windows.open({.mode = OpenMode::AlwaysNew, .url = url, .activate = true});
     };
-    hooks.statusText = [&frame](const std::string& text) { frame.view().setStatusText(text); };
+    hooks.statusText = [&frameView](const std::string& text) { frameView.setStatusText(text); };
     return hooks;
 }
 

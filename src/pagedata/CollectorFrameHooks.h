@@ -3,10 +3,11 @@
 
 namespace velvane {
 
-class CMainFrame;
+class CWindowManager;
+class IFrameView;
 
-// The collectors' hooks into the main frame: its pages, its open-page operation and its status
-// bar. Image saving is left for page saving to fill.
-CCollectors::Hooks collectorHooksFor(CMainFrame& frame);
+// The collectors' hooks into the page windows, their open-page operation and the frame's
+// status bar. Image saving is left for page saving to fill.
+CCollectors::Hooks collectorHooksFor(CWindowManager& windows, IFrameView& frameView);
 
 }  // namespace velvane

@@ -21,7 +21,8 @@ inline constexpr int OtherSide = 8;  // the tab goes on the other side of the cu
 // A page window: one page with the states the user sets on its tab.
 class CChildFrame {
   public:
-    CChildFrame(CMainFrame& frame, std::unique_ptr<IPageEngine> engine, std::int64_t createdMicros);
+    CChildFrame(PageServices& services, CWindowManager& windows,
+                std::unique_ptr<IPageEngine> engine, std::int64_t createdMicros);
 
     CFixedHtmlView& view() { return *view_; }
     const CFixedHtmlView& view() const { return *view_; }

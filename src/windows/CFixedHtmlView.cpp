@@ -1,30 +1,30 @@
 #include "windows/CFixedHtmlView.h"
 
 #include "app/settings/AppSettings.h"
-#include "engine/HostInterface.h"
 #include "navigation/BeforeNavigateHandler.h"
 #include "navigation/PageDisplay.h"
 #include "navigation/UserInputRecorder.h"
 #include "platform/Guard.h"
 #include "platform/PlatformServices.h"
+#include "ui/CommandSink.h"
 #include "windows/CChildFrame.h"
-#include "windows/CMainFrame.h"
 #include "windows/CWindowManager.h"
+#include "windows/FrameChrome.h"
 #include "windows/PageEventHooks.h"
+#include "windows/PageServices.h"
 
 namespace velvane {
 
-CFixedHtmlView::CFixedHtmlView(CMainFrame& frame, CChildFrame& window,
+CFixedHtmlView::CFixedHtmlView(PageServices& services, CWindowManager& windows, CChildFrame& window,
                                std::unique_ptr<IPageEngine> engine)
-    : frame_(frame), window_(window), engine_(std::move(engine)) {
-    const int defaults = frame_.settings().defaultProperty;
+    : services_(services), windows_(windows), window_(window), engine_(std::move(engine)) {
+    const int defaults = services_.settings.defaultProperty;
     if (defaults >= 0) {
-        nav.downloadControl = static_cast<std::uint32_t>(defaults);
-        engine_->setDownloadControl(nav.downloadControl);
+        nav.initDownloadControl(static_cast<std::uint32_t>(defaults));
+        engine_->setDownloadControl(nav.downloadControl());
     } else {
-        nav.downloadControl = engine_->downloadControl();
+        nav.initDownloadControl(engine_->downloadControl());
     }
-    nav.savedDownloadControl = nav.downloadControl;
     engine_->setEvents(this);
 }
 
@@ -40,72 +40,65 @@ void CFixedHtmlView::navigate(const std::string& address) {
 }
 
 void CFixedHtmlView::navigate(const NavigateRequest& request, bool proxyOnly) {
-    nav.requestedAddress = request.url;
-    nav.programNavigation = true;
-    nav.handOffRefused = false;
-    nav.loadProgress = Progress::Idle;
+    nav.requestNavigation(request.url);
     NavigateRequest sent = request;
-    const PageEventHooks& hooks = frame_.pageHooks();
-    const auto rewritten =
-        hooks.webProxyRewrite ? hooks.webProxyRewrite(*this, request.url) : std::nullopt;
+    const PageEventHooks& hooks = services_.hooks;
+    const auto rewritten = hooks.pending.webProxyRewrite
+                               ? hooks.pending.webProxyRewrite(*this, request.url)
+                               : std::nullopt;
     if (rewritten) {
         sent.url = *rewritten;
     } else if (proxyOnly) {
         return;
     }
-    if (frame_.windows().activeWindow() == &window_)
-        frame_.view().setAddressText(request.url == "about:blank" ? std::string() : request.url);
+    if (windows_.activeWindow() == &window_)
+        services_.platform.frame.setAddressText(request.url == "about:blank" ? std::string()
+                                                                             : request.url);
     engine_->navigate(sent);
 }
 
 void CFixedHtmlView::postClose() {
-    frame_.windows().postClose(&window_);
+    windows_.postClose(&window_);
 }
 
 std::string CFixedHtmlView::location() const {
-    return nav.unsafeAddressMark ? nav.requestedAddress : engine_->locationUrl();
+    return nav.unsafeAddressMark() ? nav.requestedAddress() : engine_->locationUrl();
 }
 
 CChildFrame* CFixedHtmlView::openNewWindow(NewWindowInfo& info) {
     info.cancel = true;
     info.adopt = nullptr;
-    nav.userInput = false;
-    CWindowManager& windows = frame_.windows();
+    nav.forgetUserInput();
+    CWindowManager& windows = windows_;
     CChildFrame* opened = windows.open({.mode = OpenMode::Create, .source = this});
     if (!opened) return nullptr;
     CFixedHtmlView& view = opened->view();
-    if (nav.openInNewRequest != 0) {
-        const int request = nav.openInNewRequest;
+    if (nav.openInNewRequest() != 0) {
+        const int request = nav.openInNewRequest();
         opened->openFlags = request;
         opened->activateOnOpen = (request & OpenInNew::Foreground) != 0;
-        view.nav.activePage = (request & OpenInNew::Background) == 0 &&
-                              (frame_.settings().activeNew || opened->activateOnOpen);
-        nav.openInNewRequest = 0;
+        view.nav.setActive((request & OpenInNew::Background) == 0 &&
+                           (services_.settings.activeNew || opened->activateOnOpen));
+        nav.clearOpenInNewRequest();
     }
     view.openerIndex = std::max(windows.findTab(&window_), -1);
-    view.nav.popup = true;
-    view.nav.blocked = false;
-    view.nav.closing = false;
-    view.nav.duplicateCheckCount = 1;
-    view.nav.loadProgress = 0;
+    view.nav.startAsPopup();
     info.adopt = &view.engine();
     info.cancel = false;
     return opened;
 }
 
 CChildFrame* CFixedHtmlView::openLinkInNewWindow(const std::string& address, int request) {
-    CWindowManager& windows = frame_.windows();
+    CWindowManager& windows = windows_;
     CChildFrame* opened = windows.open({.mode = OpenMode::Create, .source = this});
     if (!opened) return nullptr;
     CFixedHtmlView& view = opened->view();
-    view.nav.popup = false;
-    view.nav.programNavigation = true;
-    view.nav.loadProgress = 0;
+    view.nav.startAsLink();
     view.openerIndex = std::max(windows.findTab(&window_), -1);
     opened->openFlags = request;
     opened->activateOnOpen = (request & OpenInNew::Foreground) != 0;
-    view.nav.activePage = (request & OpenInNew::Background) == 0 &&
-                          (frame_.settings().activeNew || (request & OpenInNew::Foreground) != 0);
+    view.nav.setActive((request & OpenInNew::Background) == 0 &&
+                       (services_.settings.activeNew || (request & OpenInNew::Foreground) != 0));
     view.navigate(address);
     return opened;
 }
@@ -118,7 +111,7 @@ void CFixedHtmlView::onBeforeNavigate2(NavigationInfo& info) {
 
 void CFixedHtmlView::onNewWindow2(NewWindowInfo& info) {
     guard("CFixedHtmlView::onNewWindow2", [&] {
-        const PageEventHooks& hooks = frame_.pageHooks();
+        const PageEventHooks& hooks = services_.hooks;
         if (hooks.newWindow) {
             hooks.newWindow(*this, info);
         } else {
@@ -162,24 +155,23 @@ void CFixedHtmlView::onLoadFailed(const std::string& address, const std::string&
 bool CFixedHtmlView::onPageInput(const PageInput& input) {
     bool consumed = false;
     guard("CFixedHtmlView::onPageInput", [&] {
-        const AppSettings& settings = frame_.settings();
+        const AppSettings& settings = services_.settings;
         UserInputRecorder::Conditions conditions;
         conditions.linkInNewWindow = settings.linkInNewWindow != 0;
         conditions.tabLocked = window_.locked;
         conditions.killAutoWin = settings.killAutoWin != 0;
-        const PageEventHooks& hooks = frame_.pageHooks();
+        const PageEventHooks& hooks = services_.hooks;
         UserInputRecorder::MouseAction mouseAction;
-        if (hooks.mouseAction)
+        if (hooks.pending.mouseAction)
             mouseAction = [this, &hooks](const PageInput& each) {
-                return hooks.mouseAction(*this, each);
+                return hooks.pending.mouseAction(*this, each);
             };
         const auto outcome = UserInputRecorder::record(
-            nav, input, frame_.platform().clock.monotonicMicros(), conditions, mouseAction);
+            nav, input, services_.platform.clock.monotonicMicros(), conditions, mouseAction);
         if (outcome.pressed) {
-            frame_.pageState.lastPageX = input.x;
-            frame_.pageState.lastPageY = input.y;
+            services_.chrome.recordPagePress(input.x, input.y);
         }
-        if (outcome.postCommand != 0) frame_.postCommand(outcome.postCommand);
+        if (outcome.postCommand != 0) services_.commands.postCommand(outcome.postCommand);
         consumed = outcome.consumed;
     });
     return consumed;
@@ -187,29 +179,33 @@ bool CFixedHtmlView::onPageInput(const PageInput& input) {
 
 void CFixedHtmlView::onScriptDialog(ScriptDialogInfo& info) {
     guard("CFixedHtmlView::onScriptDialog", [&] {
-        const PageEventHooks& hooks = frame_.pageHooks();
+        const PageEventHooks& hooks = services_.hooks;
         if (hooks.scriptDialog) hooks.scriptDialog(*this, info);
     });
 }
 
 void CFixedHtmlView::onCloseRequested() {
-    guard("CFixedHtmlView::onCloseRequested", [&] { frame_.windows().closeWindow(&window_); });
+    guard("CFixedHtmlView::onCloseRequested", [&] { windows_.closeWindow(&window_); });
 }
 
 void CFixedHtmlView::onContextMenu(const PageMenuContext& context,
                                    std::vector<PageMenuItem>& items) {
-    guard("CFixedHtmlView::onContextMenu",
-          [&] { items = frame_.host().contextMenuItems(context); });
+    guard("CFixedHtmlView::onContextMenu", [&] {
+        const PageEventHooks& hooks = services_.hooks;
+        if (hooks.contextMenu) items = hooks.contextMenu(*this, context);
+    });
 }
 
 void CFixedHtmlView::onContextMenuCommand(int command, const PageMenuContext& context) {
-    guard("CFixedHtmlView::onContextMenuCommand",
-          [&] { frame_.host().contextMenuCommand(*this, command, context); });
+    guard("CFixedHtmlView::onContextMenuCommand", [&] {
+        const PageEventHooks& hooks = services_.hooks;
+        if (hooks.contextMenuCommand) hooks.contextMenuCommand(*this, command, context);
+    });
 }
 
 void CFixedHtmlView::onExtensionMessage(const std::string& name, const std::string& payload) {
     guard("CFixedHtmlView::onExtensionMessage", [&] {
-        const PageEventHooks& hooks = frame_.pageHooks();
+        const PageEventHooks& hooks = services_.hooks;
         if (hooks.extensionMessage) hooks.extensionMessage(*this, name, payload);
     });
 }

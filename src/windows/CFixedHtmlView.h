@@ -11,13 +11,15 @@
 namespace velvane {
 
 class CChildFrame;
-class CMainFrame;
+class CWindowManager;
+struct PageServices;
 
 // The page view: owns one page engine and receives its events for its page window. The
 // decisions live in the navigation classes; the view holds the state they work on.
 class CFixedHtmlView : public IPageEngineEvents {
   public:
-    CFixedHtmlView(CMainFrame& frame, CChildFrame& window, std::unique_ptr<IPageEngine> engine);
+    CFixedHtmlView(PageServices& services, CWindowManager& windows, CChildFrame& window,
+                   std::unique_ptr<IPageEngine> engine);
     ~CFixedHtmlView() override;
     CFixedHtmlView(const CFixedHtmlView&) = delete;
     CFixedHtmlView& operator=(const CFixedHtmlView&) = delete;
@@ -26,7 +28,9 @@ class CFixedHtmlView : public IPageEngineEvents {
     const IPageEngine& engine() const { return *engine_; }
     CChildFrame& window() { return window_; }
     const CChildFrame& window() const { return window_; }
-    CMainFrame& frame() { return frame_; }
+    // What the navigation handlers work with.
+    PageServices& services() { return services_; }
+    CWindowManager& windows() { return windows_; }
 
     // The view navigate operation: the address becomes the requested address and the program
     // navigation flag is set. A web proxy may rewrite the address; with proxyOnly, nothing is
@@ -86,7 +90,8 @@ class CFixedHtmlView : public IPageEngineEvents {
     void onExtensionMessage(const std::string& name, const std::string& payload) override;
 
   private:
-    CMainFrame& frame_;
+    PageServices& services_;
+    CWindowManager& windows_;
     CChildFrame& window_;
     std::unique_ptr<IPageEngine> engine_;
 };

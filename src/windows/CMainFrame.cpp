@@ -22,6 +22,7 @@
 #include "windows/CWindowManager.h"
 #include "windows/OptionsController.h"
 #include "windows/PageEventHooks.h"
+#include "windows/PageServices.h"
 #include "windows/WindowCommands.h"
 #include "windows/WindowListMenu.h"
 
@@ -44,25 +45,31 @@ CMainFrame::CMainFrame(PlatformServices& platform, AppPaths& paths, AppSettings&
     : platform_(platform),
       paths_(paths),
       settings_(settings),
-      pageHooks_(std::make_unique<PageEventHooks>()) {
+      pageHooks_(std::make_unique<PageEventHooks>()),
+      chrome_(homePage()) {
     screenModes_ = std::make_unique<ScreenModes>(platform.frame, settings);
-    pageState.rememberedHomePage = homePage();
-    windows_ = std::make_unique<CWindowManager>(*this);
-    windows_->hooks.homePage = [this] { return homePage(); };
-    windowCommands_ = std::make_unique<WindowCommands>(*this, *windows_);
-    registerCommands();
+    chrome_.hooks.documentComplete = [this] { onDocumentComplete(); };
     address_ = std::make_unique<CAddressController>(platform_, paths_, settings_);
-    address_->hooks = addressHooksFor(*this);
+    pageServices_ = std::make_unique<PageServices>(PageServices{
+        platform_, paths_, settings_, *pageHooks_, chrome_, *this, address_->handOff()});
+    windows_ = std::make_unique<CWindowManager>(*pageServices_);
+    windows_->hooks.homePage = [this] { return homePage(); };
+    windowCommands_ =
+        std::make_unique<WindowCommands>(commands_, *this, platform_.dialogs, settings_, *windows_);
+    registerCommands();
+    address_->hooks = addressHooksFor(*windows_, *this, [this] { return homePage(); });
     address_->registerCommands(commands_);
     windows_->hooks.externalHandOff = [this](const std::string& url) {
         return address_->handOff().take(url);
     };
     windows_->hooks.bareDomain = &AddressFunctions::bareDomain;
-    collectors_ =
-        std::make_unique<CCollectors>(platform_, settings_, paths_, collectorHooksFor(*this));
+    collectors_ = std::make_unique<CCollectors>(platform_, settings_, paths_,
+                                                collectorHooksFor(*windows_, platform_.frame));
     collectors_->registerCommands(commands_);
-    host_ = HostInterface::attach(*this);
-    filters_ = CAdFilters::attach(*this);
+    host_ = std::make_unique<HostInterface>(*pageServices_, *windows_, commands_, mainMenu_,
+                                            *collectors_);
+    filters_ = std::make_unique<CAdFilters>(*pageServices_, *windows_, commands_,
+                                            host_->requestFilter(), *collectors_);
     filters_->hooks.contextElementAddress = [this] { return host_->takeContextElementAddress(); };
     options_ = std::make_unique<OptionsController>(*this);
     options_->registerCommands(commands_);
@@ -102,10 +109,10 @@ void CMainFrame::registerCommands() {
     });
     commands_.registerCommand(
         cmd::Back, [this] { activePage()->view().engine().goBack(1); },
-        [this] { return activePage() && activePage()->view().nav.backEnabled; });
+        [this] { return activePage() && activePage()->view().nav.backEnabled(); });
     commands_.registerCommand(
         cmd::Forward, [this] { activePage()->view().engine().goForward(1); },
-        [this] { return activePage() && activePage()->view().nav.forwardEnabled; });
+        [this] { return activePage() && activePage()->view().nav.forwardEnabled(); });
     commands_.registerCommand(
         cmd::Stop, [this] { activePage()->view().engine().stop(); }, hasPage);
     commands_.registerCommand(
@@ -236,11 +243,6 @@ std::string CMainFrame::homePage() const {
 
 // ---- what the view and the pages report
 
-void CMainFrame::setSecureIcon(bool secure) {
-    pageState.secureIcon = secure;
-    if (hooks.secureIconChanged) hooks.secureIconChanged(secure);
-}
-
 void CMainFrame::onAddressGo(const std::string& text) {
     address_->go(text);
 }
@@ -264,16 +266,16 @@ void CMainFrame::onPageStatusText(CChildFrame& window, const std::string& text) 
 
 void CMainFrame::onPageProgress(CChildFrame& window) {
     if (destroying_ || &window != activePage()) return;
-    view().setProgress(window.view().nav.loadProgress);
+    view().setProgress(window.view().nav.loadProgress());
 }
 
 void CMainFrame::onPageAddressChanged(CChildFrame& window) {
     if (destroying_ || &window != activePage()) return;
-    const std::string& url = window.view().nav.requestedAddress;
+    const std::string& url = window.view().nav.requestedAddress();
     view().setAddressText(url == "about:blank" ? std::string() : url);
 }
 
-void CMainFrame::onDocumentComplete(CChildFrame&) {
+void CMainFrame::onDocumentComplete() {
     if (destroying_ || !exitAfterFirstLoad_) return;
     exitAfterFirstLoad_ = false;
     // Let the page paint once before leaving.
@@ -309,10 +311,10 @@ void CMainFrame::startTimers() {
     updateStatusInfo();
     platform_.scheduler.setTimer({this, FrameTimer::Status}, FrameTimer::StatusPeriodMs, [this] {
         updateStatusInfo();
-        if (hooks.statusTick) hooks.statusTick();
+        if (pending.statusTick) pending.statusTick();
     });
     platform_.scheduler.setTimer({this, FrameTimer::Gesture}, FrameTimer::GesturePeriodMs, [this] {
-        if (hooks.gestureTick) hooks.gestureTick();
+        if (pending.gestureTick) pending.gestureTick();
     });
 }
 

@@ -6,8 +6,11 @@
 
 #include "app/settings/AppPaths.h"
 #include "platform/PlatformServices.h"
+#include "ui/CommandSink.h"
 #include "ui/CommandTable.h"
 #include "ui/MenuItem.h"
+#include "windows/FrameChrome.h"
+#include "windows/FrameTimers.h"
 #include "windows/OpenRequest.h"
 
 namespace velvane {
@@ -24,33 +27,15 @@ class OptionsController;
 class WindowCommands;
 struct AppSettings;
 struct PageEventHooks;
-
-// Private messages of the main frame, as its peers and timers name them.
-namespace FrameMessage {
-inline constexpr int OpenRequest = 0x1400;
-inline constexpr int RelayoutTabs = 0x1402;
-inline constexpr int RefreshTabTips = 0x1403;
-inline constexpr int DeferredActivate = 0x1405;
-inline constexpr int DelayedInit = 0x1406;
-inline constexpr int ActivateSelectedTab = 0x1407;
-inline constexpr int TrayNotify = 0x0403;
-}  // namespace FrameMessage
-
-// Timers of the main frame.
-namespace FrameTimer {
-inline constexpr int Status = 1530;  // every 750 ms
-inline constexpr int StatusPeriodMs = 750;
-inline constexpr int Gesture = 99;  // every 250 ms
-inline constexpr int GesturePeriodMs = 250;
-inline constexpr int OpenQueue = 1000;
-}  // namespace FrameTimer
+struct PageServices;
 
 // The main frame: owns the page windows in tab order and everything long-lived, and receives every
-// command by its id.
-class CMainFrame {
+// command by its id. It assembles the parts, handing each the few references it uses; only the
+// application object and the toolkit's main window reach through it.
+class CMainFrame : public CommandSink {
   public:
     CMainFrame(PlatformServices& platform, AppPaths& paths, AppSettings& settings);
-    ~CMainFrame();
+    ~CMainFrame() override;
     CMainFrame(const CMainFrame&) = delete;
     CMainFrame& operator=(const CMainFrame&) = delete;
 
@@ -73,9 +58,9 @@ class CMainFrame {
 
     // ---- commands and menus
     CommandTable& commands() { return commands_; }
-    bool onCommand(int id);
+    bool onCommand(int id) override;
     // Posts a command to run on a later pass of the main loop.
-    void postCommand(int id);
+    void postCommand(int id) override;
     const std::vector<MenuItem>& mainMenu() const { return mainMenu_; }
     const std::vector<MenuItem>& trayMenu() const { return trayMenu_; }
     const std::vector<MenuItem>& tabMenu() const { return tabMenu_; }
@@ -87,6 +72,8 @@ class CMainFrame {
     const CWindowManager& windows() const { return *windows_; }
     // Where the page views' navigation events reach the features built elsewhere.
     PageEventHooks& pageHooks() { return *pageHooks_; }
+    // What the page views share with the window's chrome (secure icon, focus, last press).
+    FrameChrome& chrome() { return chrome_; }
     // Address resolution: the address bar, aliases, quick keys and the hand-offs.
     CAddressController& address() { return *address_; }
     // The open-page operation (see CWindowManager::open).
@@ -112,7 +99,6 @@ class CMainFrame {
     void onPageAddressChanged(CChildFrame& window);
     void onFilesDropped(const std::vector<std::string>& files);
 
-    void onDocumentComplete(CChildFrame& window);
     // The window was minimised by the user, or its close box was pressed.
     void onMinimized();
     void onRestored();
@@ -148,30 +134,18 @@ class CMainFrame {
     // Home page address used by the Home Page command.
     std::string homePage() const;
 
-    // Hooks that later features fill: each is called at its place in the flows.
-    struct Hooks {
-        std::function<void()> statusTick;   // timer 1530
-        std::function<void()> gestureTick;  // timer 99
-        // The status bar's security icon follows the active page.
-        std::function<void(bool secure)> secureIconChanged;
-        // Whether the main window is the active window, and whether the keyboard focus is in
-        // the address or search edit. Unanswered, a finished load leaves the focus alone.
-        std::function<bool()> frameActive;
-        std::function<bool()> editHasFocus;
-    } hooks;
-
-    // What the page views leave for the rest of the frame.
-    struct PageEventState {
-        std::string lastNavigationAddress;  // the most recent navigation of any page
-        bool secureIcon = false;            // the active page came over trusted TLS
-        int lastPageX = 0;                  // where a button last went down in a page
-        int lastPageY = 0;
-        std::string rememberedHomePage;  // the start page the home page lock keeps
-    } pageState;
-    void setSecureIcon(bool secure);
+    // Hooks of features not built yet, each named with its feature; nothing fills them yet.
+    struct PendingHooks {
+        // Timer 1530: the status bar's traffic and memory figures and the current-visit file.
+        std::function<void()> statusTick;
+        // Timer 99: mouse gestures, the traffic monitor and the busy animation.
+        std::function<void()> gestureTick;
+    } pending;
 
   private:
     void registerCommands();
+    // The exit-after-first-load measurement.
+    void onDocumentComplete();
     // The New submenu's default item follows the NewWindow setting.
     void markNewWindowDefault();
 
@@ -183,9 +157,11 @@ class CMainFrame {
     std::vector<MenuItem> trayMenu_;
     std::vector<MenuItem> tabMenu_;
     std::unique_ptr<PageEventHooks> pageHooks_;
+    FrameChrome chrome_;
+    std::unique_ptr<CAddressController> address_;
+    std::unique_ptr<PageServices> pageServices_;
     std::unique_ptr<CWindowManager> windows_;
     std::unique_ptr<WindowCommands> windowCommands_;
-    std::unique_ptr<CAddressController> address_;
     bool exitAfterFirstLoad_ = false;
     // Set during destruction so that late engine events find no frame to report to.
     bool destroying_ = false;

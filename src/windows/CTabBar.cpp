@@ -115,7 +115,7 @@ void CTabBar::renumberFrom(int index) {
 void CTabBar::refreshTooltips() {
     bool any = false;
     for (Item& item : items_) {
-        if (item.window && item.window->view().nav.closing) continue;
+        if (item.window && item.window->view().nav.closing()) continue;
         std::string tooltip = tooltipText(item.window);
         if (tooltip == item.tooltip) continue;
         item.tooltip = std::move(tooltip);

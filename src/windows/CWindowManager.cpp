@@ -8,9 +8,12 @@
 #include "platform/PlatformServices.h"
 #include "text/TextFunctions.h"
 #include "ui/CommandIds.h"
+#include "ui/CommandSink.h"
 #include "windows/CChildFrame.h"
-#include "windows/CMainFrame.h"
 #include "windows/FolderLinks.h"
+#include "windows/FrameChrome.h"
+#include "windows/FrameTimers.h"
+#include "windows/PageServices.h"
 
 namespace velvane {
 namespace {
@@ -39,12 +42,12 @@ bool containsRefusedScheme(const std::string& url) {
 
 }  // namespace
 
-CWindowManager::CWindowManager(CMainFrame& frame)
-    : frame_(frame),
-      platform_(frame.platform()),
-      settings_(frame.settings()),
-      states_(*this, frame.platform()),
-      queue_(frame.platform().scheduler, TimerKey{&frame, FrameTimer::OpenQueue}, frame.settings(),
+CWindowManager::CWindowManager(PageServices& services)
+    : services_(services),
+      platform_(services.platform),
+      settings_(services.settings),
+      states_(*this, services.platform),
+      queue_(services.platform.scheduler, TimerKey{this, FrameTimer::OpenQueue}, services.settings,
              OpenQueue::Actions{
                  [this](const std::string& address) {
                      // A batch keeps its order at the end of the row.
@@ -84,7 +87,7 @@ void CWindowManager::requestLayout() {
     layoutPosted_ = true;
     post([this] {
         layoutPosted_ = false;
-        frame_.view().refreshTabs();
+        platform_.frame.refreshTabs();
     });
 }
 
@@ -109,17 +112,16 @@ CChildFrame* CWindowManager::open(const OpenRequest& request) {
         if (!window) return nullptr;
         if (activate) {
             activateWindow(window);
-            if (!address.empty()) frame_.view().setAddressText(address);
+            if (!address.empty()) platform_.frame.setAddressText(address);
         }
     }
 
     CFixedHtmlView& view = window->view();
-    view.nav.activateOnNavigation = true;
-    view.nav.loadProgress = Progress::Idle;
+    view.nav.setActivateOnNavigation(true);
+    view.nav.setLoadProgress(Progress::Idle);
     if (sourceView) {
-        view.nav.downloadControl = sourceView->nav.downloadControl;
-        view.nav.savedDownloadControl = sourceView->nav.savedDownloadControl;
-        view.engine().setDownloadControl(sourceView->nav.downloadControl);
+        view.nav.inheritDownloadControl(sourceView->nav);
+        view.engine().setDownloadControl(sourceView->nav.downloadControl());
         view.webProxy = sourceView->webProxy;
         view.autoScrollSpeed = sourceView->autoScrollSpeed;
         view.autoScrollAfterLoad = sourceView->autoScrollAfterLoad;
@@ -129,8 +131,8 @@ CChildFrame* CWindowManager::open(const OpenRequest& request) {
         view.autoScrollAfterLoad = settings_.autoScrollAfterDL != 0;
         view.autoScroll = false;
     }
-    if (hooks.prepareView) hooks.prepareView(view, sourceView);
-    if (navigates && request.target == OpenTarget::Address) view.nav.requestedAddress = address;
+    if (pending.prepareView) pending.prepareView(view, sourceView);
+    if (navigates && request.target == OpenTarget::Address) view.nav.adoptAddress(address);
 
     if (reused && (tabs_.count() == 0 || activate)) activateWindow(window);
 
@@ -142,8 +144,8 @@ CChildFrame* CWindowManager::open(const OpenRequest& request) {
         } else {
             view.navigate(kBlank);
         }
-        if (hooks.resetWebProxy) {
-            hooks.resetWebProxy(view);
+        if (pending.resetWebProxy) {
+            pending.resetWebProxy(view);
         } else {
             view.webProxy = settings_.defaultWebProxy;
         }
@@ -162,10 +164,10 @@ CChildFrame* CWindowManager::reusableWindow(CFixedHtmlView* sourceView) {
             CFixedHtmlView& view = each->view();
             const bool fresh =
                 platform_.clock.monotonicMicros() - each->creationMicros < kFreshBlankMicros;
-            if (view.nav.closing) break;
-            if (view.nav.requestedAddress == kBlank ||
-                (view.nav.requestedAddress.empty() && fresh)) {
-                view.nav.loadProgress = 0;
+            if (view.nav.closing()) break;
+            if (view.nav.requestedAddress() == kBlank ||
+                (view.nav.requestedAddress().empty() && fresh)) {
+                view.nav.setLoadProgress(0);
                 return each.get();
             }
             break;
@@ -176,11 +178,11 @@ CChildFrame* CWindowManager::reusableWindow(CFixedHtmlView* sourceView) {
         if (!window) continue;
         CFixedHtmlView& view = window->view();
         // A window on its way out or under a password is not handed another page.
-        if (view.nav.closing || window->isProtected || view.nav.loadProgress >= 0) continue;
+        if (view.nav.closing() || window->isProtected || view.nav.loadProgress() >= 0) continue;
         const std::string& shown =
-            view.nav.requestedAddress.empty() ? window->windowText : view.nav.requestedAddress;
+            view.nav.requestedAddress().empty() ? window->windowText : view.nav.requestedAddress();
         if (shown != kBlank) continue;
-        view.nav.loadProgress = Progress::Idle;
+        view.nav.setLoadProgress(Progress::Idle);
         view.reusedBlank = true;
         return window;
     }
@@ -192,8 +194,8 @@ CChildFrame* CWindowManager::create(const OpenRequest& request) {
     const bool activate = request.activate;
     auto engine = platform_.engines.create(sourceView ? &sourceView->engine() : nullptr);
     if (!engine) return nullptr;
-    auto window =
-        std::make_unique<CChildFrame>(frame_, std::move(engine), platform_.clock.monotonicMicros());
+    auto window = std::make_unique<CChildFrame>(services_, *this, std::move(engine),
+                                                platform_.clock.monotonicMicros());
     window->serial = nextSerial_++;
     window->activateOnOpen = activate;
     window->placement = request.placement;
@@ -206,7 +208,7 @@ CChildFrame* CWindowManager::create(const OpenRequest& request) {
         active_ ? active_->state == PageState::Maximized : settings_.pageMax == Maximized;
     settings_.pageMax = maximized ? Maximized : NotMaximized;
     window->state = maximized ? PageState::Maximized : PageState::Restored;
-    window->view().nav.activePage = tabs_.count() == 0 || settings_.activeNew || activate;
+    window->view().nav.setActive(tabs_.count() == 0 || settings_.activeNew || activate);
     windows_.push_back(std::move(window));
     return windows_.back().get();
 }
@@ -216,7 +218,7 @@ void CWindowManager::openBatch(std::vector<std::string> addresses) {
 }
 
 void CWindowManager::openFolder(const std::string& folder) {
-    openBatch(FolderLinks::list(folder, hooks.fileFilter));
+    openBatch(FolderLinks::list(folder, pending.fileFilter));
 }
 
 // ---- tabs
@@ -256,23 +258,22 @@ int CWindowManager::addTab(CChildFrame& window, int callerIndex) {
     }
     index = tabs_.insert(std::max(index, 0), &window);
     visitListChanged = true;
-    if (window.view().nav.activePage) tabs_.select(index);
+    if (window.view().nav.activePage()) tabs_.select(index);
     // Tabs after an insertion in the middle move up by one: their numbers follow.
     if (index < tabs_.count() - 1) tabs_.renumberFrom(index);
     requestLayout();
-    if (tabs_.count() <= 2 && hooks.tabCountChanged) hooks.tabCountChanged();
 
     if (!window.shown) showInArea(window);
     if (&window == active_) {
         tabs_.select(index);
-    } else if (window.view().nav.activePage) {
+    } else if (window.view().nav.activePage()) {
         activateWindow(&window);
     }
     return index;
 }
 
 void CWindowManager::showInArea(CChildFrame& window) {
-    IFrameView& view = frame_.view();
+    IFrameView& view = platform_.frame;
     IPageEngine& engine = window.view().engine();
     view.addPage(engine);
     view.setPageState(engine, window.state);
@@ -325,14 +326,14 @@ void CWindowManager::activateTab(int index, bool fromTabClick) {
 }
 
 void CWindowManager::activateWindow(CChildFrame* window) {
-    if (!window || destroying_ || window->view().nav.closing) return;
+    if (!window || destroying_ || window->view().nav.closing()) return;
     CFixedHtmlView& view = window->view();
-    if (view.nav.loadProgress == Progress::Complete) view.nav.loadProgress = Progress::Idle;
+    if (view.nav.loadProgress() == Progress::Complete) view.nav.setLoadProgress(Progress::Idle);
     if (window == active_) {
         selectTabOf(*window);
         return;
     }
-    if (window->isProtected && !view.nav.activePage && window != lastAskedProtected_) {
+    if (window->isProtected && !view.nav.activePage() && window != lastAskedProtected_) {
         const std::uint64_t serial = window->serial;
         const bool accepted = passwordAccepted(*window);
         if (!alive(window, serial)) return;
@@ -347,22 +348,21 @@ void CWindowManager::activateWindow(CChildFrame* window) {
     active_ = window;
     // A refused window is asked again the next time it is chosen.
     lastAskedProtected_ = nullptr;
-    if (previous) previous->view().nav.activePage = false;
-    view.nav.activePage = true;
-    IFrameView& frameView = frame_.view();
+    if (previous) previous->view().nav.setActive(false);
+    view.nav.setActive(true);
+    IFrameView& frameView = platform_.frame;
     frameView.showPage(view.engine());
-    if (view.nav.requestedAddress != kBlank)
+    if (view.nav.requestedAddress() != kBlank)
         postFor(window, [this](CChildFrame& w) {
-            if (&w == active_) frame_.view().focusPage(w.view().engine());
+            if (&w == active_) platform_.frame.focusPage(w.view().engine());
         });
     if (!settings_.forbidMainTitle) window->windowText = window->title;
     updateFrame();
-    frame_.setSecureIcon(view.nav.secure);
-    if (hooks.activated) hooks.activated(*window);
+    services_.chrome.setSecureIcon(view.nav.secure());
     selectTabOf(*window);
     refreshTabIcon(*window);
     frameView.setStatusText({});
-    frameView.setProgress(view.nav.loadProgress);
+    frameView.setProgress(view.nav.loadProgress());
 }
 
 void CWindowManager::selectTabOf(CChildFrame& window) {
@@ -375,7 +375,7 @@ void CWindowManager::selectTabOf(CChildFrame& window) {
 }
 
 bool CWindowManager::passwordAccepted(CChildFrame& window) {
-    IFrameView& frameView = frame_.view();
+    IFrameView& frameView = platform_.frame;
     IPageEngine& engine = window.view().engine();
     frameView.setPageContentVisible(engine, false);
     const std::uint64_t serial = window.serial;
@@ -399,7 +399,7 @@ void CWindowManager::refuseProtected(CChildFrame& window) {
         allProtected = tabs_.window(i) && tabs_.window(i)->isProtected;
     if (allProtected) {
         open({.mode = OpenMode::AlwaysNew, .target = OpenTarget::Blank, .activate = true});
-        frame_.view().focusAddressBar();
+        platform_.frame.focusAddressBar();
         return;
     }
     // The next tab that does not ask a password of its own.
@@ -407,7 +407,7 @@ void CWindowManager::refuseProtected(CChildFrame& window) {
     const int from = std::max(tabs_.find(&window), -1);
     for (int step = 1; step <= count; ++step) {
         CChildFrame* next = tabs_.window((from + step) % count);
-        if (next && next != &window && !next->isProtected && !next->view().nav.closing) {
+        if (next && next != &window && !next->isProtected && !next->view().nav.closing()) {
             activateWindow(next);
             return;
         }
@@ -432,7 +432,7 @@ void CWindowManager::setTabIcon(CChildFrame& window, int icon) {
 void CWindowManager::refreshTabIcon(CChildFrame& window) {
     if (tabs_.find(&window) < 0) return;
     const int icon = window.view().tabIcon;
-    if (window.view().nav.loadProgress >= 0 && icon != TabIcon::Unread && icon != TabIcon::Saved)
+    if (window.view().nav.loadProgress() >= 0 && icon != TabIcon::Unread && icon != TabIcon::Saved)
         return;
     if (window.locked) {
         setTabIcon(window, TabIcon::Locked);
@@ -444,7 +444,7 @@ void CWindowManager::refreshTabIcon(CChildFrame& window) {
 }
 
 void CWindowManager::updateFrame() {
-    IFrameView& view = frame_.view();
+    IFrameView& view = platform_.frame;
     const std::string app = str(ids::AppTitle);
     if (!active_) {
         view.setTitle(app);
@@ -454,9 +454,9 @@ void CWindowManager::updateFrame() {
     }
     const std::string title = settings_.forbidMainTitle ? std::string() : active_->displayTitle();
     view.setTitle(title.empty() ? app : title + " - " + app);
-    const std::string& url = active_->view().nav.requestedAddress;
+    const std::string& url = active_->view().nav.requestedAddress();
     view.setAddressText(url == kBlank ? std::string() : url);
-    view.setProgress(active_->view().nav.loadProgress);
+    view.setProgress(active_->view().nav.loadProgress());
 }
 
 void CWindowManager::onTitleChanged(CChildFrame& window) {
@@ -466,7 +466,7 @@ void CWindowManager::onTitleChanged(CChildFrame& window) {
     if (index >= 0) tabs_.updateText(index);
     if (window.shown) {
         const std::string caption = window.displayTitle();
-        frame_.view().setPageCaption(window.view().engine(), caption.empty() ? kBlank : caption);
+        platform_.frame.setPageCaption(window.view().engine(), caption.empty() ? kBlank : caption);
     }
     if (&window == active_) updateFrame();
 }
@@ -474,13 +474,13 @@ void CWindowManager::onTitleChanged(CChildFrame& window) {
 // ---- closing
 
 void CWindowManager::closeWindow(CChildFrame* window) {
-    if (!window || window->view().nav.closing) return;
+    if (!window || window->view().nav.closing()) return;
     postClose(window);
 }
 
 void CWindowManager::postClose(CChildFrame* window) {
     if (!window) return;
-    window->view().nav.closing = true;
+    window->view().nav.markClosing();
     // Never destroyed from inside an engine callback: the close runs on a later pass.
     postFor(window, [this](CChildFrame& w) { onCloseRequest(&w); });
 }
@@ -490,7 +490,7 @@ int CWindowManager::closeWhere(
     int posted = 0;
     for (int i = tabs_.count() - 1; i >= 0; --i) {
         CChildFrame* window = tabs_.window(i);
-        if (!window || window->locked || window->view().nav.closing) continue;
+        if (!window || window->locked || window->view().nav.closing()) continue;
         if (!pick(i, *window)) continue;
         closeWindow(window);
         ++posted;
@@ -508,14 +508,14 @@ void CWindowManager::onCloseRequest(CChildFrame* window) {
         if (!alive(window, serial)) return;
         if (answer != MessageBox::IdYes) {
             // Not closed after all: a later close may ask again.
-            view.nav.closing = false;
+            view.nav.cancelClosing();
             return;
         }
     }
     int index = tabs_.find(window);
     if (settings_.keepOnePage && index >= 0 && tabs_.count() == 1 &&
-        view.nav.requestedAddress == kBlank) {
-        view.nav.closing = false;
+        view.nav.requestedAddress() == kBlank) {
+        view.nav.cancelClosing();
         return;
     }
 
@@ -535,24 +535,21 @@ void CWindowManager::onCloseRequest(CChildFrame* window) {
                 --other;
             }
         }
-        if (!view.nav.requestedAddress.empty() && view.nav.requestedAddress != kBlank &&
-            hooks.undoClose)
-            hooks.undoClose(view.nav.requestedAddress, window->title);
+        if (!view.nav.requestedAddress().empty() && view.nav.requestedAddress() != kBlank &&
+            pending.undoClose)
+            pending.undoClose(view.nav.requestedAddress(), window->title);
         requestLayout();
         tabs_.refreshTooltips();
         visitListChanged = true;
     }
     if (window->isProtected) --protectedCount_;
-    if (index >= 0 && tabs_.count() == 0) {
-        frame_.view().setAddressText({});
-        if (hooks.tabCountChanged) hooks.tabCountChanged();
-    }
+    if (index >= 0 && tabs_.count() == 0) platform_.frame.setAddressText({});
     if (index >= 0 && wasActive) activateAfterClose(index, opener, wasActive);
     if (!alive(window, serial)) return;
     destroy(window);
     if (tabs_.count() == 0 && !destroying_) {
         updateFrame();
-        if (settings_.keepOnePage) frame_.onCommand(cmd::BlankPage);
+        if (settings_.keepOnePage) services_.commands.onCommand(cmd::BlankPage);
     }
 }
 
@@ -582,7 +579,7 @@ void CWindowManager::activateAfterClose(int closedIndex, int openerIndex, bool w
         for (int candidate : {chosen - distance, chosen + distance}) {
             if (candidate < 0 || candidate >= count) continue;
             CChildFrame* window = tabs_.window(candidate);
-            if (!window || window->view().nav.closing) continue;
+            if (!window || window->view().nav.closing()) continue;
             pendingActivation_ = candidate;
             activateWindow(window);
             pendingActivation_ = -2;
@@ -592,11 +589,10 @@ void CWindowManager::activateAfterClose(int closedIndex, int openerIndex, bool w
 }
 
 void CWindowManager::destroy(CChildFrame* window) {
-    if (hooks.beforeClose) hooks.beforeClose(*window);
     const bool wasActive = window == active_;
     if (wasActive) active_ = nullptr;
     if (lastAskedProtected_ == window) lastAskedProtected_ = nullptr;
-    if (window->shown) frame_.view().removePage(window->view().engine());
+    if (window->shown) platform_.frame.removePage(window->view().engine());
     const auto it = std::find_if(windows_.begin(), windows_.end(),
                                  [window](const auto& each) { return each.get() == window; });
     if (it == windows_.end()) return;
@@ -618,7 +614,7 @@ void CWindowManager::closeAllNow() {
     lastAskedProtected_ = nullptr;
     protectedCount_ = 0;
     for (const auto& each : windows_)
-        if (each->shown) frame_.view().removePage(each->view().engine());
+        if (each->shown) platform_.frame.removePage(each->view().engine());
     windows_.clear();
 }
 
@@ -642,7 +638,7 @@ void CWindowManager::setWindowState(CChildFrame* window, PageState state) {
         window->state = state;
         settings_.pageMax = RestoredOrMinimized;
     }
-    if (window->shown) frame_.view().setPageState(window->view().engine(), state);
+    if (window->shown) platform_.frame.setPageState(window->view().engine(), state);
 }
 
 bool CWindowManager::restoreOrMinimizeActive(PageState state) {
@@ -657,7 +653,7 @@ bool CWindowManager::arrange(IFrameView::PageArrangement arrangement) {
     for (const auto& each : windows_)
         if (each->state == PageState::Maximized) each->state = PageState::Restored;
     settings_.pageMax = Arranged;
-    frame_.view().arrangePages(arrangement);
+    platform_.frame.arrangePages(arrangement);
     return true;
 }
 

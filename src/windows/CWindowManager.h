@@ -16,9 +16,9 @@ namespace velvane {
 
 class CChildFrame;
 class CFixedHtmlView;
-class CMainFrame;
 class IPageEngine;
 struct AppSettings;
+struct PageServices;
 struct PlatformServices;
 
 // The main frame's window manager: it creates the page windows, places their tabs, decides
@@ -30,37 +30,36 @@ class CWindowManager {
     // The maximise state of the page area (kept as PageMax).
     enum MaximizeState { NotMaximized = 0, Maximized = 1, Arranged = 2, RestoredOrMinimized = 3 };
 
-    // Parts built elsewhere, reached through hooks; an empty hook is skipped.
+    // Parts built elsewhere, reached through hooks the main frame fills.
     struct Hooks {
         // True when the address was handed to a program outside (no window is made for it).
         std::function<bool(const std::string& url)> externalHandOff;
         // The bare-domain rule: may put "www." in front of a bare host name.
         std::function<std::string(const std::string& url)> bareDomain;
-        // A closed page for the undo-close list.
-        std::function<void(const std::string& url, const std::string& title)> undoClose;
-        // Settings a new view takes from the view that opened it (proxy, download control,
-        // auto scroll); source is nullptr when no page opened it.
-        std::function<void(CFixedHtmlView& view, CFixedHtmlView* source)> prepareView;
-        // The view's web proxy back to the default after its navigation was started.
-        std::function<void(CFixedHtmlView& view)> resetWebProxy;
-        // A view became the active one (secure-connection icon and the like).
-        std::function<void(CChildFrame& window)> activated;
-        // The system bar's buttons follow the number of tabs.
-        std::function<void()> tabCountChanged;
-        // The file filter of folders opened as a batch: the address of a file, or nothing.
-        std::function<std::optional<std::string>(const std::string& path)> fileFilter;
-        // Runs just before a page window is destroyed.
-        std::function<void(CChildFrame& window)> beforeClose;
         // The home page address.
         std::function<std::string()> homePage;
     };
+    // Hooks of features not built yet, each named with its feature; nothing fills them yet and
+    // an empty one is skipped.
+    struct PendingHooks {
+        // Undo close: a closed page for the undo-close list.
+        std::function<void(const std::string& url, const std::string& title)> undoClose;
+        // Proxy switching and auto scroll: settings a new view takes from the view that opened
+        // it; source is nullptr when no page opened it.
+        std::function<void(CFixedHtmlView& view, CFixedHtmlView* source)> prepareView;
+        // Web proxies: the view's web proxy back to the default after its navigation started.
+        std::function<void(CFixedHtmlView& view)> resetWebProxy;
+        // Favorites folders opened as a batch: the address of a file, or nothing.
+        std::function<std::optional<std::string>(const std::string& path)> fileFilter;
+    };
 
-    explicit CWindowManager(CMainFrame& frame);
+    explicit CWindowManager(PageServices& services);
     ~CWindowManager();
     CWindowManager(const CWindowManager&) = delete;
     CWindowManager& operator=(const CWindowManager&) = delete;
 
     Hooks hooks;
+    PendingHooks pending;
 
     CTabBar& tabs() { return tabs_; }
     const CTabBar& tabs() const { return tabs_; }
@@ -167,7 +166,7 @@ class CWindowManager {
     void updateFrame();
     bool refuseWhileProtected();
 
-    CMainFrame& frame_;
+    PageServices& services_;
     PlatformServices& platform_;
     AppSettings& settings_;
     CTabBar tabs_;

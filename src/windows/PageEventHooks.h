@@ -2,6 +2,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/PageEngine.h"
 
@@ -32,29 +33,40 @@ struct PageEventHooks {
     std::function<void(CFixedHtmlView& view, ScriptDialogInfo& info)> scriptDialog;
 
     // ---- other features
-    // The mouse actions over a page (gestures, drags, open-link clicks): the command of the
-    // action that took the input, 0 when none did.
-    std::function<int(CFixedHtmlView& view, const PageInput& input)> mouseAction;
-    // The web proxy rewrite of an address the program navigates to: the address to load instead,
-    // or nothing when the view uses no web proxy (or the rule leaves it alone).
-    std::function<std::optional<std::string>(CFixedHtmlView& view, const std::string& address)>
-        webProxyRewrite;
-    // True when the download manager takes the address as a monitored download.
-    std::function<bool(CFixedHtmlView& view, const std::string& address)> downloadManagerClaims;
     // A page finished downloading (ProgressChange(0, 0)) and does not show about:blank: the
     // flying and content scripts run here.
     std::function<void(CFixedHtmlView& view)> downloadFinished;
-    // Load-completion work of the page tools and external tools (DocumentComplete steps 5 and 6).
-    std::function<void(CFixedHtmlView& view)> autoSetBackground;
-    std::function<void(CFixedHtmlView& view)> autoRunExternal;
-    // The page's auto-scroll timer is due to start (true) or stop (false).
-    std::function<void(CFixedHtmlView& view, bool run)> autoScroll;
-    // Find and highlight texts of a page are reset for a new navigation.
-    std::function<void(CFixedHtmlView& view)> resetFindText;
+    // The program's items of the page's context menu, and one of them chosen.
+    std::function<std::vector<PageMenuItem>(CFixedHtmlView& view, const PageMenuContext& context)>
+        contextMenu;
+    std::function<void(CFixedHtmlView& view, int command, const PageMenuContext& context)>
+        contextMenuCommand;
     // A message from the page's web-process extension (window.external calls, filter events,
     // script errors).
     std::function<void(CFixedHtmlView& view, const std::string& name, const std::string& payload)>
         extensionMessage;
+
+    // Hooks of features not built yet, each named with its feature; nothing in the program
+    // fills them yet.
+    struct Pending {
+        // Mouse gestures and drags (and the open-link clicks): the command of the action that
+        // took the input, 0 when none did.
+        std::function<int(CFixedHtmlView& view, const PageInput& input)> mouseAction;
+        // Web proxies: the address to load instead of one the program navigates to, or nothing
+        // when the view uses no web proxy (or the rule leaves it alone).
+        std::function<std::optional<std::string>(CFixedHtmlView& view, const std::string& address)>
+            webProxyRewrite;
+        // Download manager hand-off: true when it takes the address as a monitored download.
+        std::function<bool(CFixedHtmlView& view, const std::string& address)> downloadManagerClaims;
+        // Page tools: the background colour set when a page has loaded.
+        std::function<void(CFixedHtmlView& view)> autoSetBackground;
+        // External tools: the tools that run when a page has loaded.
+        std::function<void(CFixedHtmlView& view)> autoRunExternal;
+        // Page tools: the page's auto-scroll timer is due to start (true) or stop (false).
+        std::function<void(CFixedHtmlView& view, bool run)> autoScroll;
+        // Find in page: the find and highlight texts are reset for a new navigation.
+        std::function<void(CFixedHtmlView& view)> resetFindText;
+    } pending;
 };
 
 }  // namespace velvane

@@ -5,30 +5,29 @@
 #include "app/language/Language.h"
 #include "app/language/StringIds.h"
 #include "app/settings/AppSettings.h"
-#include "navigation/CAddressController.h"
-#include "platform/PlatformServices.h"
+#include "platform/Dialogs.h"
 #include "ui/CommandIds.h"
+#include "ui/CommandSink.h"
 #include "windows/CChildFrame.h"
-#include "windows/CMainFrame.h"
 #include "windows/CTabBar.h"
 #include "windows/CWindowManager.h"
 
 namespace velvane {
 
-TabBarController::TabBarController(CMainFrame& frame)
-    : frame_(frame), mouse_(frame.windows().tabs(), [this](int index) { return guarded(index); }) {
-    aliasLookup = [&frame](const std::string& text) {
-        return frame.address().aliases().find(text);
-    };
+TabBarController::TabBarController(CWindowManager& windows, CommandSink& commands,
+                                   IDialogs& dialogs, const AppSettings& settings,
+                                   TabDrop::AliasLookup aliasLookup)
+    : windows_(windows),
+      commands_(commands),
+      dialogs_(dialogs),
+      settings_(settings),
+      aliasLookup_(std::move(aliasLookup)),
+      mouse_(windows.tabs(), [this](int index) { return guarded(index); }) {
     applySettings();
 }
 
-CWindowManager& TabBarController::windows() {
-    return frame_.windows();
-}
-
 CTabBar& TabBarController::bar() {
-    return frame_.windows().tabs();
+    return windows_.tabs();
 }
 
 bool TabBarController::guarded(int index) {
@@ -37,7 +36,7 @@ bool TabBarController::guarded(int index) {
 }
 
 void TabBarController::applySettings() {
-    const AppSettings& s = frame_.settings();
+    const AppSettings& s = settings_;
     CTabBar& tabs = bar();
 
     const CTabBar::TextOptions text{s.showIndex != 0, s.tabSize, s.showRead != 0};
@@ -109,14 +108,14 @@ void TabBarController::run(const TabMouseAction& action) {
             }
             break;
         case Kind::ProtectedMessage:
-            frame_.platform().dialogs.messageBox(str(ids::TabProtected), str(ids::AppTitle),
-                                                 MessageBox::Ok | MessageBox::IconWarning);
+            dialogs_.messageBox(str(ids::TabProtected), str(ids::AppTitle),
+                                MessageBox::Ok | MessageBox::IconWarning);
             break;
         case Kind::TabAction:
             runTabAction(action.value, action.index);
             break;
         case Kind::Command:
-            frame_.onCommand(action.value);
+            commands_.onCommand(action.value);
             break;
         case Kind::CloseIcon:
             bar().showCloseIcon(action.index);
@@ -162,7 +161,7 @@ void TabBarController::runTabAction(int value, int index) {
 
 void TabBarController::commandOnTab(int id, int index) {
     windows().setContext(index, 1);
-    frame_.onCommand(id);
+    commands_.onCommand(id);
     windows().setContext(index, 0);
 }
 
@@ -171,8 +170,8 @@ void TabBarController::contextMenuClosed() {
 }
 
 void TabBarController::drop(const std::string& text, int x, int y) {
-    const bool aliases = frame_.settings().useAlias != 0;
-    const auto address = TabDrop::address(text, aliases ? aliasLookup : TabDrop::AliasLookup());
+    const bool aliases = settings_.useAlias != 0;
+    const auto address = TabDrop::address(text, aliases ? aliasLookup_ : TabDrop::AliasLookup());
     if (!address) return;
     const int index = bar().hitTest(x, y);
     if (CChildFrame* window = bar().window(index)) {

@@ -7,15 +7,19 @@
 
 namespace velvane {
 
-class CMainFrame;
 class CTabBar;
 class CWindowManager;
+class CommandSink;
+class IDialogs;
+struct AppSettings;
 
 // Carries out what the mouse does on the tab bar and what is dropped on it: activation, closing,
 // moving, the tab menu and the tab actions go to the window manager and the frame's commands.
 class TabBarController {
   public:
-    explicit TabBarController(CMainFrame& frame);
+    // aliasLookup: the address of a URL alias, used while aliases are on.
+    TabBarController(CWindowManager& windows, CommandSink& commands, IDialogs& dialogs,
+                     const AppSettings& settings, TabDrop::AliasLookup aliasLookup);
 
     // Takes the tab settings into the bar (texts and layout) and into the mouse rules. Changed
     // texts are numbered again and a changed look is laid out again.
@@ -30,20 +34,22 @@ class TabBarController {
     // What the view shows: the tab menu for tab index at x, y, and the drag cursor.
     std::function<void(int index, int x, int y)> showContextMenu;
     std::function<void(bool drag)> showDragCursor;
-    // Address of a URL alias, from the address bar's alias table; used while aliases are on.
-    TabDrop::AliasLookup aliasLookup;
 
   private:
     void run(const TabMouseAction& action);
     void runTabAction(int value, int index);
     // Runs a command for the page of tab index, as the tab menu would.
     void commandOnTab(int id, int index);
-    CWindowManager& windows();
+    CWindowManager& windows() { return windows_; }
     CTabBar& bar();
     // Protected and not the active window: the mouse leaves it alone.
     bool guarded(int index);
 
-    CMainFrame& frame_;
+    CWindowManager& windows_;
+    CommandSink& commands_;
+    IDialogs& dialogs_;
+    const AppSettings& settings_;
+    TabDrop::AliasLookup aliasLookup_;
     TabMouse mouse_;
 };
 

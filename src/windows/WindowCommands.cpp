@@ -7,9 +7,11 @@
 #include "app/language/StringIds.h"
 #include "app/language/Utf8Text.h"
 #include "app/settings/AppSettings.h"
+#include "platform/Dialogs.h"
 #include "ui/CommandIds.h"
+#include "ui/CommandSink.h"
+#include "ui/CommandTable.h"
 #include "windows/CChildFrame.h"
-#include "windows/CMainFrame.h"
 #include "windows/CWindowManager.h"
 
 namespace velvane {
@@ -39,8 +41,9 @@ bool readHex4(const std::string& text, std::size_t at, unsigned& value) {
 
 }  // namespace
 
-WindowCommands::WindowCommands(CMainFrame& frame, CWindowManager& windows)
-    : frame_(frame), windows_(windows) {}
+WindowCommands::WindowCommands(CommandTable& table, CommandSink& sink, IDialogs& dialogs,
+                               AppSettings& settings, CWindowManager& windows)
+    : table_(table), sink_(sink), dialogs_(dialogs), settings_(settings), windows_(windows) {}
 
 std::string WindowCommands::jsonString(const std::string& json) {
     if (json.size() < 2 || json.front() != '"' || json.back() != '"') return {};
@@ -91,7 +94,7 @@ std::string WindowCommands::jsonString(const std::string& json) {
 }
 
 bool WindowCommands::activateNew() const {
-    return frame_.settings().activeFileNew != 0;
+    return settings_.activeFileNew != 0;
 }
 
 int WindowCommands::newSubmenuCommand(int position) {
@@ -119,7 +122,7 @@ void WindowCommands::registerAll() {
 }
 
 void WindowCommands::registerNewCommands() {
-    CommandTable& commands = frame_.commands();
+    CommandTable& commands = table_;
     auto hasPage = [this] { return windows_.activeWindow() != nullptr; };
     // Home Page and From Clipboard go through address resolution, which registers them.
     commands.registerCommand(cmd::BlankPage, [this] {
@@ -139,21 +142,20 @@ void WindowCommands::registerNewCommands() {
         hasPage);
     commands.registerCommand(cmd::CurrentPage, [this] {
         CChildFrame* window = windows_.activeWindow();
-        std::string url = window ? window->view().nav.requestedAddress : std::string();
+        std::string url = window ? window->view().nav.requestedAddress() : std::string();
         if (url.empty()) url = "about:blank";
         windows_.open({.url = url, .activate = activateNew()});
     });
     commands.registerCommand(cmd::NewWindow, [this] {
-        const int id = newSubmenuCommand(frame_.settings().newWindow);
-        if (id != 0) frame_.onCommand(id);
+        const int id = newSubmenuCommand(settings_.newWindow);
+        if (id != 0) sink_.onCommand(id);
     });
 }
 
 bool WindowCommands::confirmCloseAll(int confirmSwitch) {
     if (!confirmSwitch) return true;
-    return frame_.platform().dialogs.messageBox(str(ids::AskCloseAll), str(ids::AppTitle),
-                                                MessageBox::YesNo | MessageBox::IconQuestion) ==
-           MessageBox::IdYes;
+    return dialogs_.messageBox(str(ids::AskCloseAll), str(ids::AppTitle),
+                               MessageBox::YesNo | MessageBox::IconQuestion) == MessageBox::IdYes;
 }
 
 void WindowCommands::closeAlike(bool byTitle) {
@@ -161,19 +163,19 @@ void WindowCommands::closeAlike(bool byTitle) {
     if (!reference) return;
     TranslatableDialog input = standard_dialogs::inputDialog();
     if (currentLanguage().enabled()) DialogTranslator(currentLanguage()).translate(input);
-    const auto text = frame_.platform().dialogs.input(
-        input.caption, str(byTitle ? ids::InputTitlePrompt : ids::InputUrlPrompt),
-        byTitle ? reference->title : reference->view().nav.requestedAddress);
+    const auto text =
+        dialogs_.input(input.caption, str(byTitle ? ids::InputTitlePrompt : ids::InputUrlPrompt),
+                       byTitle ? reference->title : reference->view().nav.requestedAddress());
     // An empty text is in every address and title: it would close everything unasked.
     if (!text || text->empty()) return;
     windows_.closeWhere([&](int, const CChildFrame& window) {
-        const std::string& subject = byTitle ? window.title : window.view().nav.requestedAddress;
+        const std::string& subject = byTitle ? window.title : window.view().nav.requestedAddress();
         return subject.find(*text) != std::string::npos;
     });
 }
 
 void WindowCommands::registerCloseCommands() {
-    CommandTable& commands = frame_.commands();
+    CommandTable& commands = table_;
     auto hasPage = [this] { return windows_.activeWindow() != nullptr; };
     auto hasContext = [this] { return windows_.tabWindow(windows_.contextTab()) != nullptr; };
     auto hasReference = [this] { return windows_.referenceWindow() != nullptr; };
@@ -186,12 +188,12 @@ void WindowCommands::registerCloseCommands() {
     commands.registerCommand(
         cmd::CloseAll,
         [this] {
-            if (!confirmCloseAll(frame_.settings().confirmCloseAll)) return;
+            if (!confirmCloseAll(settings_.confirmCloseAll)) return;
             windows_.closeWhere([](int, const CChildFrame&) { return true; });
         },
         hasTabs);
     auto closeAllBut = [this](CChildFrame* kept) {
-        if (!kept || !confirmCloseAll(frame_.settings().confirmCloseAllKeepCur)) return;
+        if (!kept || !confirmCloseAll(settings_.confirmCloseAllKeepCur)) return;
         windows_.closeWhere([kept](int, const CChildFrame& window) { return &window != kept; });
     };
     commands.registerCommand(
@@ -230,8 +232,8 @@ void WindowCommands::registerCloseCommands() {
 }
 
 void WindowCommands::registerSwitchCommands() {
-    CommandTable& commands = frame_.commands();
-    AppSettings& settings = frame_.settings();
+    CommandTable& commands = table_;
+    AppSettings& settings = settings_;
     commands.registerCommand(
         cmd::ActivateNewWindow, [&settings] { settings.activeNew = settings.activeNew ? 0 : 1; },
         {}, [&settings] { return settings.activeNew != 0; });
@@ -278,13 +280,13 @@ void WindowCommands::registerSwitchCommands() {
     commands.registerCommand(
         cmd::SendToNewWindow,
         [this, contextWindow] {
-            windows_.open({.url = contextWindow()->view().nav.requestedAddress});
+            windows_.open({.url = contextWindow()->view().nav.requestedAddress()});
         },
         hasContext);
 }
 
 void WindowCommands::registerStateCommands() {
-    CommandTable& commands = frame_.commands();
+    CommandTable& commands = table_;
     WindowStates& states = windows_.states();
     auto reference = [this] { return windows_.referenceWindow(); };
     auto context = [this] { return windows_.tabWindow(windows_.contextTab()); };
@@ -319,7 +321,7 @@ void WindowCommands::registerStateCommands() {
     pair(
         cmd::ForbidAutoNavigate, cmd::ForbidAutoNavigateContext, reference, context,
         [&states](CChildFrame* w) { states.toggleForbidAutoNavigate(w); },
-        [](const CChildFrame& w) { return w.view().nav.forbidNavigation; });
+        [](const CChildFrame& w) { return w.view().nav.forbidNavigation(); });
     commands.registerCommand(
         cmd::MarkAlikeUrlTabs, [&states, reference] { states.markAlike(reference()); },
         [reference] { return reference() != nullptr; });
@@ -329,7 +331,7 @@ void WindowCommands::registerStateCommands() {
 }
 
 void WindowCommands::registerArrangeCommands() {
-    CommandTable& commands = frame_.commands();
+    CommandTable& commands = table_;
     auto hasPage = [this] { return windows_.activeWindow() != nullptr; };
     commands.registerCommand(
         cmd::RestoreWindow, [this] { windows_.restoreOrMinimizeActive(PageState::Restored); },

@@ -4,15 +4,20 @@
 
 namespace velvane {
 
-class CMainFrame;
 class CWindowManager;
+class CommandSink;
+class CommandTable;
+class IDialogs;
+struct AppSettings;
 
 // The window manager's commands in the main frame's command table: the New commands, the
 // single and bulk closes, switching between windows, arranging them and the tab states. A
 // command from the tab menu acts on the context tab; the main menu's act on the active window.
 class WindowCommands {
   public:
-    WindowCommands(CMainFrame& frame, CWindowManager& windows);
+    // Registers in table; commands run other commands through sink.
+    WindowCommands(CommandTable& table, CommandSink& sink, IDialogs& dialogs, AppSettings& settings,
+                   CWindowManager& windows);
 
     void registerAll();
 
@@ -35,7 +40,10 @@ class WindowCommands {
     // Closes every tab whose text (its address or title) contains what the user enters.
     void closeAlike(bool byTitle);
 
-    CMainFrame& frame_;
+    CommandTable& table_;
+    CommandSink& sink_;
+    IDialogs& dialogs_;
+    AppSettings& settings_;
     CWindowManager& windows_;
 };
 

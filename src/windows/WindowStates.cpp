@@ -11,7 +11,7 @@ namespace velvane {
 namespace {
 
 bool idle(const CChildFrame& window) {
-    return window.view().nav.loadProgress < 0;
+    return window.view().nav.loadProgress() < 0;
 }
 
 bool isStateIcon(int icon) {
@@ -108,12 +108,12 @@ void WindowStates::markAlike(CChildFrame* reference) {
     TranslatableDialog input = standard_dialogs::inputDialog();
     if (currentLanguage().enabled()) DialogTranslator(currentLanguage()).translate(input);
     const auto text = platform_.dialogs.input(input.caption, str(ids::InputUrlPrompt),
-                                              reference->view().nav.requestedAddress);
+                                              reference->view().nav.requestedAddress());
     // An empty text would match every page.
     if (!text || text->empty()) return;
     for (int i = 0; i < windows_.windowCount(); ++i) {
         CChildFrame* window = windows_.tabWindow(i);
-        if (window && window->view().nav.requestedAddress.find(*text) != std::string::npos)
+        if (window && window->view().nav.requestedAddress().find(*text) != std::string::npos)
             flipMark(*window);
     }
 }
@@ -139,7 +139,7 @@ void WindowStates::askFixedTitle(CChildFrame* window) {
 }
 
 void WindowStates::toggleForbidAutoNavigate(CChildFrame* window) {
-    if (window) window->view().nav.forbidNavigation = !window->view().nav.forbidNavigation;
+    if (window) window->view().nav.toggleForbidNavigation();
 }
 
 }  // namespace velvane

@@ -103,7 +103,7 @@ TEST_F(AddressBarGuiTest, CtrlEnterCompletesABareWord) {
     type("hello");
     ASSERT_TRUE(xdotool({"key", "ctrl+Return"}));
     ASSERT_TRUE(waitUntil([&] { return activeTitle() == "Hello"; })) << activeTitle();
-    EXPECT_EQ(frame_->activePage()->view().nav.requestedAddress, server_.url("/hello.html"));
+    EXPECT_EQ(frame_->activePage()->view().nav.requestedAddress(), server_.url("/hello.html"));
     EXPECT_EQ(frame_->pageCount(), 1);
     EXPECT_EQ(server_.requestsFor("/hello.html").size(), 1u);
     const auto& typed = frame_->address().typedAddresses().entries();

@@ -331,7 +331,7 @@ TEST_F(ProgramFilterGuiTest, TheFirstPageOfAFreshProgramIsFiltered) {
     ASSERT_TRUE(waitUntil([&] { return !server_.requestsFor("/img/ok.svg").empty(); }));
     ASSERT_TRUE(waitUntil([&] {
         return frame.activePage() &&
-               frame.activePage()->view().nav.loadProgress == Progress::Complete;
+               frame.activePage()->view().nav.loadProgress() == Progress::Complete;
     }));
     EXPECT_TRUE(server_.requestsFor("/ads/first.svg").empty());
 }

@@ -194,12 +194,13 @@ TEST_F(NavigationGuiTest, ClickInThePageIsRecordedAsUserInput) {
     server_.serveHtml("/plain", "Plain", "<div style=\"height:400px\">nothing to click</div>");
     start(server_.url("/plain"));
     ASSERT_TRUE(activeTitleIs("Plain"));
-    ASSERT_TRUE(waitUntil([&] { return active()->view().nav.loadProgress == Progress::Complete; }));
-    EXPECT_FALSE(active()->view().nav.userInput);
+    ASSERT_TRUE(
+        waitUntil([&] { return active()->view().nav.loadProgress() == Progress::Complete; }));
+    EXPECT_FALSE(active()->view().nav.userInput());
 
     clickActivePage(50, 100, "div");
-    EXPECT_TRUE(waitUntil([&] { return active()->view().nav.userInput; }));
-    EXPECT_NE(active()->view().nav.userInputTime, 0u);
+    EXPECT_TRUE(waitUntil([&] { return active()->view().nav.userInput(); }));
+    EXPECT_NE(active()->view().nav.userInputTime(), 0u);
 }
 
 TEST_F(NavigationGuiTest, CtrlArrowsSwitchTabsExceptInTextFields) {

@@ -29,7 +29,7 @@ class PopupFilterGuiTest : public ::testing::Test {
         CMainFrame& frame = *program_->app().frame();
         EXPECT_TRUE(waitUntil([&] {
             return frame.activePage() &&
-                   frame.activePage()->view().nav.loadProgress == Progress::Complete;
+                   frame.activePage()->view().nav.loadProgress() == Progress::Complete;
         })) << "the first page did not load";
         return frame;
     }

@@ -30,7 +30,7 @@ TEST_F(ProgramGuiTest, PageFromTheCommandLineLoadsAndNamesTheWindow) {
         return frame.activePage() && frame.activePage()->title == "First Page";
     })) << "no title";
     EXPECT_EQ(program->window().window().get_title(), "First Page - VelvaneBrowser");
-    EXPECT_EQ(frame.activePage()->view().nav.requestedAddress, server_.url("/first"));
+    EXPECT_EQ(frame.activePage()->view().nav.requestedAddress(), server_.url("/first"));
     EXPECT_EQ(folder_.setting("Running"), 1);
     program->app().exitSequence(true);
 }

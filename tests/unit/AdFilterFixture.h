@@ -61,8 +61,7 @@ class AdFilterFixture : public WindowManagerFixture {
     }
     // The user pressed the left button (or Enter) in the page this long ago.
     void inputAgo(CFixedHtmlView& view, int ms) {
-        view.nav.userInput = true;
-        view.nav.userInputTime = PopupTiming::now(fake_.clock);
+        view.nav.recordUserInput(PopupTiming::now(fake_.clock));
         fake_.clock.advanceMs(ms);
     }
     int filteredCount() { return frame().collectors().filteredItemCount(); }

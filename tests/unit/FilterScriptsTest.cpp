@@ -147,7 +147,7 @@ TEST_F(FilterScriptsTest, FinishedDownloadRunsTheContentAndFlyingScripts) {
         settings_.useUrlFilter = c.useUrlFilter;
         settings_.useFlyingFilter = c.useFlyingFilter;
         filters().rebuildContentScript();
-        view.nav.requestedAddress = c.requested;
+        view.nav.adoptAddress(c.requested);
         engine.clearRecords();
         frame().pageHooks().downloadFinished(view);
         std::string all;

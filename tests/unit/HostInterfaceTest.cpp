@@ -54,19 +54,18 @@ TEST_F(HostInterfaceTest, DownloadControlCommandsToggleTheirBitAndReloadUnlessCt
     const std::uint32_t start = DownloadControl::Images | DownloadControl::Videos;
     for (const Case& c : cases) {
         for (bool control : {false, true}) {
-            nav.downloadControl = start;
-            nav.savedDownloadControl = start;
+            nav.initDownloadControl(start);
             fake_.modifierKeys.setControl(control);
             const bool checkedBefore = frame().commands().isChecked(c.id);
             const int refreshesBefore = refreshes(*page);
             command(c.id);
-            EXPECT_EQ(nav.downloadControl, start ^ c.bit) << c.id;
-            EXPECT_EQ(nav.savedDownloadControl, nav.downloadControl) << c.id;
-            EXPECT_EQ(engine(*page).downloadControl(), nav.downloadControl) << c.id;
+            EXPECT_EQ(nav.downloadControl(), start ^ c.bit) << c.id;
+            EXPECT_EQ(nav.savedDownloadControl(), nav.downloadControl()) << c.id;
+            EXPECT_EQ(engine(*page).downloadControl(), nav.downloadControl()) << c.id;
             EXPECT_EQ(refreshes(*page), refreshesBefore + (control ? 0 : 1)) << c.id;
             EXPECT_NE(frame().commands().isChecked(c.id), checkedBefore) << c.id;
             EXPECT_EQ(frame().commands().isChecked(c.id),
-                      ((nav.downloadControl & c.bit) != 0) == c.checkedWhenSet)
+                      ((nav.downloadControl() & c.bit) != 0) == c.checkedWhenSet)
                 << c.id;
         }
     }

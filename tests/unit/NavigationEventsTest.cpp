@@ -131,7 +131,7 @@ TEST_F(NavigationEventsTest, BeforeNavigateDecisions) {
         EXPECT_EQ(windowCount() - before, static_cast<std::size_t>(c.newWindows));
         if (c.newWindows > 0) {
             CChildFrame* opened = wm().allWindows().back().get();
-            EXPECT_EQ(opened->view().nav.requestedAddress, c.address);
+            EXPECT_EQ(opened->view().nav.requestedAddress(), c.address);
             EXPECT_GE(wm().findTab(opened), 0);
         }
         EXPECT_EQ(fake_.shell.opened(),
@@ -143,7 +143,7 @@ TEST_F(NavigationEventsTest, BeforeNavigateDecisions) {
             EXPECT_EQ(fake_.shell.spawned()[0].argv, c.spawned);
             EXPECT_EQ(fake_.shell.spawned()[0].workingDir, "/opt/ftp/");
         }
-        EXPECT_EQ(page->view().nav.closing, c.closing);
+        EXPECT_EQ(page->view().nav.closing(), c.closing);
         EXPECT_EQ(fake_.dialogs.pendingAnswers(), 0u);
         fake_.modifierKeys.setControl(false);
     }
@@ -277,7 +277,7 @@ TEST_F(NavigationEventsTest, MiddleClickOnALinkOpensANewPageWindow) {
         run();
         ASSERT_EQ(windowCount(), before + 1);
         CChildFrame* opened = wm().allWindows().back().get();
-        EXPECT_EQ(opened->view().nav.requestedAddress, "http://site.test/B");
+        EXPECT_EQ(opened->view().nav.requestedAddress(), "http://site.test/B");
         EXPECT_GE(wm().findTab(opened), 0);
         EXPECT_EQ(wm().activeWindow() == opened, activeNew);
         EXPECT_EQ(fakeEngine(page).navigations().size(), 1u) << "the page itself stays";
@@ -327,17 +327,17 @@ TEST_F(NavigationEventsTest, DivertedLinkAskedAgainWithinTheBoundIsCancelledSile
 
 TEST_F(NavigationEventsTest, DivertedWindowTakesTheOpenRequestAndTheDownloadControl) {
     CChildFrame* page = openPage("A");
-    page->view().nav.downloadControl = DownloadControl::Images;
-    page->view().nav.openInNewRequest = OpenInNew::Open | OpenInNew::Background;
+    page->view().nav.adjustDownloadControl(DownloadControl::Images);
+    page->view().nav.requestOpenInNew(OpenInNew::Open | OpenInNew::Background);
     clickPage(page);
     navigateFrom(page, "http://site.test/B");
     CChildFrame* opened = wm().allWindows().back().get();
     ASSERT_NE(opened, page);
-    EXPECT_EQ(opened->view().nav.downloadControl, DownloadControl::Images);
+    EXPECT_EQ(opened->view().nav.downloadControl(), DownloadControl::Images);
     EXPECT_EQ(fakeEngine(opened).downloadControl(), DownloadControl::Images);
-    EXPECT_FALSE(opened->view().nav.popup);
+    EXPECT_FALSE(opened->view().nav.popup());
     EXPECT_EQ(activeTitle(), "A");
-    EXPECT_EQ(page->view().nav.openInNewRequest, 0);
+    EXPECT_EQ(page->view().nav.openInNewRequest(), 0);
 }
 
 TEST_F(NavigationEventsTest, TargetNameReusesTheWindowOpenedUnderIt) {
@@ -346,14 +346,14 @@ TEST_F(NavigationEventsTest, TargetNameReusesTheWindowOpenedUnderIt) {
     first.url = "http://site.test/A2";
     first.targetFrame = "results";
     fakeEngine(named).raiseBeforeNavigate(first);
-    ASSERT_EQ(named->view().nav.frameName, "results");
+    ASSERT_EQ(named->view().nav.frameName(), "results");
     // A window the engine has just made for the same target gives way to it.
     CChildFrame* fresh = wm().open({.mode = OpenMode::Create});
     NavigationInfo second;
     second.url = "http://site.test/C";
     second.targetFrame = "results";
     EXPECT_TRUE(fakeEngine(fresh).raiseBeforeNavigate(second).cancel);
-    EXPECT_TRUE(fresh->view().nav.closing);
+    EXPECT_TRUE(fresh->view().nav.closing());
     EXPECT_EQ(fakeEngine(named).navigations().back().url, "http://site.test/C");
     run();
     EXPECT_EQ(wm().findTab(fresh), -2);
@@ -365,21 +365,20 @@ TEST_F(NavigationEventsTest, HiddenPopupWhoseFirstNavigationIsCancelledNeverGets
     // The duplicate check refuses the popup's address; the engine then reports its cancelled
     // page, which closes the window.
     frame().pageHooks().duplicateCheck = [](CFixedHtmlView& view, const std::string& address) {
-        view.nav.blocked = true;
-        view.nav.blockedAddress = address;
+        view.nav.block(address, view.nav.loadProgress());
         return true;
     };
     FakePageEngine* popup = fakeEngine(page).simulateNewWindow("http://ads.test/pop", false, false);
     ASSERT_NE(popup, nullptr);
     CChildFrame* window = wm().windowOf(*popup);
-    ASSERT_TRUE(window->view().nav.popup);
+    ASSERT_TRUE(window->view().nav.popup());
     const std::size_t pagesShown = view_.pages.size();
 
     EXPECT_FALSE(popup->beginLoad("http://ads.test/pop"));
     EXPECT_EQ(wm().findTab(window), -2);
-    EXPECT_FALSE(window->view().nav.closing);
+    EXPECT_FALSE(window->view().nav.closing());
     popup->raiseNavigateComplete("about:NavigationCanceled");
-    EXPECT_TRUE(window->view().nav.closing);
+    EXPECT_TRUE(window->view().nav.closing());
     run();
     EXPECT_EQ(wm().allWindows().size(), 1u);
     EXPECT_EQ(view_.pages.size(), pagesShown);
@@ -392,9 +391,9 @@ TEST_F(NavigationEventsTest, AllowedPopupIsShownWithItsTabOnItsFirstNavigation) 
     FakePageEngine* popup = fakeEngine(page).simulateNewWindow("http://site.test/pop", true);
     ASSERT_NE(popup, nullptr);
     CChildFrame* window = wm().windowOf(*popup);
-    EXPECT_TRUE(window->view().nav.popup);
+    EXPECT_TRUE(window->view().nav.popup());
     EXPECT_GE(wm().findTab(window), 0);
-    EXPECT_FALSE(window->view().nav.pendingShow);
+    EXPECT_FALSE(window->view().nav.pendingShow());
     EXPECT_EQ(window->view().openerIndex, wm().findTab(page));
 }
 
@@ -415,16 +414,17 @@ TEST_F(NavigationEventsTest, NavigateGoesThroughTheWebProxyRewrite) {
     fakeEngine(page).setAutoLoad(false);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        frame().pageHooks().webProxyRewrite = [&](CFixedHtmlView&, const std::string& address) {
+        frame().pageHooks().pending.webProxyRewrite = [&](CFixedHtmlView&,
+                                                          const std::string& address) {
             return c.rewrites ? std::optional("http://proxy.test/?u=" + address) : std::nullopt;
         };
         fakeEngine(page).clearRecords();
         NavigateRequest request;
         request.url = "http://site.test/B";
         page->view().navigate(request, c.proxyOnly);
-        EXPECT_EQ(page->view().nav.requestedAddress, "http://site.test/B");
-        EXPECT_TRUE(page->view().nav.programNavigation);
-        EXPECT_EQ(page->view().nav.loadProgress, Progress::Idle);
+        EXPECT_EQ(page->view().nav.requestedAddress(), "http://site.test/B");
+        EXPECT_TRUE(page->view().nav.programNavigation());
+        EXPECT_EQ(page->view().nav.loadProgress(), Progress::Idle);
         if (c.loaded) {
             ASSERT_EQ(fakeEngine(page).navigations().size(), 1u);
             EXPECT_EQ(fakeEngine(page).navigations()[0].url, c.loaded);
@@ -436,7 +436,7 @@ TEST_F(NavigationEventsTest, NavigateGoesThroughTheWebProxyRewrite) {
 
 TEST_F(NavigationEventsTest, ForbiddenNavigationIsCancelled) {
     CChildFrame* page = openPage("A");
-    page->view().nav.forbidNavigation = true;
+    page->view().nav.toggleForbidNavigation();
     EXPECT_TRUE(navigateFrom(page, "http://site.test/B").cancel);
 }
 
@@ -466,14 +466,14 @@ TEST_F(NavigationEventsTest, PageInputIsRecordedForTheNewWindowDecisions) {
     const Case cases[] = {
         {"Enter", input(K::EnterDown), true, false, 0, true, 0, true},
         {"left press", input(K::ButtonPress, 1), true, false, 0, true, 0, true},
-        {"left press, nothing asks for it", input(K::ButtonPress, 1), false, false, 0, false, 2,
+        {"left press, nothing asks for it", input(K::ButtonPress, 1), false, false, 0, false, 1,
          false},
         {"right press", input(K::ButtonPress, 3), true, false, 0, false, 1, false},
         {"middle press", input(K::ButtonPress, 2), true, false, 0, false, 0, false},
-        {"left release", input(K::ButtonRelease, 1), false, false, 0, true, 2, true},
-        {"Ctrl+Left", input(K::CtrlLeft), true, true, cmd::PreviousWindow, false, 2, false},
-        {"Ctrl+Right", input(K::CtrlRight), true, true, cmd::NextWindow, false, 2, false},
-        {"Ctrl+Right in a text field", input(K::CtrlRight, 0, true), true, false, 0, false, 2,
+        {"left release", input(K::ButtonRelease, 1), false, false, 0, true, 1, true},
+        {"Ctrl+Left", input(K::CtrlLeft), true, true, cmd::PreviousWindow, false, 1, false},
+        {"Ctrl+Right", input(K::CtrlRight), true, true, cmd::NextWindow, false, 1, false},
+        {"Ctrl+Right in a text field", input(K::CtrlRight, 0, true), true, false, 0, false, 1,
          false},
     };
     std::vector<int> posted;
@@ -483,26 +483,31 @@ TEST_F(NavigationEventsTest, PageInputIsRecordedForTheNewWindowDecisions) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         settings_.killAutoWin = c.killAutoWin;
-        nav.userInput = false;
-        nav.newWindowAllowance = 2;
-        nav.userInputTime = 0;
+        // Before each input: a window allowed, no input counted.
+        nav.recordRightPress(0);
+        nav.expireUserInput();
         posted.clear();
 
         EXPECT_EQ(fakeEngine(page).raisePageInput(c.input), c.consumed);
         run();
         EXPECT_EQ(posted, c.posted ? std::vector{c.posted} : std::vector<int>{});
-        EXPECT_EQ(nav.userInput, c.userInput);
-        EXPECT_EQ(nav.newWindowAllowance, c.allowance);
-        EXPECT_EQ(nav.userInputTime != 0, c.timeRecorded);
+        EXPECT_EQ(nav.userInput(), c.userInput);
+        EXPECT_EQ(nav.newWindowAllowance(), c.allowance);
+        EXPECT_EQ(nav.userInputTime() != 0, c.timeRecorded);
     }
-    EXPECT_EQ(nav.clickX, 40);
-    EXPECT_EQ(frame().pageState.lastPageY, 30);
+    EXPECT_EQ(nav.clickX(), 40);
+    EXPECT_EQ(frame().chrome().lastPageY(), 30);
+    // A right press is what allows the window.
+    settings_.killAutoWin = 1;
+    nav.clearNewWindowAllowance();
+    fakeEngine(page).raisePageInput(input(K::ButtonPress, 3));
+    EXPECT_EQ(nav.newWindowAllowance(), 1);
 }
 
 TEST(UserInputRecorderTest, PopupBoundCountsFromTheLastInput) {
     NavigationState nav;
     EXPECT_FALSE(UserInputRecorder::withinBound(nav, 5'000'000, 120));  // never any input
-    nav.userInputTime = 5'000'000;
+    nav.recordUserInput(5'000'000);
     EXPECT_FALSE(UserInputRecorder::withinBound(nav, 5'000'000, 120));
     EXPECT_TRUE(UserInputRecorder::withinBound(nav, 6'199'999, 120));
     EXPECT_FALSE(UserInputRecorder::withinBound(nav, 6'200'000, 120));
@@ -567,12 +572,12 @@ TEST_F(NavigationEventsTest, LocalPagesGetTheFullFlagsAndTheWebGetsTheSavedOnesB
     settings_.downAll = 1;
     CChildFrame* page = openPage("A");
     NavigationState& nav = page->view().nav;
-    nav.downloadControl = nav.savedDownloadControl = DownloadControl::NoScripts;
-    nav.requestedAddress = "file:///home/a.htm";
+    nav.initDownloadControl(DownloadControl::NoScripts);
+    nav.adoptAddress("file:///home/a.htm");
     navigateFrom(page, "file:///home/a.htm");
-    EXPECT_EQ(nav.downloadControl, AddressCategory::kFullLocalFlags);
+    EXPECT_EQ(nav.downloadControl(), AddressCategory::kFullLocalFlags);
     navigateFrom(page, "http://www.example.test/");
-    EXPECT_EQ(nav.downloadControl, DownloadControl::NoScripts);
+    EXPECT_EQ(nav.downloadControl(), DownloadControl::NoScripts);
     EXPECT_EQ(fakeEngine(page).downloadControl(), DownloadControl::NoScripts);
 }
 
@@ -595,7 +600,7 @@ TEST_F(NavigationEventsTest, FailedLoadShowsOurErrorPageAndKeepsTheAddress) {
     EXPECT_EQ(fakeEngine(page).errorPageHtml(),
               "<p>http://down.test/&lt;x&gt;</p><p>Could not connect</p>");
     EXPECT_EQ(fakeEngine(page).locationUrl(), "http://down.test/<x>");
-    EXPECT_EQ(page->view().nav.requestedAddress, "http://down.test/<x>");
+    EXPECT_EQ(page->view().nav.requestedAddress(), "http://down.test/<x>");
 }
 
 }  // namespace

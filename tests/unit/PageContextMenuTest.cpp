@@ -83,7 +83,7 @@ TEST_F(PageContextMenuTest, OpenLinkItemsGoThroughTheOpenPageOperation) {
             ASSERT_EQ(wm().allWindows().size(), before + (c.opens ? 1 : 0));
             if (!c.opens) continue;
             CChildFrame* opened = wm().allWindows().back().get();
-            EXPECT_EQ(opened->view().nav.requestedAddress, c.link);
+            EXPECT_EQ(opened->view().nav.requestedAddress(), c.link);
             EXPECT_GE(wm().findTab(opened), 0);
             EXPECT_EQ(wm().activeWindow() == opened, c.activated);
         }

@@ -55,7 +55,7 @@ TEST_F(PageDisplayTest, ProgressArithmeticAndLoadingImages) {
         // Each event starts from a loading tab, so completions show their image.
         wm().setTabIcon(*page, TabIcon::Loading1 + 1);
         fakeEngine(page).raiseProgress(c.progress, c.maximum);
-        EXPECT_EQ(page->view().nav.loadProgress, c.loadProgress);
+        EXPECT_EQ(page->view().nav.loadProgress(), c.loadProgress);
         EXPECT_EQ(page->view().tabIcon, c.image);
         EXPECT_EQ(view_.progress, c.loadProgress < 0 ? -1 : c.loadProgress);
     }
@@ -90,7 +90,7 @@ TEST_F(PageDisplayTest, CompletionImageFollowsTheTabsState) {
 TEST_F(PageDisplayTest, InactivePageChangesItsCompletionImageOnlyWhenTheDownloadEnds) {
     openPage("A");
     CChildFrame* background = openPage("B");
-    ASSERT_FALSE(background->view().nav.activePage);
+    ASSERT_FALSE(background->view().nav.activePage());
     wm().setTabIcon(*background, 2);
     fakeEngine(background).raiseProgress(50, 0);
     EXPECT_EQ(background->view().tabIcon, 2);
@@ -116,7 +116,7 @@ TEST_F(PageDisplayTest, TitleChangeTakesAMovedAddressIntoTheAddressBar) {
     CChildFrame* page = openPage("A");
     fakeEngine(page).setLocation("http://site.test/moved", "A");
     fakeEngine(page).raiseTitleChange("A moved");
-    EXPECT_EQ(page->view().nav.requestedAddress, "http://site.test/moved");
+    EXPECT_EQ(page->view().nav.requestedAddress(), "http://site.test/moved");
     EXPECT_EQ(view_.address, "http://site.test/moved");
 }
 
@@ -210,12 +210,12 @@ TEST_F(PageDisplayTest, SecureIconFollowsTheConnectionOfTheActivePage) {
         frame_.reset();
         isolate();
         bool shown = !c.secure;
-        frame().hooks.secureIconChanged = [&](bool secure) { shown = secure; };
+        frame().chrome().hooks.secureIconChanged = [&](bool secure) { shown = secure; };
         CChildFrame* page = openPage("A");
         fakeEngine(page).setSecure(c.trusted);
         fakeEngine(page).simulateLoad(c.address);
-        EXPECT_EQ(page->view().nav.secure, c.secure);
-        EXPECT_EQ(frame().pageState.secureIcon, c.secure);
+        EXPECT_EQ(page->view().nav.secure(), c.secure);
+        EXPECT_EQ(frame().chrome().secureIcon(), c.secure);
         EXPECT_EQ(shown, c.secure);
     }
 }
@@ -224,7 +224,7 @@ TEST_F(PageDisplayTest, CompletedPageRunsItsLoadCompletionWork) {
     settings_.autoRunExternal = 1;
     int autoRuns = 0;
     int downloadsFinished = 0;
-    frame().pageHooks().autoRunExternal = [&](CFixedHtmlView&) { ++autoRuns; };
+    frame().pageHooks().pending.autoRunExternal = [&](CFixedHtmlView&) { ++autoRuns; };
     frame().pageHooks().downloadFinished = [&](CFixedHtmlView&) { ++downloadsFinished; };
     CChildFrame* page = openPage("A");
     const auto& scripts = fakeEngine(page).scripts();
@@ -232,11 +232,11 @@ TEST_F(PageDisplayTest, CompletedPageRunsItsLoadCompletionWork) {
               scripts.end());
     EXPECT_EQ(autoRuns, 1);
     EXPECT_EQ(downloadsFinished, 1);
-    EXPECT_EQ(page->view().nav.loadProgress, Progress::Complete);
+    EXPECT_EQ(page->view().nav.loadProgress(), Progress::Complete);
 
     // A blank page is left alone; a popup page may scroll.
     fakeEngine(page).clearRecords();
-    page->view().nav.popup = true;
+    page->view().nav.startAsPopup();
     fakeEngine(page).simulateLoad("about:blank");
     EXPECT_EQ(fakeEngine(page).scripts(),
               std::vector<std::string>{PageDisplay::popupScrollScript()});
@@ -258,14 +258,14 @@ TEST_F(PageDisplayTest, HomePageLockPutsTheRememberedStartPageBack) {
     fake_.platformValues.setString(key, "Start Page", "about:blank");
     fakeEngine(page).simulateLoad("http://site.test/C");
     EXPECT_EQ(fake_.platformValues.getString(key, "Start Page"), "about:blank");
-    EXPECT_EQ(frame().pageState.rememberedHomePage, "about:blank");
+    EXPECT_EQ(frame().chrome().rememberedHomePage(), "about:blank");
 }
 
 TEST_F(PageDisplayTest, BackAndForwardFollowTheCommandStates) {
     CChildFrame* page = openPage("A");
     fakeEngine(page).simulateLoad("http://site.test/B", "B");
-    EXPECT_TRUE(page->view().nav.backEnabled);
-    EXPECT_FALSE(page->view().nav.forwardEnabled);
+    EXPECT_TRUE(page->view().nav.backEnabled());
+    EXPECT_FALSE(page->view().nav.forwardEnabled());
     ASSERT_EQ(page->view().backList().size(), 1u);
     EXPECT_EQ(page->view().backList()[0].url, url("A"));
     command(cmd::Back);

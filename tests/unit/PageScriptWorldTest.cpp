@@ -20,7 +20,7 @@ TEST_F(PageScriptWorldTest, ProgramQueriesNeverRunAsThePage) {
     ASSERT_EQ(engine.scripts().size(), 1u);
     EXPECT_NE(engine.scripts()[0].find("getSelection"), std::string::npos);
     EXPECT_EQ(engine.scriptWorlds()[0], ScriptWorld::Program);
-    EXPECT_EQ(wm().allWindows().back()->view().nav.requestedAddress, url("B"));
+    EXPECT_EQ(wm().allWindows().back()->view().nav.requestedAddress(), url("B"));
 
     // A script the user wrote for the page runs as the page's own.
     engine.clearRecords();

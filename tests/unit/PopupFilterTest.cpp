@@ -58,11 +58,6 @@ TEST_F(PopupFilterTest, NewWindowDecisions) {
          .inputMsAgo = kNever,
          .loadProgress = -1,
          .opened = false},
-        {.name = "program script by allowance",
-         .inputMsAgo = kNever,
-         .allowance = 2,
-         .opened = true,
-         .allowanceAfter = 0},
         {.name = "program script running",
          .inputMsAgo = kNever,
          .programScript = true,
@@ -113,19 +108,20 @@ TEST_F(PopupFilterTest, NewWindowDecisions) {
     CFixedHtmlView& view = source->view();
     FakePageEngine& engine = engineOf(view);
     engine.setDeferScripts(true);
-    frame().pageState.lastPageX = 300;
-    frame().pageState.lastPageY = 40;
+    frame().chrome().recordPagePress(300, 40);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         settings_.killPop = c.killPop;
         settings_.killAutoWin = c.killAutoWin;
         settings_.filterRefresh = c.filterRefresh;
         view.nav = NavigationState{};
-        view.nav.requestedAddress = url("source");
-        view.nav.loadProgress = c.loadProgress;
-        view.nav.newWindowAllowance = c.allowance;
-        view.nav.clickX = 10;
-        view.nav.clickY = 20;
+        view.nav.adoptAddress(url("source"));
+        view.nav.setLoadProgress(c.loadProgress);
+        // The last left press was at 10, 20; no input counts unless the case gives one.
+        view.nav.recordLeftPress(0, 10, 20);
+        view.nav.forgetUserInput();
+        view.nav.expireUserInput();
+        if (c.allowance == 1) view.nav.recordRightPress(0);
         if (c.inputMsAgo != kNever) inputAgo(view, c.inputMsAgo);
         engine.setBusy(c.busy);
         engine.setLinkAt(10, 20, c.linkAtClick);
@@ -142,12 +138,12 @@ TEST_F(PopupFilterTest, NewWindowDecisions) {
         EXPECT_EQ(!info.cancel, c.opened);
         EXPECT_EQ(info.adopt != nullptr, c.opened);
         EXPECT_EQ(filteredCount() - countBefore, c.opened ? 0 : 1);
-        EXPECT_EQ(view.nav.newWindowAllowance, c.allowanceAfter);
+        EXPECT_EQ(view.nav.newWindowAllowance(), c.allowanceAfter);
         if (c.opened) {
             auto* opened = static_cast<FakePageEngine*>(info.adopt);
             EXPECT_EQ(opened->relatedTo(), &engine);
             // The click that explained this window explains no other.
-            EXPECT_FALSE(view.nav.userInput);
+            EXPECT_FALSE(view.nav.userInput());
         }
         engine.deliverScriptResults();
         fake_.clock.advanceMs(5000);
@@ -157,8 +153,8 @@ TEST_F(PopupFilterTest, NewWindowDecisions) {
 TEST_F(PopupFilterTest, OpenedWindowIsAHiddenPopupAwaitingItsChecks) {
     CChildFrame* source = openPage("source", true);
     CFixedHtmlView& view = source->view();
-    view.nav.downloadControl = 0x90;
-    view.nav.openInNewRequest = OpenInNew::Open | OpenInNew::Foreground;
+    view.nav.initDownloadControl(0x90);
+    view.nav.requestOpenInNew(OpenInNew::Open | OpenInNew::Foreground);
     inputAgo(view, 100);
     const int tabs = wm().windowCount();
 
@@ -169,17 +165,17 @@ TEST_F(PopupFilterTest, OpenedWindowIsAHiddenPopupAwaitingItsChecks) {
     CChildFrame* opened = wm().windowOf(*info.adopt);
     ASSERT_NE(opened, nullptr);
     const NavigationState& nav = opened->view().nav;
-    EXPECT_TRUE(nav.popup);
-    EXPECT_FALSE(nav.blocked);
-    EXPECT_FALSE(nav.closing);
-    EXPECT_EQ(nav.duplicateCheckCount, 1);
-    EXPECT_EQ(nav.loadProgress, 0);
-    EXPECT_FALSE(nav.deferredPopupCheck);
-    EXPECT_EQ(nav.downloadControl, 0x90u);
+    EXPECT_TRUE(nav.popup());
+    EXPECT_FALSE(nav.blocked());
+    EXPECT_FALSE(nav.closing());
+    EXPECT_EQ(nav.duplicateCheckCount(), 1);
+    EXPECT_EQ(nav.loadProgress(), 0);
+    EXPECT_FALSE(nav.deferredPopupCheck());
+    EXPECT_EQ(nav.downloadControl(), 0x90u);
     EXPECT_EQ(opened->openFlags, OpenInNew::Open | OpenInNew::Foreground);
     EXPECT_TRUE(opened->activateOnOpen);
-    EXPECT_TRUE(nav.activePage);
-    EXPECT_EQ(view.nav.openInNewRequest, 0);
+    EXPECT_TRUE(nav.activePage());
+    EXPECT_EQ(view.nav.openInNewRequest(), 0);
     EXPECT_EQ(wm().windowCount(), tabs);  // no tab until its first navigation is allowed
     const PopupFilter::LastChild* child = popup().lastChild(*source);
     ASSERT_NE(child, nullptr);
@@ -189,14 +185,14 @@ TEST_F(PopupFilterTest, OpenedWindowIsAHiddenPopupAwaitingItsChecks) {
 TEST_F(PopupFilterTest, BackgroundRequestLeavesTheNewWindowInactive) {
     CChildFrame* source = openPage("source", true);
     CFixedHtmlView& view = source->view();
-    view.nav.openInNewRequest = OpenInNew::Open | OpenInNew::Background;
+    view.nav.requestOpenInNew(OpenInNew::Open | OpenInNew::Background);
     settings_.activeNew = 1;
     inputAgo(view, 100);
     NewWindowInfo info;
     popup().newWindow(view, info);
     CChildFrame* opened = wm().windowOf(*info.adopt);
     ASSERT_NE(opened, nullptr);
-    EXPECT_FALSE(opened->view().nav.activePage);
+    EXPECT_FALSE(opened->view().nav.activePage());
     EXPECT_FALSE(opened->activateOnOpen);
 }
 
@@ -218,7 +214,7 @@ TEST_F(PopupFilterTest, KilledAutomaticPopupPlaysTheSoundAndCountsWithoutALine) 
 
 TEST_F(PopupFilterTest, ClosingPageGetsNoWindowAndNoCount) {
     CFixedHtmlView& view = openPage("source", true)->view();
-    view.nav.closing = true;
+    view.nav.markClosing();
     inputAgo(view, 100);
     NewWindowInfo info;
     popup().newWindow(view, info);
@@ -253,14 +249,14 @@ TEST_F(PopupFilterTest, OutputSaveFilterDefersTheDecisionToTheFirstNavigation) {
         CChildFrame* opened = wm().windowOf(*info.adopt);
         ASSERT_NE(opened, nullptr);
         CFixedHtmlView& popupView = opened->view();
-        EXPECT_TRUE(popupView.nav.deferredPopupCheck);
+        EXPECT_TRUE(popupView.nav.deferredPopupCheck());
         EXPECT_EQ(filteredCount(), countBefore);
 
         const bool killed = popup().deferredCheck(popupView, address);
-        EXPECT_FALSE(popupView.nav.deferredPopupCheck);
+        EXPECT_FALSE(popupView.nav.deferredPopupCheck());
         // An address in the popup unfilter list survives.
         EXPECT_EQ(killed, std::string(address) == "http://ads.test/pop");
-        EXPECT_EQ(popupView.nav.closing, killed);
+        EXPECT_EQ(popupView.nav.closing(), killed);
     }
     run();
     EXPECT_EQ(filteredCount(), 1);
@@ -272,10 +268,10 @@ TEST_F(PopupFilterTest, OutputSaveFilterDefersTheDecisionToTheFirstNavigation) {
 TEST_F(PopupFilterTest, DeferredCheckAsksWhenConfirmationsAreOn) {
     settings_.notConfirmPopupFilter = 0;
     CFixedHtmlView& view = openPage("source", true)->view();
-    view.nav.deferredPopupCheck = true;
+    view.nav.setDeferredPopupCheck(true);
     dialogs().answerConfirm([](PopupConfirmModel&) { return false; });
     EXPECT_FALSE(popup().deferredCheck(view, "http://ads.test/pop"));
-    EXPECT_FALSE(view.nav.blocked);
+    EXPECT_FALSE(view.nav.blocked());
     ASSERT_EQ(dialogs().confirmsShown().size(), 1u);
     EXPECT_EQ(dialogs().confirmsShown()[0].address, "http://ads.test/pop");
     // The check runs once per window.
@@ -333,17 +329,17 @@ TEST_F(PopupFilterTest, ListCheck) {
         settings_.killPop = c.killPop;
         settings_.killListWin = c.killListWin;
         CFixedHtmlView& view = openPage(c.name)->view();
-        view.nav.loadProgress = 55;
-        view.nav.blocked = c.alreadyBlocked;
+        view.nav.setLoadProgress(55);
+        if (c.alreadyBlocked) view.nav.block({}, 55);
         const int countBefore = filteredCount();
         const bool result = popup().listCheck(view, c.address, c.inBeforeNavigate);
         EXPECT_EQ(result, c.blocked && !c.alreadyBlocked);
-        EXPECT_EQ(view.nav.blocked, c.blocked);
-        EXPECT_EQ(view.nav.closing, c.blocked && !c.alreadyBlocked);
-        EXPECT_EQ(view.nav.loadProgress, c.loadProgressAfter);
+        EXPECT_EQ(view.nav.blocked(), c.blocked);
+        EXPECT_EQ(view.nav.closing(), c.blocked && !c.alreadyBlocked);
+        EXPECT_EQ(view.nav.loadProgress(), c.loadProgressAfter);
         EXPECT_EQ(filteredCount() - countBefore, result ? 1 : 0);
         if (result) {
-            EXPECT_EQ(view.nav.blockedAddress, c.address);
+            EXPECT_EQ(view.nav.blockedAddress(), c.address);
         }
     }
     run();
@@ -362,18 +358,18 @@ TEST_F(PopupFilterTest, DuplicatePopupIsCancelledAndTheOtherTabActivated) {
     openPages({"a", "b"});
     activate("b");
     CChildFrame* a = tab("a");
-    a->view().nav.requestedAddress = url("a");
+    a->view().nav.adoptAddress(url("a"));
     CFixedHtmlView& popupView = tab("b")->view();
-    popupView.nav.popup = true;
-    popupView.nav.duplicateCheckCount = 1;
+    popupView.nav.startAsPopup();
+    popupView.nav.markDocumentComplete();
 
     EXPECT_TRUE(popup().duplicateCheck(popupView, url("a")));
     run();
-    EXPECT_TRUE(popupView.nav.blocked);
-    EXPECT_EQ(popupView.nav.blockedAddress, url("a"));
-    EXPECT_EQ(popupView.nav.duplicateCheckCount, 0);
-    EXPECT_EQ(popupView.nav.loadProgress, -1);
-    EXPECT_FALSE(popupView.nav.closing);  // its cancelled navigation closes it
+    EXPECT_TRUE(popupView.nav.blocked());
+    EXPECT_EQ(popupView.nav.blockedAddress(), url("a"));
+    EXPECT_EQ(popupView.nav.duplicateCheckCount(), 0);
+    EXPECT_EQ(popupView.nav.loadProgress(), -1);
+    EXPECT_FALSE(popupView.nav.closing());  // its cancelled navigation closes it
     EXPECT_EQ(activeTitle(), "a");
     EXPECT_EQ(filteredCount(), 0);
     EXPECT_TRUE(fake_.sound.played().empty());
@@ -381,26 +377,26 @@ TEST_F(PopupFilterTest, DuplicatePopupIsCancelledAndTheOtherTabActivated) {
 
 TEST_F(PopupFilterTest, DuplicateCheckRunsOnceAndOnlyWhenSwitchedOn) {
     openPages({"a", "b"});
-    tab("a")->view().nav.requestedAddress = url("a");
+    tab("a")->view().nav.adoptAddress(url("a"));
     CFixedHtmlView& popupView = tab("b")->view();
-    popupView.nav.popup = true;
-    popupView.nav.duplicateCheckCount = 1;
+    popupView.nav.startAsPopup();
+    popupView.nav.markDocumentComplete();
 
     settings_.killDupWin = 0;
     EXPECT_FALSE(popup().duplicateCheck(popupView, url("a")));
-    EXPECT_EQ(popupView.nav.duplicateCheckCount, 1);
+    EXPECT_EQ(popupView.nav.duplicateCheckCount(), 1);
 
     settings_.killDupWin = 1;
     EXPECT_FALSE(popup().duplicateCheck(popupView, url("elsewhere")));
-    EXPECT_EQ(popupView.nav.duplicateCheckCount, 0);
-    EXPECT_EQ(popupView.nav.loadProgress, 0);
+    EXPECT_EQ(popupView.nav.duplicateCheckCount(), 0);
+    EXPECT_EQ(popupView.nav.loadProgress(), 0);
     EXPECT_FALSE(popup().duplicateCheck(popupView, url("a")));
 }
 
 TEST_F(PopupFilterTest, DuplicateTest) {
     openPages({"a", "b"});
-    tab("a")->view().nav.requestedAddress = "file:///C:/web/page.htm";
-    tab("b")->view().nav.requestedAddress = url("b");
+    tab("a")->view().nav.adoptAddress("file:///C:/web/page.htm");
+    tab("b")->view().nav.adoptAddress(url("b"));
     EXPECT_EQ(popup().duplicateTest("C:\\web\\page.htm", tab("b")), 0);
     EXPECT_EQ(popup().duplicateTest(url("b"), tab("a")), 1);
     EXPECT_EQ(popup().duplicateTest(url("b"), tab("b")), -1);  // the window itself

@@ -12,6 +12,7 @@
 #include "app/settings/AppSettings.h"
 #include "fake/FakeFrameView.h"
 #include "fake/FakePlatform.h"
+#include "navigation/CAddressController.h"
 #include "platform/Dialogs.h"
 #include "windows/CChildFrame.h"
 #include "windows/CMainFrame.h"
@@ -51,7 +52,9 @@ class TabBarControllerTest : public ::testing::Test {
             engine(*window).simulateLoad("http://site.test/" + title, title);
             fake_.scheduler.runPosted();
         }
-        controller_ = std::make_unique<TabBarController>(*frame_);
+        controller_ = std::make_unique<TabBarController>(
+            frame_->windows(), *frame_, services_->dialogs, settings_,
+            [this](const std::string& text) { return frame_->address().aliases().find(text); });
         controller_->showContextMenu = [this](int index, int, int) { menus_.push_back(index); };
         settle();
     }

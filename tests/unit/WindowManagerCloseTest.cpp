@@ -146,7 +146,7 @@ TEST_F(WindowManagerCloseTest, KeepOnePageKeepsABlankLastTabAndReplacesAPageByOn
     command(cmd::Close);
     EXPECT_EQ(wm().windowCount(), 1);
     EXPECT_EQ(wm().tabWindow(0), blank);
-    EXPECT_FALSE(blank->view().nav.closing);
+    EXPECT_FALSE(blank->view().nav.closing());
 
     blank->view().navigate(url("A"));
     run();
@@ -154,13 +154,13 @@ TEST_F(WindowManagerCloseTest, KeepOnePageKeepsABlankLastTabAndReplacesAPageByOn
     command(cmd::Close);
     ASSERT_EQ(wm().windowCount(), 1);
     EXPECT_NE(wm().tabWindow(0)->serial, closedSerial);
-    EXPECT_EQ(wm().tabWindow(0)->view().nav.requestedAddress, "about:blank");
+    EXPECT_EQ(wm().tabWindow(0)->view().nav.requestedAddress(), "about:blank");
     EXPECT_EQ(activeTitle(), "about:blank");
 }
 
 TEST_F(WindowManagerCloseTest, ClosedPagesGoToTheUndoListWithTheirTitles) {
     std::vector<std::pair<std::string, std::string>> closed;
-    wm().hooks.undoClose = [&](const std::string& address, const std::string& title) {
+    wm().pending.undoClose = [&](const std::string& address, const std::string& title) {
         closed.emplace_back(address, title);
     };
     openPages({"A"});

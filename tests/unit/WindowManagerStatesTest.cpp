@@ -166,7 +166,7 @@ TEST_F(WindowManagerStatesTest, MarkAlikeFixedTitleAndForbidAutoNavigate) {
     EXPECT_EQ(view_.title, "All - VelvaneBrowser");
 
     command(cmd::ForbidAutoNavigate);
-    EXPECT_TRUE(tab("A")->view().nav.forbidNavigation);
+    EXPECT_TRUE(tab("A")->view().nav.forbidNavigation());
     EXPECT_TRUE(frame().commands().isChecked(cmd::ForbidAutoNavigate));
 }
 
