@@ -132,7 +132,7 @@ void OptionsController::applyEffects(const OptionsModel& model,
     if (const auto* other = model.find<OtherOptionsPage>(); other && other->homePageChanged()) {
         frame_.platform().platformValues.setString(kMainKey, "Start Page", other->homePage());
         // The home page lock keeps the page the user chose here.
-        frame_.pageState.rememberedHomePage = frame_.homePage();
+        frame_.chrome().rememberHomePage(frame_.homePage());
     }
     const auto* popup = model.find<PopupFilterPageModel>();
     const auto* content = model.find<ContentFilterPageModel>();

@@ -236,7 +236,7 @@ TEST_F(OptionsDialogTest, OkAppliesAtOnce) {
     ASSERT_NE(bold, nullptr);
     EXPECT_EQ(bold->id, cmd::HomePage);
     EXPECT_EQ(frame().homePage(), "http://home.test/");
-    EXPECT_EQ(frame().pageState.rememberedHomePage, "http://home.test/");
+    EXPECT_EQ(frame().chrome().rememberedHomePage(), "http://home.test/");
 }
 
 TEST_F(OptionsDialogTest, HotKeyUpdateShowsWhatWasRegistered) {

@@ -7,11 +7,11 @@
 #include <utility>
 
 #include "app/language/Language.h"
-#include "app/language/MenuTranslator.h"
 #include "app/language/StringIds.h"
 #include "app/settings/AppSettings.h"
 #include "app/settings/SettingDescriptor.h"
 #include "ui/MenuItem.h"
+#include "ui/MenuTranslator.h"
 
 namespace velvane {
 namespace {
