@@ -102,9 +102,9 @@ bool CAddressController::navigateTarget(const std::string& url, const Navigation
 
 void CAddressController::handToSearch(const std::string& text, int mode) {
     if (text.empty()) return;
-    if (hooks.setSearchText && hooks.runSearch) {
-        hooks.setSearchText(text);
-        hooks.runSearch(mode);
+    if (pending.setSearchText && pending.runSearch) {
+        pending.setSearchText(text);
+        pending.runSearch(mode);
         return;
     }
     if (mode == kWebSearch) webSearchWithoutSearchBox(text);
@@ -263,7 +263,7 @@ void CAddressController::onDrop(const std::string& text, const std::vector<std::
     if (!control && !shift) {
         if (hooks.open) hooks.open({.url = dropped});
     } else if (!control) {
-        if (hooks.setSearchText) hooks.setSearchText(dropped);
+        if (pending.setSearchText) pending.setSearchText(dropped);
     } else {
         handToSearch(dropped, shift ? kHighlight : kWebSearch);
     }
@@ -271,7 +271,7 @@ void CAddressController::onDrop(const std::string& text, const std::vector<std::
 
 std::vector<std::string> CAddressController::completions(const std::string& typed) const {
     std::vector<std::vector<std::string>> sources{typed_.entries()};
-    if (hooks.historyAddresses) sources.push_back(hooks.historyAddresses());
+    if (pending.historyAddresses) sources.push_back(pending.historyAddresses());
     return AddressCompletion::suggestions(typed, sources);
 }
 
@@ -315,10 +315,10 @@ void CAddressController::registerCommands(CommandTable& commands) {
         cmd::FavoriteUrlAlias,
         [this] {
             if (const auto favorite =
-                    hooks.contextFavorite ? hooks.contextFavorite() : std::nullopt)
+                    pending.contextFavorite ? pending.contextFavorite() : std::nullopt)
                 inputAlias(favorite->first, favorite->second);
         },
-        [this] { return static_cast<bool>(hooks.contextFavorite); });
+        [this] { return static_cast<bool>(pending.contextFavorite); });
     commands.registerCommand(
         cmd::EnableQuickKey, [this] { settings_.useSC = settings_.useSC ? 0 : 1; }, {},
         [this] { return settings_.useSC != 0; });
@@ -334,10 +334,10 @@ void CAddressController::registerCommands(CommandTable& commands) {
         cmd::FavoriteQuickKey,
         [this] {
             if (const auto favorite =
-                    hooks.contextFavorite ? hooks.contextFavorite() : std::nullopt)
+                    pending.contextFavorite ? pending.contextFavorite() : std::nullopt)
                 quickKeyDialog(favorite->second);
         },
-        [this] { return static_cast<bool>(hooks.contextFavorite); });
+        [this] { return static_cast<bool>(pending.contextFavorite); });
     commands.registerRange(cmd::QuickKeyBase, cmd::QuickKeyCount,
                            [this](int index) { runQuickKey(index); });
     commands.registerCommand(cmd::Open, [this] { openDialog(); });
@@ -405,7 +405,7 @@ void CAddressController::defaultKeyAction(FunctionKey key) {
             break;
         case FunctionKey::F6:
         case FunctionKey::F7:
-            if (hooks.findInPage) hooks.findInPage(key == FunctionKey::F6);
+            if (pending.findInPage) pending.findInPage(key == FunctionKey::F6);
             break;
         case FunctionKey::F8:
             if (view_) view_->focus();
@@ -414,7 +414,7 @@ void CAddressController::defaultKeyAction(FunctionKey key) {
             toggleAddressList();
             break;
         case FunctionKey::F10:
-            if (hooks.focusSearchBox) hooks.focusSearchBox();
+            if (pending.focusSearchBox) pending.focusSearchBox();
             break;
         case FunctionKey::F11:
             run(cmd::FullScreen);

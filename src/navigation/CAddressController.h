@@ -63,19 +63,24 @@ class CAddressController {
         std::function<std::string()> homePage;
         // Activates a page window that already shows the address; false when none does.
         std::function<bool(const std::string& url)> activatePageShowing;
-        // The right-clicked tab, and the favorite a favorites menu was opened on.
+        // The right-clicked tab.
         std::function<std::optional<PageInfo>()> contextTab;
-        std::function<std::optional<PageInfo>()> contextFavorite;
-        // The search box: its text, the Search command with a one-shot mode, its focus.
-        std::function<void(const std::string& text)> setSearchText;
-        std::function<void(int mode)> runSearch;
-        std::function<void()> focusSearchBox;
-        // Find Keyword in Page towards the previous or the next match.
-        std::function<void(bool backwards)> findInPage;
         // Another command of the main frame, run now or posted.
         std::function<void(int id)> runCommand;
         std::function<void(int id)> postCommand;
-        // More addresses for the completion of the address bar (the history).
+    };
+
+    // Waiting for features not built yet; empty until they land.
+    struct PendingHooks {
+        // Favorites: the favorite a favorites menu was opened on.
+        std::function<std::optional<PageInfo>()> contextFavorite;
+        // Search bar: its text, the Search command with a one-shot mode, its focus.
+        std::function<void(const std::string& text)> setSearchText;
+        std::function<void(int mode)> runSearch;
+        std::function<void()> focusSearchBox;
+        // Find in page: Find Keyword in Page towards the previous or the next match.
+        std::function<void(bool backwards)> findInPage;
+        // History store: more addresses for the completion of the address bar.
         std::function<std::vector<std::string>()> historyAddresses;
     };
 
@@ -93,6 +98,7 @@ class CAddressController {
     CAddressController& operator=(const CAddressController&) = delete;
 
     Hooks hooks;
+    PendingHooks pending;
     DialogHooks dialogs;
     // Resolves the local network prefix at the delayed start (tests give their own).
     std::function<std::string()> resolveLocalNetwork;

@@ -62,7 +62,7 @@ void TabBarController::applySettings() {
     }
 
     TabMouse::Options mouse;
-    mouse.clickClose = s.clickClose;
+    mouse.clickClose = static_cast<ClickClose>(s.clickClose);
     mouse.allowDbc = s.allowDbc;
     mouse.allowMc = s.allowMc;
     mouse.allowRc = s.allowRc;

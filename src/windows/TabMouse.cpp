@@ -56,7 +56,7 @@ void TabMouse::onPress(const TabMouseEvent& event, Actions& out) {
     const bool onIcon = bar_.onIcon(index, event.x, event.y);
     switch (event.button) {
         case Left:
-            if (options_.clickClose == 2 && onIcon) {
+            if (options_.clickClose == ClickClose::LeftButton && onIcon) {
                 startClosePress(index, Left, out);
                 return;
             }
@@ -67,7 +67,8 @@ void TabMouse::onPress(const TabMouseEvent& event, Actions& out) {
             if (options_.allowMc > 0) tabAction(options_.allowMc, index, out);
             return;
         case Right:
-            if (options_.clickClose == 1 && onIcon) startClosePress(index, Right, out);
+            if (options_.clickClose == ClickClose::RightButton && onIcon)
+                startClosePress(index, Right, out);
             return;
         default:
             return;

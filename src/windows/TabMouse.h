@@ -66,12 +66,15 @@ inline constexpr int Refresh = 6;
 inline constexpr int AutoSortSave = 7;
 }  // namespace TabActionValue
 
+// Which button closes a tab by a click on its icon; the numbers are the stored setting.
+enum class ClickClose { Off = 0, RightButton = 1, LeftButton = 2 };
+
 // The mouse rules of the tab bar as a small state machine: events in, actions out. It reads the
 // bar's layout for hit testing and asks whether a tab is protected and not active.
 class TabMouse {
   public:
     struct Options {
-        int clickClose = 0;  // 0 off, 1 right button, 2 left button on the icon
+        ClickClose clickClose = ClickClose::Off;
         int allowDbc = TabActionValue::CloseWindow;
         int allowMc = TabActionValue::AutoSave;
         int allowRc = TabActionValue::LockWindow;

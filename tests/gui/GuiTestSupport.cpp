@@ -54,10 +54,6 @@ bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds time
     return true;
 }
 
-void runMainLoopFor(std::chrono::milliseconds duration) {
-    waitUntil([] { return false; }, duration);
-}
-
 bool waitForPostedWork() {
     // The program posts its work as idle work of this priority, run in the order posted.
     bool ran = false;

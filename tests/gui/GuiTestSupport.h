@@ -19,9 +19,6 @@ using namespace std::chrono_literals;
 // Runs the main loop until done() holds or the time is up; returns done()'s last answer.
 bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = 15s);
 
-// Runs the main loop for a while: for checking that something does not happen.
-void runMainLoopFor(std::chrono::milliseconds duration);
-
 // Runs the main loop until the work the program posted before this call has run (work that work
 // posts in turn may still wait). False when it never does.
 bool waitForPostedWork();

@@ -32,7 +32,8 @@ class HandledPointerEvents {
   public:
     HandledPointerEvents() { gdk_event_handler_set(&HandledPointerEvents::handle, this, nullptr); }
     ~HandledPointerEvents() {
-        gdk_event_handler_set(reinterpret_cast<GdkEventFunc>(&gtk_main_do_event), nullptr, nullptr);
+        gdk_event_handler_set([](GdkEvent* event, gpointer) { gtk_main_do_event(event); }, nullptr,
+                              nullptr);
     }
     HandledPointerEvents(const HandledPointerEvents&) = delete;
     HandledPointerEvents& operator=(const HandledPointerEvents&) = delete;

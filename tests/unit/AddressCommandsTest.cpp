@@ -223,7 +223,7 @@ TEST_F(AddressCommandsTest, TabAndEscapeInTheEditField) {
 TEST_F(AddressCommandsTest, CompletionOffersTypedAddressesAndHistory) {
     fake_.platformValues.setString(TypedAddressList::kKeyPath, "url1", "http://www.example.com/");
     fake_.platformValues.setString(TypedAddressList::kKeyPath, "url2", "https://exam.test/");
-    controller().hooks.historyAddresses = [] {
+    controller().pending.historyAddresses = [] {
         return std::vector<std::string>{"http://example.org/", "http://www.example.com/"};
     };
     EXPECT_EQ(controller().completions("Exam"),

@@ -110,7 +110,7 @@ TEST_F(AliasCommandsTest, TabAndFavoriteEntryPointsPrefillTheInputDialog) {
     controller().hooks.contextTab = [] {
         return std::optional<CAddressController::PageInfo>({"Tab Title", "http://tab.test/"});
     };
-    controller().hooks.contextFavorite = [] {
+    controller().pending.contextFavorite = [] {
         return std::optional<CAddressController::PageInfo>({"Fav", "http://fav.test/"});
     };
     commands_.execute(cmd::TabUrlAlias);

@@ -74,8 +74,10 @@ class TabBarMouseTest : public ::testing::Test {
 
 TEST_F(TabBarMouseTest, Rules) {
     const TabMouse::Options defaults;
-    const auto clickCloseLeft = with([](TabMouse::Options& o) { o.clickClose = 2; });
-    const auto clickCloseRight = with([](TabMouse::Options& o) { o.clickClose = 1; });
+    const auto clickCloseLeft =
+        with([](TabMouse::Options& o) { o.clickClose = ClickClose::LeftButton; });
+    const auto clickCloseRight =
+        with([](TabMouse::Options& o) { o.clickClose = ClickClose::RightButton; });
     const auto middleCloses = with([](TabMouse::Options& o) { o.allowMc = 1; });
     const auto noActions = with([](TabMouse::Options& o) {
         o.allowDbc = o.allowMc = o.allowRc = 0;
