@@ -96,7 +96,9 @@ TEST(AppSettingsTest, FrameRectangleRule) {
         settings.width = c.width;
         const auto rect = storedFrameRectangle(settings);
         EXPECT_EQ(rect.has_value(), c.used) << "top " << c.top << " width " << c.width;
-        if (rect) EXPECT_EQ(*rect, (Rect{50, c.top, c.width, 500}));
+        if (rect) {
+            EXPECT_EQ(*rect, (Rect{50, c.top, c.width, 500}));
+        }
     }
 }
 

@@ -157,7 +157,9 @@ TEST(IniFileTest, Conventions) {
         if (c.before) IniTestFolder::put(path, c.before);
         const IniFile file(path);
         EXPECT_EQ(c.act(file), c.expectedResult);
-        if (c.expectedFile) EXPECT_EQ(IniTestFolder::get(path).value_or("<none>"), c.expectedFile);
+        if (c.expectedFile) {
+            EXPECT_EQ(IniTestFolder::get(path).value_or("<none>"), c.expectedFile);
+        }
     }
 }
 
