@@ -36,22 +36,8 @@ Widget& named(Gtk::Dialog& dialog, const std::string& name) {
 
 // Runs act on the modal dialog once it is up, then answers it.
 void whileOpen(std::function<void(Gtk::Dialog&)> act, int response) {
-    Glib::signal_timeout().connect(
-        [act = std::move(act), response] {
-            for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
-                auto* dialog = dynamic_cast<Gtk::Dialog*>(window);
-                if (!dialog || !dialog->get_visible() || !dialog->get_modal()) continue;
-                try {
-                    act(*dialog);
-                } catch (const std::exception& error) {
-                    ADD_FAILURE() << error.what();
-                }
-                dialog->response(response);
-                return false;
-            }
-            return true;
-        },
-        50);
+    answerDialogWhenShown([](Gtk::Dialog& dialog) { return dialog.get_modal(); }, std::move(act),
+                          response);
 }
 
 TEST(FilterDialogsGuiTest, KillConfirmationHandsBackTheEditedAddressAndItsBoxes) {

@@ -1,7 +1,10 @@
 #include "GuiTestSupport.h"
 
+#include <glibmm/main.h>
 #include <gtest/gtest.h>
+#include <gtkmm/dialog.h>
 #include <gtkmm/main.h>
+#include <gtkmm/window.h>
 #include <webkit2/webkit2.h>
 
 #include <memory>
@@ -52,6 +55,26 @@ bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds time
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return true;
+}
+
+void answerDialogWhenShown(std::function<bool(Gtk::Dialog&)> matches,
+                           std::function<void(Gtk::Dialog&)> act, int response) {
+    Glib::signal_timeout().connect(
+        [matches = std::move(matches), act = std::move(act), response] {
+            for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
+                auto* dialog = dynamic_cast<Gtk::Dialog*>(window);
+                if (!dialog || !dialog->get_visible() || !matches(*dialog)) continue;
+                try {
+                    act(*dialog);
+                } catch (const std::exception& error) {
+                    ADD_FAILURE() << error.what();
+                }
+                dialog->response(response);
+                return false;
+            }
+            return true;
+        },
+        50);
 }
 
 bool waitForPostedWork() {

@@ -8,6 +8,10 @@
 
 #include "platform/PageEngine.h"
 
+namespace Gtk {
+class Dialog;
+}
+
 namespace velvane {
 class WebKitContext;
 }
@@ -22,6 +26,11 @@ bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds time
 // Runs the main loop until the work the program posted before this call has run (work that work
 // posts in turn may still wait). False when it never does.
 bool waitForPostedWork();
+
+// Once a visible dialog that `matches` is up, runs act on it (a failure it throws is reported)
+// and answers it with response. For modal dialogs, which run their own loop: call it first.
+void answerDialogWhenShown(std::function<bool(Gtk::Dialog&)> matches,
+                           std::function<void(Gtk::Dialog&)> act, int response);
 
 // A plain navigation to url.
 NavigateRequest navigation(const std::string& url, const std::string& headers = {});

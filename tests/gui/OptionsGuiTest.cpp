@@ -38,23 +38,8 @@ T& named(Gtk::Widget& root, const std::string& name) {
 
 // Acts on the options dialog once it is up, then answers it.
 void whileOptionsOpen(std::function<void(Gtk::Dialog&)> act, int response) {
-    Glib::signal_timeout().connect(
-        [act = std::move(act), response] {
-            for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
-                auto* dialog = dynamic_cast<Gtk::Dialog*>(window);
-                if (!dialog || !dialog->get_visible() || dialog->get_name() != "options-dialog")
-                    continue;
-                try {
-                    act(*dialog);
-                } catch (const std::exception& error) {
-                    ADD_FAILURE() << error.what();
-                }
-                dialog->response(response);
-                return false;
-            }
-            return true;
-        },
-        50);
+    answerDialogWhenShown([](Gtk::Dialog& dialog) { return dialog.get_name() == "options-dialog"; },
+                          std::move(act), response);
 }
 
 class OptionsGuiTest : public ::testing::Test {
