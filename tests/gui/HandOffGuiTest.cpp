@@ -12,70 +12,10 @@
 #include "GuiTestSupport.h"
 #include "LoopbackServer.h"
 #include "ProgramFolder.h"
+#include "ProgramProcess.h"
 
 namespace velvane::gui {
 namespace {
-
-// Where a run starts: its working folder and display (empty: the test's own).
-struct Launch {
-    std::string workingFolder;
-    std::string display;
-};
-
-// One run of the real program with its own program folder and runtime folder.
-class ProgramProcess {
-  public:
-    ProgramProcess(const ProgramFolder& folder, const std::vector<std::string>& args,
-                   const Launch& launch = {}) {
-        std::vector<std::string> argv{std::string(VELVANE_BINARY_DIR) + "/velvane"};
-        argv.insert(argv.end(), args.begin(), args.end());
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::setenv("VELVANE_PROGRAM_FOLDER", folder.path().c_str(), 1);
-            ::setenv("XDG_RUNTIME_DIR", folder.runtimeFolder().c_str(), 1);
-            if (!launch.display.empty()) {
-                ::setenv("DISPLAY", launch.display.c_str(), 1);
-                ::unsetenv("WAYLAND_DISPLAY");
-            }
-            if (!launch.workingFolder.empty() && ::chdir(launch.workingFolder.c_str()) != 0)
-                ::_exit(126);
-            std::vector<char*> raw;
-            for (auto& arg : argv) raw.push_back(arg.data());
-            raw.push_back(nullptr);
-            ::execv(raw[0], raw.data());
-            ::_exit(127);
-        }
-    }
-    ~ProgramProcess() {
-        if (running()) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-
-    bool running() {
-        if (exitStatus_) return false;
-        int status = 0;
-        if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-            exitStatus_ = status;
-            return false;
-        }
-        return true;
-    }
-    bool waitForExit(std::chrono::milliseconds timeout = 15s) {
-        return waitUntil([&] { return !running(); }, timeout);
-    }
-    void terminate() { ::kill(pid_, SIGTERM); }
-    // The exit code once ended, -1 before.
-    int exitCode() {
-        running();
-        return exitStatus_ && WIFEXITED(*exitStatus_) ? WEXITSTATUS(*exitStatus_) : -1;
-    }
-
-  private:
-    pid_t pid_ = -1;
-    std::optional<int> exitStatus_;
-};
 
 class HandOffGuiTest : public ::testing::Test {
   protected:

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <glibmm/spawn.h>
 
@@ -14,35 +13,28 @@
 #include "GuiTestSupport.h"
 #include "LoopbackServer.h"
 #include "ProgramFolder.h"
+#include "ProgramProcess.h"
 
 namespace velvane::gui {
 namespace {
 
-// A child process ended with the object.
-class ChildProcess {
+// openbox on the test display for as long as the object lives.
+class WindowManager {
   public:
-    explicit ChildProcess(
-        std::vector<std::string> argv,
-        const std::vector<std::pair<std::string, std::string>>& environment = {}) {
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            for (const auto& [name, value] : environment) ::setenv(name.c_str(), value.c_str(), 1);
-            std::vector<char*> raw;
-            for (auto& arg : argv) raw.push_back(arg.data());
-            raw.push_back(nullptr);
-            ::execvp(raw[0], raw.data());
-            ::_exit(127);
-        }
+    WindowManager() {
+        Glib::spawn_async("", std::vector<std::string>{"openbox", "--sm-disable"},
+                          Glib::SPAWN_SEARCH_PATH | Glib::SPAWN_DO_NOT_REAP_CHILD,
+                          Glib::SlotSpawnChildSetup(), &pid_);
     }
-    ~ChildProcess() {
+    ~WindowManager() {
         ::kill(pid_, SIGTERM);
         ::waitpid(pid_, nullptr, 0);
     }
-    ChildProcess(const ChildProcess&) = delete;
-    ChildProcess& operator=(const ChildProcess&) = delete;
+    WindowManager(const WindowManager&) = delete;
+    WindowManager& operator=(const WindowManager&) = delete;
 
   private:
-    pid_t pid_ = -1;
+    GPid pid_{};
 };
 
 // A window manager announces itself with this root property once it manages windows.
@@ -109,7 +101,7 @@ bool hasDarkText(const std::vector<guchar>& pixels) {
 }
 
 TEST(RepaintGuiTest, APageWindowThatDoesNotFillThePageAreaRepaintsWhatMenusCovered) {
-    ChildProcess openbox({"openbox", "--sm-disable"});
+    WindowManager openbox;
     ASSERT_TRUE(waitUntil(&windowManagerRunning)) << "openbox did not start";
 
     LoopbackServer server;
@@ -118,9 +110,7 @@ TEST(RepaintGuiTest, APageWindowThatDoesNotFillThePageAreaRepaintsWhatMenusCover
     server.serveHtml("/covered", "Covered", "<h1>Covered</h1>" + text);
     ProgramFolder folder;
     folder.setSetting("PageMax", 0);  // restored page windows: they do not fill the page area
-    ChildProcess program(
-        {std::string(VELVANE_BINARY_DIR) + "/velvane", server.url("/covered")},
-        {{"VELVANE_PROGRAM_FOLDER", folder.path()}, {"XDG_RUNTIME_DIR", folder.runtimeFolder()}});
+    ProgramProcess program(folder, {server.url("/covered")});
 
     std::string window;
     ASSERT_TRUE(waitUntil([&] {
@@ -153,7 +143,7 @@ TEST(RepaintGuiTest, APageWindowThatDoesNotFillThePageAreaRepaintsWhatMenusCover
     // and nothing outside the engine shows when that happens; so the rounds go on over a span
     // of idle time, each one starting from a page that showed again.
     const auto settled = std::chrono::steady_clock::now();
-    constexpr auto idleSpan = 8s;
+    constexpr auto idleSpan = 12s;
     for (int round = 1; round <= 2 || std::chrono::steady_clock::now() - settled < idleSpan;
          ++round) {
         xdotool("key alt+f");
