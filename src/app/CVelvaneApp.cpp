@@ -25,6 +25,7 @@
 #include "windows/CWindowManager.h"
 #include "windows/FolderLinks.h"
 #include "windows/OptionsController.h"
+#include "windows/SessionController.h"
 
 namespace velvane {
 namespace fs = std::filesystem;
@@ -172,6 +173,16 @@ CVelvaneApp::StartResult CVelvaneApp::start(const CommandLine& line,
         if (!hideShow_->restoreMinimized()) platform_.frame.show(IFrameView::ShowState::Minimized);
     };
     frame_->onExitAfterLoadHook = [this] { exitSequence(true); };
+    if (!features.lastVisitPageCount)
+        features.lastVisitPageCount = [this] { return frame_->sessions().lastVisitPageCount(); };
+    if (!features.showPageManagerLastVisit)
+        features.showPageManagerLastVisit = [this] {
+            frame_->sessions().showPageManager(PageList::LastVisiting);
+        };
+    if (!features.reopenLastVisit)
+        features.reopenLastVisit = [this] { return frame_->sessions().reopenLastVisit(); };
+    if (!features.writeVisitLists)
+        features.writeVisitLists = [this] { frame_->sessions().writeAtExit(); };
     if (!features.openStartFolder)
         features.openStartFolder = [this](const std::string& folder) {
             auto pages = FolderLinks::list(folder, frame_->windows().pending.fileFilter);

@@ -8,8 +8,8 @@
 namespace velvane {
 
 // The "General" option page: tray icon and closing to it, exit questions, one instance, the
-// start-up action, the hide/show hot key with its "Update" button, starting with the desktop
-// and the language.
+// start-up action and how restored pages load, the closed pages kept across runs, the hide/show
+// hot key with its "Update" button, starting with the desktop and the language.
 class GeneralOptionsPage : public FieldOptionsPage {
   public:
     static constexpr const char* kSection = "DialogGeneralProp";
@@ -30,6 +30,8 @@ class GeneralOptionsPage : public FieldOptionsPage {
         kHotKeyUpdate,
         kAutostart,
         kLanguage,
+        kMenuLoadLastClose,
+        kLazyRestore,
     };
 
     struct Environment {

@@ -9,6 +9,7 @@
 #include "gtk/CollectorWindow.h"
 #include "gtk/FilterDialogs.h"
 #include "gtk/GLibLogSink.h"
+#include "gtk/PageManagerDialog.h"
 #include "gtk/SelectLanguageDialog.h"
 #include "gtk/XErrorTrap.h"
 #include "gtk/options/OptionsDialog.h"
@@ -16,6 +17,7 @@
 #include "platform/Guard.h"
 #include "windows/CMainFrame.h"
 #include "windows/OptionsController.h"
+#include "windows/SessionController.h"
 
 namespace velvane {
 namespace {
@@ -74,6 +76,8 @@ GtkProgram::GtkProgram(const Options& options)
         frame.filters().setDialogs(std::make_unique<FilterDialogs>(&window_.window()));
         frame.filters().hooks.requestSettingsSave = [this] { app_->writer().requestSave(); };
         frame.options().setDialog(std::make_unique<OptionsDialog>(&window_.window()));
+        frame.sessions().setView(std::make_unique<PageManagerDialog>(
+            &window_.window(), frame.paths().skinFolder, frame.settings().skinName));
         frame.chrome().hooks.frameActive = [this] { return window_.window().is_active(); };
         frame.chrome().hooks.secureIconChanged = [this](bool secure) {
             window_.showSecureIcon(secure);

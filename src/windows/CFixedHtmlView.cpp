@@ -62,7 +62,20 @@ void CFixedHtmlView::postClose() {
 }
 
 std::string CFixedHtmlView::location() const {
-    return nav.unsafeAddressMark() ? nav.requestedAddress() : engine_->locationUrl();
+    return nav.unsafeAddressMark() || deferredAddress_ ? nav.requestedAddress()
+                                                       : engine_->locationUrl();
+}
+
+void CFixedHtmlView::deferLoad(const std::string& address) {
+    deferredAddress_ = address;
+    nav.adoptAddress(address);
+}
+
+void CFixedHtmlView::startDeferredLoad() {
+    if (!deferredAddress_) return;
+    const std::string address = std::move(*deferredAddress_);
+    deferredAddress_.reset();
+    navigate(address);
 }
 
 CChildFrame* CFixedHtmlView::openNewWindow(NewWindowInfo& info) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,8 +41,13 @@ class CFixedHtmlView : public IPageEngineEvents {
     // Sets the closing flag and posts the page window's close (never closed inside a callback).
     void postClose();
     // The page's address: the engine's, or the requested address while the user browses an
-    // address that hides its real host.
+    // address that hides its real host or while the page waits for its first load.
     std::string location() const;
+    // A restored page that loads when first activated: its address until then.
+    bool loadDeferred() const { return deferredAddress_.has_value(); }
+    void deferLoad(const std::string& address);
+    // Starts the waiting load, if any.
+    void startDeferredLoad();
     // A new page window for the page that asked for one (the new-window procedure's "allow"):
     // created hidden, marked as a popup, its engine handed to info. Nullptr when none could
     // be made (info then stays cancelled).
@@ -94,6 +100,7 @@ class CFixedHtmlView : public IPageEngineEvents {
     CWindowManager& windows_;
     CChildFrame& window_;
     std::unique_ptr<IPageEngine> engine_;
+    std::optional<std::string> deferredAddress_;
 };
 
 }  // namespace velvane

@@ -23,6 +23,7 @@
 #include "windows/OptionsController.h"
 #include "windows/PageEventHooks.h"
 #include "windows/PageServices.h"
+#include "windows/SessionController.h"
 #include "windows/WindowCommands.h"
 #include "windows/WindowListMenu.h"
 
@@ -73,6 +74,9 @@ CMainFrame::CMainFrame(PlatformServices& platform, AppPaths& paths, AppSettings&
     filters_->hooks.contextElementAddress = [this] { return host_->takeContextElementAddress(); };
     options_ = std::make_unique<OptionsController>(*this);
     options_->registerCommands(commands_);
+    sessions_ = std::make_unique<SessionController>(platform_, paths_, settings_, *windows_);
+    sessions_->registerCommands(commands_);
+    sessions_->loadClosed();
     rebuildMenus();
 }
 
@@ -82,6 +86,7 @@ CMainFrame::~CMainFrame() {
     if (address_) address_->saveTypedAddresses();
     closeAllNow();
     // The window manager goes before the command table that refers to it.
+    sessions_.reset();
     windowCommands_.reset();
     windows_.reset();
 }
@@ -311,6 +316,7 @@ void CMainFrame::startTimers() {
     updateStatusInfo();
     platform_.scheduler.setTimer({this, FrameTimer::Status}, FrameTimer::StatusPeriodMs, [this] {
         updateStatusInfo();
+        sessions_->statusTick();
         if (pending.statusTick) pending.statusTick();
     });
     platform_.scheduler.setTimer({this, FrameTimer::Gesture}, FrameTimer::GesturePeriodMs, [this] {

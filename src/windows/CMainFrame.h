@@ -21,6 +21,7 @@ class CChildFrame;
 class CCollectors;
 class HostInterface;
 class ScreenModes;
+class SessionController;
 class CFixedHtmlView;
 class CWindowManager;
 class OptionsController;
@@ -55,6 +56,9 @@ class CMainFrame : public CommandSink {
 
     // Full screen and auto hide (F11, F12).
     ScreenModes& screenModes() { return *screenModes_; }
+
+    // Undo close, the visit lists and the Page Manager.
+    SessionController& sessions() { return *sessions_; }
 
     // ---- commands and menus
     CommandTable& commands() { return commands_; }
@@ -136,7 +140,7 @@ class CMainFrame : public CommandSink {
 
     // Hooks of features not built yet, each named with its feature; nothing fills them yet.
     struct PendingHooks {
-        // Timer 1530: the status bar's traffic and memory figures and the current-visit file.
+        // Timer 1530: the status bar's traffic and memory figures.
         std::function<void()> statusTick;
         // Timer 99: mouse gestures, the traffic monitor and the busy animation.
         std::function<void()> gestureTick;
@@ -170,6 +174,7 @@ class CMainFrame : public CommandSink {
     std::unique_ptr<CAdFilters> filters_;
     std::unique_ptr<ScreenModes> screenModes_;
     std::unique_ptr<OptionsController> options_;
+    std::unique_ptr<SessionController> sessions_;
 };
 
 }  // namespace velvane

@@ -131,13 +131,20 @@ CChildFrame* CWindowManager::open(const OpenRequest& request) {
         view.autoScrollAfterLoad = settings_.autoScrollAfterDL != 0;
         view.autoScroll = false;
     }
+    if (request.downloadControl) {
+        view.nav.initDownloadControl(*request.downloadControl);
+        view.engine().setDownloadControl(*request.downloadControl);
+    }
     if (pending.prepareView) pending.prepareView(view, sourceView);
     if (navigates && request.target == OpenTarget::Address) view.nav.adoptAddress(address);
 
     if (reused && (tabs_.count() == 0 || activate)) activateWindow(window);
 
     if (navigates) {
-        if (request.target == OpenTarget::HomePage) {
+        if (request.initialLoad == InitialLoad::WhenActivated &&
+            request.target == OpenTarget::Address && !address.empty()) {
+            openDeferred(*window, address, request.title);
+        } else if (request.target == OpenTarget::HomePage) {
             view.navigate(hooks.homePage ? hooks.homePage() : std::string(kBlank));
         } else if (request.target == OpenTarget::Address && !address.empty()) {
             view.navigate(address);
@@ -151,6 +158,46 @@ CChildFrame* CWindowManager::open(const OpenRequest& request) {
         }
     }
     return window;
+}
+
+void CWindowManager::openDeferred(CChildFrame& window, const std::string& address,
+                                  const std::string& title) {
+    CFixedHtmlView& view = window.view();
+    if (&window == active_) {
+        view.navigate(address);
+        return;
+    }
+    view.deferLoad(address);
+    window.title = title.empty() ? address : title;
+    if (!settings_.forbidMainTitle) window.windowText = window.title;
+    // Only a page that becomes the active one loads now: the first page of an empty frame, or
+    // one the caller activates.
+    view.nav.setActive(active_ == nullptr || window.activateOnOpen);
+    if (tabs_.find(&window) < 0) {
+        addTab(window);
+    } else {
+        onTitleChanged(window);
+    }
+    if (view.loadDeferred()) setTabIcon(window, TabIcon::Unread);
+}
+
+std::vector<CChildFrame*> CWindowManager::restorePages(const std::vector<RestoreEntry>& entries,
+                                                       TabPlacement placement) {
+    const InitialLoad load = settings_.lazyRestore != 0 && entries.size() > 1
+                                 ? InitialLoad::WhenActivated
+                                 : InitialLoad::Now;
+    std::vector<CChildFrame*> opened;
+    for (const RestoreEntry& entry : entries) {
+        CChildFrame* window = open({.url = entry.url,
+                                    .placement = placement,
+                                    .initialLoad = load,
+                                    .title = entry.title,
+                                    .downloadControl = entry.downloadControl});
+        if (!window) continue;
+        if (entry.locked && !window->locked) states_.toggleLock(window);
+        opened.push_back(window);
+    }
+    return opened;
 }
 
 CChildFrame* CWindowManager::openUrl(const std::string& url, bool activate) {
@@ -363,6 +410,8 @@ void CWindowManager::activateWindow(CChildFrame* window) {
     refreshTabIcon(*window);
     frameView.setStatusText({});
     frameView.setProgress(view.nav.loadProgress());
+    // A restored page that waited loads the first time it is shown.
+    view.startDeferredLoad();
 }
 
 void CWindowManager::selectTabOf(CChildFrame& window) {
@@ -536,8 +585,8 @@ void CWindowManager::onCloseRequest(CChildFrame* window) {
             }
         }
         if (!view.nav.requestedAddress().empty() && view.nav.requestedAddress() != kBlank &&
-            pending.undoClose)
-            pending.undoClose(view.nav.requestedAddress(), window->title);
+            hooks.undoClose)
+            hooks.undoClose(view.nav.requestedAddress(), window->title);
         requestLayout();
         tabs_.refreshTooltips();
         visitListChanged = true;

@@ -38,12 +38,12 @@ class CWindowManager {
         std::function<std::string(const std::string& url)> bareDomain;
         // The home page address.
         std::function<std::string()> homePage;
+        // A closed page for the undo-close list.
+        std::function<void(const std::string& url, const std::string& title)> undoClose;
     };
     // Hooks of features not built yet, each named with its feature; nothing fills them yet and
     // an empty one is skipped.
     struct PendingHooks {
-        // Undo close: a closed page for the undo-close list.
-        std::function<void(const std::string& url, const std::string& title)> undoClose;
         // Proxy switching and auto scroll: settings a new view takes from the view that opened
         // it; source is nullptr when no page opened it.
         std::function<void(CFixedHtmlView& view, CFixedHtmlView* source)> prepareView;
@@ -75,6 +75,13 @@ class CWindowManager {
     void openBatch(std::vector<std::string> addresses);
     // Opens the pages of a folder as one batch.
     void openFolder(const std::string& folder);
+    // Reopens pages in their order at the placement given (the end of the tab row unless said
+    // otherwise), none activated; a locked entry comes back locked. With more than one page and
+    // LazyRestore, each gets its tab, title and address at once and loads when first activated;
+    // only a page that becomes active loads now. Returns the windows opened (refused addresses
+    // open none).
+    std::vector<CChildFrame*> restorePages(const std::vector<RestoreEntry>& entries,
+                                           TabPlacement placement = TabPlacement::Tail);
 
     // ---- windows and tabs
     int windowCount() const { return tabs_.count(); }
@@ -150,6 +157,8 @@ class CWindowManager {
 
   private:
     CChildFrame* create(const OpenRequest& request);
+    // Gives a window its tab, title and address without loading; an active one loads at once.
+    void openDeferred(CChildFrame& window, const std::string& address, const std::string& title);
     CChildFrame* reusableWindow(CFixedHtmlView* sourceView);
     void showInArea(CChildFrame& window);
     bool passwordAccepted(CChildFrame& window);

@@ -55,6 +55,13 @@ void ProgramProcess::terminate() {
     ::kill(pid_, SIGTERM);
 }
 
+void ProgramProcess::kill() {
+    if (!running()) return;
+    ::kill(pid_, SIGKILL);
+    int status = 0;
+    if (::waitpid(pid_, &status, 0) == pid_) exitStatus_ = status;
+}
+
 int ProgramProcess::exitCode() {
     running();
     return exitStatus_ && WIFEXITED(*exitStatus_) ? WEXITSTATUS(*exitStatus_) : -1;

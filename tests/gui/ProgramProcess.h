@@ -29,6 +29,8 @@ class ProgramProcess {
     bool running();
     bool waitForExit(std::chrono::milliseconds timeout = std::chrono::seconds(15));
     void terminate();
+    // Ends the process at once, as a crash would, and waits for it.
+    void kill();
     // The exit code once ended, -1 before.
     int exitCode();
 

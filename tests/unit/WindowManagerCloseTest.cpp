@@ -160,7 +160,7 @@ TEST_F(WindowManagerCloseTest, KeepOnePageKeepsABlankLastTabAndReplacesAPageByOn
 
 TEST_F(WindowManagerCloseTest, ClosedPagesGoToTheUndoListWithTheirTitles) {
     std::vector<std::pair<std::string, std::string>> closed;
-    wm().pending.undoClose = [&](const std::string& address, const std::string& title) {
+    wm().hooks.undoClose = [&](const std::string& address, const std::string& title) {
         closed.emplace_back(address, title);
     };
     openPages({"A"});

@@ -113,6 +113,9 @@ struct AppSettings {
     int maxWins = 100;
     int pageMax = 1;
     int keepOnePage = 0;
+    // Undo close and restored pages.
+    int menuLoadLastClose = 1;
+    int lazyRestore = 1;
     int closeSequence = 2;
     int newWindow = 0;
     int interval = 0;

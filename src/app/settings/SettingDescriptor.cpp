@@ -56,6 +56,7 @@ const std::array kDescriptors = std::to_array<SettingDescriptor>({
     // Read with the frame so that the host interface settles them before the first page.
     {kSettings, "Silent", &S::silent, kFrame},
     {kSettings, "DefaultProperty", &S::defaultProperty, kFrame},
+    {kSettings, "MenuLoadLastClose", &S::menuLoadLastClose, kFrame},
 
     // The general reader: filters, frame rectangle, tabs, proxy, new windows, side bar, page
     // tools, download control; then the start-up values.
@@ -119,6 +120,7 @@ const std::array kDescriptors = std::to_array<SettingDescriptor>({
     {kSettings, "PageMax", &S::pageMax, kGeneral},
     {kSettings, "KeepOnePage", &S::keepOnePage, kGeneral},
     {kSettings, "StartGroup", &S::startGroup, kGeneral},
+    {kSettings, "LazyRestore", &S::lazyRestore, kGeneral},
     {kSettings, "AutoRunExternal", &S::autoRunExternal, kGeneral},
     {kSettings, "AutoHide", &S::autoHide, kGeneral},
     {kSettings, "FullScreen", &S::fullScreen, kGeneral},
