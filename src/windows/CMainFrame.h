@@ -8,6 +8,7 @@
 #include "platform/PlatformServices.h"
 #include "ui/CommandSink.h"
 #include "ui/CommandTable.h"
+#include "ui/DynamicMenus.h"
 #include "ui/MenuItem.h"
 #include "windows/FrameChrome.h"
 #include "windows/FrameTimers.h"
@@ -21,6 +22,7 @@ class CChildFrame;
 class CCollectors;
 class HostInterface;
 class ScreenModes;
+class SideBar;
 class CFixedHtmlView;
 class CWindowManager;
 class OptionsController;
@@ -56,6 +58,9 @@ class CMainFrame : public CommandSink {
     // Full screen and auto hide (F11, F12).
     ScreenModes& screenModes() { return *screenModes_; }
 
+    // The side bar area with the favorites and history panels.
+    SideBar& sideBar() { return *sideBar_; }
+
     // ---- commands and menus
     CommandTable& commands() { return commands_; }
     bool onCommand(int id) override;
@@ -66,6 +71,12 @@ class CMainFrame : public CommandSink {
     const std::vector<MenuItem>& tabMenu() const { return tabMenu_; }
     // Rebuilds the menus from the built-in layouts and translates them again.
     void rebuildMenus();
+    // The fillers of the submenus built each time they open.
+    DynamicMenus& dynamicMenus() { return dynamicMenus_; }
+    // The submenu with the marker as it is now: the layout's fixed items, then its filler's.
+    std::vector<MenuItem> submenuItems(int marker) const;
+    // Whether the submenu has anything to show at all (a filler, or fixed items).
+    bool hasSubmenuItems(int marker) const;
 
     // ---- page windows
     CWindowManager& windows() { return *windows_; }
@@ -103,10 +114,6 @@ class CMainFrame : public CommandSink {
     void onMinimized();
     void onRestored();
     void onCloseBox();
-
-    // The main menu with its window list as it is now: called each time the "&Window" submenu
-    // opens.
-    const std::vector<MenuItem>& refreshWindowList();
 
     // The status bar's information field: the filtered-item count.
     void updateStatusInfo();
@@ -153,6 +160,7 @@ class CMainFrame : public CommandSink {
     AppPaths& paths_;
     AppSettings& settings_;
     CommandTable commands_;
+    DynamicMenus dynamicMenus_;
     std::vector<MenuItem> mainMenu_;
     std::vector<MenuItem> trayMenu_;
     std::vector<MenuItem> tabMenu_;
@@ -169,6 +177,7 @@ class CMainFrame : public CommandSink {
     std::unique_ptr<HostInterface> host_;
     std::unique_ptr<CAdFilters> filters_;
     std::unique_ptr<ScreenModes> screenModes_;
+    std::unique_ptr<SideBar> sideBar_;
     std::unique_ptr<OptionsController> options_;
 };
 
