@@ -8,6 +8,7 @@
 #include "platform/PlatformServices.h"
 #include "ui/CommandIds.h"
 #include "ui/CommandTable.h"
+#include "ui/MenuCaption.h"
 #include "windows/CChildFrame.h"
 #include "windows/CWindowManager.h"
 #include "windows/VisitFile.h"
@@ -97,6 +98,15 @@ void SessionController::cleanClosed() {
     closed_.clear();
     if (!closed_.save(lastCloseFile()))
         Log::warning("sessions", "could not write " + lastCloseFile());
+}
+
+void SessionController::appendClosedPages(std::vector<MenuItem>& menu) const {
+    for (const auto& entry : closed_.newestFirst()) {
+        const std::string& caption = entry.title.empty() ? entry.url : entry.title;
+        menu.push_back(
+            MenuItem::command(cmd::UndoCloseBase + entry.slot,
+                              literalMenuCaption(cutMenuCaption(caption, settings_.menuSize))));
+    }
 }
 
 void SessionController::loadClosed() {

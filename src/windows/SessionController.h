@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/MenuItem.h"
 #include "windows/PageEntry.h"
 #include "windows/PageManagerModel.h"
 #include "windows/UndoCloseList.h"
@@ -40,6 +41,8 @@ class SessionController {
     void cleanClosed();
     // Loads the last-closed file when MenuLoadLastClose is set (main frame creation).
     void loadClosed();
+    // The "&Undo Close" submenu's entries after its fixed items, newest first.
+    void appendClosedPages(std::vector<MenuItem>& menu) const;
 
     // ---- visit lists
     std::string lastVisitFile() const;

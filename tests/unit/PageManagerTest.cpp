@@ -42,6 +42,7 @@ class PageManagerTest : public WindowManagerFixture {
 };
 
 TEST_F(PageManagerTest, OnTheLastVisitEverythingStartsCheckedAndOkReopensIt) {
+    for (const char* name : {"A", "B"}) fake_.engines.setPageTitle(url(name), name);
     VisitFile::write(paths_.userFolder + "LastVisit.ini",
                      {{"A", url("A"), TabIcon::Read}, {"B", url("B"), TabIcon::Locked}});
     bool allChecked = false;

@@ -4,6 +4,7 @@
 #include "WindowManagerFixture.h"
 #include "app/settings/IniFile.h"
 #include "ui/CommandIds.h"
+#include "ui/MenuLayouts.h"
 #include "windows/SessionController.h"
 #include "windows/UndoCloseList.h"
 
@@ -92,7 +93,7 @@ TEST(UndoCloseListTest, TheFileKeepsTheListOldestFirstAndSurvivesDamage) {
     // Binary garbage around and inside the section: what can be read is read.
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << std::string("\0\xff\xfe[LastClose\x01\r\n", 17) << "[LastClose]\r\nNAME0=A\r\n"
+        out << std::string("\0\xff\xfe[LastClose\x01\r\n", 16) << "[LastClose]\r\nNAME0=A\r\n"
             << std::string("\x80\x00\x81=\n", 5) << "url0=http://site.test/a\r\nname1=B\r\n";
     }
     UndoCloseList damaged;
@@ -138,6 +139,25 @@ TEST_F(UndoCloseCommandTest, AnEntryOfTheSubmenuReopensOnlyThatPage) {
     EXPECT_EQ(titles(sessions().closedPages()), (std::vector<std::string>{"C", "A"}));
     // The freed slot no longer answers.
     EXPECT_FALSE(frame().commands().isEnabled(cmd::UndoCloseBase + 23));
+}
+
+TEST_F(UndoCloseCommandTest, TheSubmenuListsTheNewestFirstWithLongTitlesCut) {
+    const std::string longTitle(60, 'x');
+    for (int i = 0; i < 30; ++i)
+        sessions().recordClosed(url(std::to_string(i)), "T" + std::to_string(i));
+    sessions().recordClosed(url("long"), longTitle);
+    sessions().recordClosed(url("amp"), "Q&A");
+    const std::vector<MenuItem> menu = frame().submenuItems(menu_marker::UndoCloseList);
+    // The three fixed items, then the newest 23.
+    ASSERT_EQ(menu.size(), 3u + 23u);
+    EXPECT_EQ(menu[3].caption, "Q&&A");
+    EXPECT_EQ(menu[4].caption, std::string(50, 'x') + "...");
+    EXPECT_EQ(menu[5].caption, "T29");
+    EXPECT_EQ(menu.back().caption, "T9");
+    // Each entry's id names its slot.
+    frame().onCommand(menu[4].id);
+    run();
+    EXPECT_EQ(wm().tabWindow(0)->view().nav.requestedAddress(), url("long"));
 }
 
 TEST_F(UndoCloseCommandTest, CleanEmptiesTheListAndItsFileAndLoadingFollowsTheSetting) {

@@ -80,8 +80,7 @@ TEST_F(VisitListTest, ADamagedVisitFileGivesThePagesBeforeTheDamage) {
 }
 
 TEST_F(VisitListTest, LazyRestoredPagesLoadWhenFirstActivated) {
-    openPages({"Open"});
-    frame_.reset();
+    for (const char* name : {"A", "B", "C"}) fake_.engines.setPageTitle(url(name), name);
     const std::vector<RestoreEntry> entries{
         {.url = url("A"), .title = "Title A"},
         {.url = url("B"), .title = "Title B"},
