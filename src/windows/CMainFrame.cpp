@@ -14,6 +14,9 @@
 #include "navigation/AddressFunctions.h"
 #include "pagedata/CCollectors.h"
 #include "pagedata/CollectorFrameHooks.h"
+#include "pagedata/LinkList.h"
+#include "pagedata/PageSaving.h"
+#include "windows/PageDataFrameHooks.h"
 #include "ui/CommandIds.h"
 #include "ui/MenuLayouts.h"
 #include "ui/MenuTranslator.h"
@@ -73,6 +76,19 @@ CMainFrame::CMainFrame(PlatformServices& platform, AppPaths& paths, AppSettings&
     filters_->hooks.contextElementAddress = [this] { return host_->takeContextElementAddress(); };
     options_ = std::make_unique<OptionsController>(*this);
     options_->registerCommands(commands_);
+    pageSaving_ = std::make_unique<PageSaving>(platform_, settings_, paths_,
+                                               pageSavingHooksFor(*windows_, *collectors_));
+    pageSaving_->registerCommands(commands_);
+    collectors_->hooks().saveImage = [this](const std::string& source) {
+        pageSaving_->saveImage(source);
+    };
+    pageHooks_->saveAsComplete = [this](CFixedHtmlView& view, const std::string& path, bool ok,
+                                        const std::string& reason) {
+        pageSaving_->onSaveAsComplete(view.engine(), path, ok, reason);
+    };
+    linkList_ = std::make_unique<LinkList>(platform_, settings_, paths_.settingsFile,
+                                           linkListHooksFor(*windows_));
+    linkList_->registerCommands(commands_);
     rebuildMenus();
 }
 
@@ -81,6 +97,8 @@ CMainFrame::~CMainFrame() {
     stopTimers();
     if (address_) address_->saveTypedAddresses();
     closeAllNow();
+    linkList_.reset();
+    pageSaving_.reset();
     // The window manager goes before the command table that refers to it.
     windowCommands_.reset();
     windows_.reset();

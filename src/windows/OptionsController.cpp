@@ -15,6 +15,7 @@
 #include "navigation/OtherOptionsPage.h"
 #include "pagedata/CCollectors.h"
 #include "pagedata/CollectorOptionsPage.h"
+#include "pagedata/SaveOptionsPage.h"
 #include "ui/CommandIds.h"
 #include "ui/CommandTable.h"
 #include "windows/CMainFrame.h"
@@ -66,6 +67,7 @@ std::unique_ptr<OptionsModel> OptionsController::buildModel() {
     model->add(std::make_unique<MouseOptionsPage>(settings, frame_.mainMenu()));
     model->add(std::make_unique<DownOptionsPage>(settings));
     model->add(std::make_unique<CollectorOptionsPage>(settings));
+    model->add(std::make_unique<SaveOptionsPage>(settings));
     model->add(std::make_unique<AddressOptionsPage>(settings));
     model->add(std::make_unique<OtherOptionsPage>(settings, frame_.homePage()));
     model->add(std::make_unique<PopupFilterPageModel>(settings, frame_.filters().lists()));
