@@ -16,6 +16,7 @@
 #include "app/language/StringIds.h"
 #include "app/settings/IniFile.h"
 #include "pagedata/CCollectors.h"
+#include "pagedata/LinkList.h"
 #include "text/TextFunctions.h"
 #include "ui/CommandIds.h"
 #include "ui/CommandStrings.h"
@@ -467,6 +468,7 @@ bool CVelvaneApp::exitSequence(bool sessionEnding) {
     // 4. Window positions, modes, the crash marker and the bar layout.
     if (features.saveToolWindowPositions) features.saveToolWindowPositions();
     frame_->collectors().destroyWindow();
+    frame_->linkList().destroyWindow();
     frame_->stopTimers();
     IFrameView& view = platform_.frame;
     store_->writeInt(Section, "AutoHide", settings_.autoHide);

@@ -7,6 +7,10 @@
 #include "filters/CAdFilters.h"
 #include "gtk/AboutDialog.h"
 #include "gtk/CollectorWindow.h"
+#include "gtk/LinkListWindow.h"
+#include "gtk/SortSaveDialog.h"
+#include "pagedata/LinkList.h"
+#include "pagedata/PageSaving.h"
 #include "gtk/FilterDialogs.h"
 #include "gtk/GLibLogSink.h"
 #include "gtk/PageManagerDialog.h"
@@ -73,6 +77,11 @@ GtkProgram::GtkProgram(const Options& options)
         frame.collectors().setViewFactory([this](CCollectors& collectors) {
             return std::make_unique<CollectorWindow>(collectors, &window_.window());
         });
+        frame.linkList().setViewFactory([this](LinkList& list) {
+            return std::make_unique<LinkListWindow>(list, &window_.window());
+        });
+        frame.pageSaving().setSortSaveDialog(
+            std::make_unique<SortSaveDialog>(&window_.window(), *platform_));
         frame.filters().setDialogs(std::make_unique<FilterDialogs>(&window_.window()));
         frame.filters().hooks.requestSettingsSave = [this] { app_->writer().requestSave(); };
         frame.options().setDialog(std::make_unique<OptionsDialog>(&window_.window()));

@@ -12,6 +12,7 @@
 #include "gtk/PageWatchScript.h"
 #include "gtk/WebKitViewSettings.h"
 #include "platform/Guard.h"
+#include "platform/Log.h"
 
 namespace velvane {
 
@@ -83,6 +84,7 @@ WebKitPageEngine::WebKitPageEngine(WebKitWebContext* context, WebKitWebView* rel
     tracker_ = std::make_unique<LoadTracker>(host, scheduler_, clock_);
     input_ = std::make_unique<WebKitPageInput>(
         view_, [this](const PageInput& input) { return events_ && events_->onPageInput(input); });
+    resources_ = std::make_unique<WebKitPageResources>(view_);
     contextMenu_ = std::make_unique<PageContextMenu>(
         view_,
         [this](const PageMenuContext& context) {
@@ -108,6 +110,7 @@ WebKitPageEngine::~WebKitPageEngine() {
     scripts_.reset();
     input_.reset();
     contextMenu_.reset();
+    resources_.reset();
     g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(view_), this);
     g_signal_handlers_disconnect_by_data(webkit_web_view_get_back_forward_list(view_), this);
     g_signal_handlers_disconnect_by_data(view_, this);
@@ -355,6 +358,14 @@ bool WebKitPageEngine::execDocument(DocumentCommand command) {
 
 void WebKitPageEngine::runScript(const std::string& code, ScriptCallback done) {
     scripts_->evaluate(code, PageWatchScript::kWorld, std::move(done));
+}
+
+void WebKitPageEngine::fetchResource(const std::string& url, ResourceCallback done) {
+    try {
+        resources_->fetch(url, std::move(done));
+    } catch (const std::exception& error) {
+        Log::handlerFailed("WebKitPageEngine::fetchResource", error.what());
+    }
 }
 
 void WebKitPageEngine::runPageScript(const std::string& code, ScriptCallback done) {

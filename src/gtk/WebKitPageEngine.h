@@ -14,6 +14,7 @@
 #include "gtk/PageContextMenu.h"
 #include "gtk/WebKitDocumentCommands.h"
 #include "gtk/WebKitPageInput.h"
+#include "gtk/WebKitPageResources.h"
 #include "gtk/WebKitPageScripts.h"
 #include "platform/PageEngine.h"
 
@@ -75,6 +76,7 @@ class WebKitPageEngine : public IPageEngine, private ILoadTrackerHost {
     std::uint32_t downloadControl() const override { return downloadControl_; }
 
     void sendExtensionMessage(const std::string& name, const std::string& payload) override;
+    void fetchResource(const std::string& url, ResourceCallback done) override;
 
     int width() const override;
     int height() const override;
@@ -139,6 +141,7 @@ class WebKitPageEngine : public IPageEngine, private ILoadTrackerHost {
     std::unique_ptr<LoadTracker> tracker_;
     std::unique_ptr<WebKitPageInput> input_;
     std::unique_ptr<PageContextMenu> contextMenu_;
+    std::unique_ptr<WebKitPageResources> resources_;
     // Navigation decisions the tracker answers later, by its id.
     std::map<unsigned, WebKitPolicyDecision*> held_;
 };

@@ -170,6 +170,8 @@ class IPageEngineEvents {
 };
 
 using ScriptCallback = std::function<void(bool ok, const std::string& resultJson)>;
+// The bytes of a resource, or ok false with nothing.
+using ResourceCallback = std::function<void(bool ok, std::string data)>;
 
 class IPageEngine {
   public:
@@ -219,6 +221,12 @@ class IPageEngine {
 
     virtual void setDownloadControl(std::uint32_t flags) = 0;
     virtual std::uint32_t downloadControl() const = 0;
+
+    // The bytes of an address as this page has them: what the page loaded (its main resource
+    // for its own address, as it came), else fetched through the page's network session so that
+    // its cookies and cache apply. done runs once on the user-interface thread, unless the
+    // engine is destroyed first.
+    virtual void fetchResource(const std::string& url, ResourceCallback done) = 0;
 
     // Sends a named message to the web-process extension of this page.
     virtual void sendExtensionMessage(const std::string& name, const std::string& payload) = 0;

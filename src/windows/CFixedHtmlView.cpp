@@ -223,4 +223,11 @@ void CFixedHtmlView::onExtensionMessage(const std::string& name, const std::stri
     });
 }
 
+void CFixedHtmlView::onSaveAsComplete(const std::string& path, bool ok, const std::string& reason) {
+    guard("CFixedHtmlView::onSaveAsComplete", [&] {
+        const PageEventHooks& hooks = services_.hooks;
+        if (hooks.saveAsComplete) hooks.saveAsComplete(*this, path, ok, reason);
+    });
+}
+
 }  // namespace velvane

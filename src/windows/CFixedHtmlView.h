@@ -94,6 +94,7 @@ class CFixedHtmlView : public IPageEngineEvents {
     void onContextMenu(const PageMenuContext& context, std::vector<PageMenuItem>& items) override;
     void onContextMenuCommand(int command, const PageMenuContext& context) override;
     void onExtensionMessage(const std::string& name, const std::string& payload) override;
+    void onSaveAsComplete(const std::string& path, bool ok, const std::string& reason) override;
 
   private:
     PageServices& services_;

@@ -14,6 +14,9 @@
 #include "navigation/AddressFunctions.h"
 #include "pagedata/CCollectors.h"
 #include "pagedata/CollectorFrameHooks.h"
+#include "pagedata/LinkList.h"
+#include "pagedata/PageSaving.h"
+#include "windows/PageDataFrameHooks.h"
 #include "ui/CommandIds.h"
 #include "ui/MenuColumns.h"
 #include "ui/MenuLayouts.h"
@@ -88,6 +91,19 @@ CMainFrame::CMainFrame(PlatformServices& platform, AppPaths& paths, AppSettings&
     dynamicMenus_.registerFiller(
         menu_marker::UndoCloseList,
         [this](int, std::vector<MenuItem>& menu) { sessions_->appendClosedPages(menu); });
+    pageSaving_ = std::make_unique<PageSaving>(platform_, settings_, paths_,
+                                               pageSavingHooksFor(*windows_, *collectors_));
+    pageSaving_->registerCommands(commands_);
+    collectors_->hooks().saveImage = [this](const std::string& source) {
+        pageSaving_->saveImage(source);
+    };
+    pageHooks_->saveAsComplete = [this](CFixedHtmlView& view, const std::string& path, bool ok,
+                                        const std::string& reason) {
+        pageSaving_->onSaveAsComplete(view.engine(), path, ok, reason);
+    };
+    linkList_ = std::make_unique<LinkList>(platform_, settings_, paths_.settingsFile,
+                                           linkListHooksFor(*windows_));
+    linkList_->registerCommands(commands_);
     rebuildMenus();
 }
 
@@ -96,6 +112,8 @@ CMainFrame::~CMainFrame() {
     stopTimers();
     if (address_) address_->saveTypedAddresses();
     closeAllNow();
+    linkList_.reset();
+    pageSaving_.reset();
     // The window manager goes before the command table that refers to it.
     sessions_.reset();
     windowCommands_.reset();

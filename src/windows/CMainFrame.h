@@ -21,6 +21,8 @@ class CAddressController;
 class CChildFrame;
 class CCollectors;
 class HostInterface;
+class LinkList;
+class PageSaving;
 class ScreenModes;
 class SessionController;
 class SideBar;
@@ -48,6 +50,10 @@ class CMainFrame : public CommandSink {
     IFrameView& view() { return platform_.frame; }
     // The text, output and script collectors with their window and the page script runner.
     CCollectors& collectors() { return *collectors_; }
+    // Automatic and interactive page saves, text and image saves, mail.
+    PageSaving& pageSaving() { return *pageSaving_; }
+    // The link list window.
+    LinkList& linkList() { return *linkList_; }
     // Script errors, download control and the pages' window.external and request filter.
     HostInterface& host() { return *host_; }
     // The ad filters: lists, popup and dialog filters, content and flying scripts.
@@ -183,6 +189,8 @@ class CMainFrame : public CommandSink {
     std::unique_ptr<SideBar> sideBar_;
     std::unique_ptr<OptionsController> options_;
     std::unique_ptr<SessionController> sessions_;
+    std::unique_ptr<PageSaving> pageSaving_;
+    std::unique_ptr<LinkList> linkList_;
 };
 
 }  // namespace velvane

@@ -15,6 +15,7 @@
 #include "navigation/OtherOptionsPage.h"
 #include "pagedata/CCollectors.h"
 #include "pagedata/CollectorOptionsPage.h"
+#include "pagedata/SaveOptionsPage.h"
 #include "ui/CommandIds.h"
 #include "ui/CommandTable.h"
 #include "windows/CMainFrame.h"
@@ -70,6 +71,7 @@ std::unique_ptr<OptionsModel> OptionsController::buildModel() {
     model->add(std::make_unique<OtherOptionsPage>(settings, frame_.homePage()));
     model->add(std::make_unique<PopupFilterPageModel>(settings, frame_.filters().lists()));
     model->add(std::make_unique<ContentFilterPageModel>(settings, frame_.filters().lists()));
+    model->add(std::make_unique<SaveOptionsPage>(settings));
     return model;
 }
 

@@ -45,6 +45,10 @@ struct PageEventHooks {
     // script errors).
     std::function<void(CFixedHtmlView& view, const std::string& name, const std::string& payload)>
         extensionMessage;
+    // A save of the page's engine ended: the file, or why nothing was written.
+    std::function<void(CFixedHtmlView& view, const std::string& path, bool ok,
+                       const std::string& reason)>
+        saveAsComplete;
 
     // Hooks of features not built yet, each named with its feature; nothing in the program
     // fills them yet.

@@ -182,6 +182,16 @@ void FakePageEngine::setDownloadControl(std::uint32_t flags) {
     downloadControl_ = flags;
 }
 
+void FakePageEngine::fetchResource(const std::string& url, ResourceCallback done) {
+    operations_.push_back("fetchResource " + url);
+    const auto found = resources_.find(url);
+    if (found == resources_.end()) {
+        done(false, {});
+    } else {
+        done(true, found->second);
+    }
+}
+
 void FakePageEngine::sendExtensionMessage(const std::string& name, const std::string& payload) {
     operations_.push_back("sendExtensionMessage " + name);
     sentMessages_.emplace_back(name, payload);

@@ -66,6 +66,8 @@ class FakePageEngine : public IPageEngine {
     void setDownloadControl(std::uint32_t flags) override;
     std::uint32_t downloadControl() const override { return downloadControl_; }
     void sendExtensionMessage(const std::string& name, const std::string& payload) override;
+    // Answers at once from the resources set with setResource; others fail.
+    void fetchResource(const std::string& url, ResourceCallback done) override;
     int width() const override { return width_; }
     int height() const override { return height_; }
 
@@ -150,6 +152,7 @@ class FakePageEngine : public IPageEngine {
     void setSize(int width, int height);
     void setLocation(const std::string& url, const std::string& name);
     void setExecResult(bool result) { execResult_ = result; }
+    void setResource(const std::string& url, const std::string& data) { resources_[url] = data; }
     void setExecDocumentResult(bool result) { execDocumentResult_ = result; }
 
     // Script answers, looked for in this order: the next queued one-shot answer, the handler,
@@ -210,6 +213,7 @@ class FakePageEngine : public IPageEngine {
     std::string homeUrl_ = "about:blank";
     bool autoLoad_ = false;
     std::map<std::string, std::string> titles_;
+    std::map<std::string, std::string> resources_;
     std::map<std::string, std::string> redirects_;
     std::map<std::pair<int, int>, std::string> links_;
     std::string errorPageHtml_;

@@ -222,6 +222,14 @@ struct AppSettings {
     int autoRunExternal = 0;
     std::string sortSaveFolder;
     int showSortSaveDlg = 1;
+    std::string defaultDir;
+    std::string defaultDirSort;
+    std::string imagePath;
+    int autoSave = 2;
+    int cateWithSite = 1;
+    int imgCateWithSite = 1;
+    int nameByTitle = 1;
+    int savePageByDate = 0;
 
     // Collectors (section Collector; CollectorTrans in Settings).
     int outputSaveTime = 1;
