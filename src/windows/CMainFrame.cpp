@@ -16,8 +16,8 @@
 #include "pagedata/CollectorFrameHooks.h"
 #include "pagedata/LinkList.h"
 #include "pagedata/PageSaving.h"
-#include "windows/PageDataFrameHooks.h"
 #include "ui/CommandIds.h"
+#include "ui/MenuCaption.h"
 #include "ui/MenuColumns.h"
 #include "ui/MenuLayouts.h"
 #include "ui/MenuTranslator.h"
@@ -26,6 +26,7 @@
 #include "windows/CChildFrame.h"
 #include "windows/CWindowManager.h"
 #include "windows/OptionsController.h"
+#include "windows/PageDataFrameHooks.h"
 #include "windows/PageEventHooks.h"
 #include "windows/PageServices.h"
 #include "windows/SessionController.h"
@@ -94,6 +95,15 @@ CMainFrame::CMainFrame(PlatformServices& platform, AppPaths& paths, AppSettings&
     pageSaving_ = std::make_unique<PageSaving>(platform_, settings_, paths_,
                                                pageSavingHooksFor(*windows_, *collectors_));
     pageSaving_->registerCommands(commands_);
+    dynamicMenus_.registerFiller(
+        menu_marker::SortSaveFolders, [this](int, std::vector<MenuItem>& menu) {
+            const std::vector<std::string> folders = pageSaving_->sortFolderCaptions();
+            if (!folders.empty()) menu.push_back(MenuItem::separator());
+            for (std::size_t i = 0; i < folders.size(); ++i)
+                menu.push_back(MenuItem::command(
+                    cmd::SortSaveFolderBase + static_cast<int>(i),
+                    literalMenuCaption(cutMenuCaption(folders[i], settings_.menuSize))));
+        });
     collectors_->hooks().saveImage = [this](const std::string& source) {
         pageSaving_->saveImage(source);
     };
