@@ -8,11 +8,13 @@
 #include "gtk/AboutDialog.h"
 #include "gtk/CollectorWindow.h"
 #include "gtk/FilterDialogs.h"
+#include "gtk/FormDataDialog.h"
 #include "gtk/GLibLogSink.h"
 #include "gtk/SelectLanguageDialog.h"
 #include "gtk/XErrorTrap.h"
 #include "gtk/options/OptionsDialog.h"
 #include "pagedata/CCollectors.h"
+#include "pagedata/CFormData.h"
 #include "platform/Guard.h"
 #include "windows/CMainFrame.h"
 #include "windows/OptionsController.h"
@@ -72,6 +74,9 @@ GtkProgram::GtkProgram(const Options& options)
             return std::make_unique<CollectorWindow>(collectors, &window_.window());
         });
         frame.filters().setDialogs(std::make_unique<FilterDialogs>(&window_.window()));
+        frame.formData().hooks().dialog = [this](FormDataDialogModel& model) {
+            return FormDataDialog::run(&window_.window(), model);
+        };
         frame.filters().hooks.requestSettingsSave = [this] { app_->writer().requestSave(); };
         frame.options().setDialog(std::make_unique<OptionsDialog>(&window_.window()));
         frame.chrome().hooks.frameActive = [this] { return window_.window().is_active(); };

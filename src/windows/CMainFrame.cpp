@@ -14,6 +14,7 @@
 #include "navigation/AddressFunctions.h"
 #include "pagedata/CCollectors.h"
 #include "pagedata/CollectorFrameHooks.h"
+#include "pagedata/FormDataFrameHooks.h"
 #include "ui/CommandIds.h"
 #include "ui/MenuLayouts.h"
 #include "ui/MenuTranslator.h"
@@ -66,6 +67,9 @@ CMainFrame::CMainFrame(PlatformServices& platform, AppPaths& paths, AppSettings&
     collectors_ = std::make_unique<CCollectors>(platform_, settings_, paths_,
                                                 collectorHooksFor(*windows_, platform_.frame));
     collectors_->registerCommands(commands_);
+    formData_ = std::make_unique<CFormData>(platform_, settings_, paths_,
+                                            formDataHooksFor(*windows_, platform_.frame));
+    formData_->registerCommands(commands_);
     host_ = std::make_unique<HostInterface>(*pageServices_, *windows_, commands_, mainMenu_,
                                             *collectors_);
     filters_ = std::make_unique<CAdFilters>(*pageServices_, *windows_, commands_,

@@ -19,6 +19,7 @@ class CAdFilters;
 class CAddressController;
 class CChildFrame;
 class CCollectors;
+class CFormData;
 class HostInterface;
 class ScreenModes;
 class CFixedHtmlView;
@@ -45,6 +46,8 @@ class CMainFrame : public CommandSink {
     IFrameView& view() { return platform_.frame; }
     // The text, output and script collectors with their window and the page script runner.
     CCollectors& collectors() { return *collectors_; }
+    // Saving and filling the pages' forms (FormData.ini) and the Set Form Data dialog.
+    CFormData& formData() { return *formData_; }
     // Script errors, download control and the pages' window.external and request filter.
     HostInterface& host() { return *host_; }
     // The ad filters: lists, popup and dialog filters, content and flying scripts.
@@ -166,6 +169,7 @@ class CMainFrame : public CommandSink {
     // Set during destruction so that late engine events find no frame to report to.
     bool destroying_ = false;
     std::unique_ptr<CCollectors> collectors_;
+    std::unique_ptr<CFormData> formData_;
     std::unique_ptr<HostInterface> host_;
     std::unique_ptr<CAdFilters> filters_;
     std::unique_ptr<ScreenModes> screenModes_;
