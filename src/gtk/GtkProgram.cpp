@@ -12,12 +12,14 @@
 #include "pagedata/LinkList.h"
 #include "pagedata/PageSaving.h"
 #include "gtk/FilterDialogs.h"
+#include "gtk/FormDataDialog.h"
 #include "gtk/GLibLogSink.h"
 #include "gtk/PageManagerDialog.h"
 #include "gtk/SelectLanguageDialog.h"
 #include "gtk/XErrorTrap.h"
 #include "gtk/options/OptionsDialog.h"
 #include "pagedata/CCollectors.h"
+#include "pagedata/CFormData.h"
 #include "platform/Guard.h"
 #include "windows/CMainFrame.h"
 #include "windows/OptionsController.h"
@@ -83,6 +85,9 @@ GtkProgram::GtkProgram(const Options& options)
         frame.pageSaving().setSortSaveDialog(
             std::make_unique<SortSaveDialog>(&window_.window(), *platform_));
         frame.filters().setDialogs(std::make_unique<FilterDialogs>(&window_.window()));
+        frame.formData().hooks().dialog = [this](FormDataDialogModel& model) {
+            return FormDataDialog::run(&window_.window(), model);
+        };
         frame.filters().hooks.requestSettingsSave = [this] { app_->writer().requestSave(); };
         frame.options().setDialog(std::make_unique<OptionsDialog>(&window_.window()));
         frame.sessions().setView(std::make_unique<PageManagerDialog>(

@@ -16,6 +16,7 @@
 #include "pagedata/CollectorFrameHooks.h"
 #include "pagedata/LinkList.h"
 #include "pagedata/PageSaving.h"
+#include "pagedata/FormDataFrameHooks.h"
 #include "ui/CommandIds.h"
 #include "ui/MenuCaption.h"
 #include "ui/MenuColumns.h"
@@ -73,6 +74,9 @@ CMainFrame::CMainFrame(PlatformServices& platform, AppPaths& paths, AppSettings&
     collectors_ = std::make_unique<CCollectors>(platform_, settings_, paths_,
                                                 collectorHooksFor(*windows_, platform_.frame));
     collectors_->registerCommands(commands_);
+    formData_ = std::make_unique<CFormData>(platform_, settings_, paths_,
+                                            formDataHooksFor(*windows_, platform_.frame));
+    formData_->registerCommands(commands_);
     host_ = std::make_unique<HostInterface>(*pageServices_, *windows_, commands_, mainMenu_,
                                             *collectors_);
     filters_ = std::make_unique<CAdFilters>(*pageServices_, *windows_, commands_,

@@ -20,6 +20,7 @@ class CAdFilters;
 class CAddressController;
 class CChildFrame;
 class CCollectors;
+class CFormData;
 class HostInterface;
 class LinkList;
 class PageSaving;
@@ -54,6 +55,8 @@ class CMainFrame : public CommandSink {
     PageSaving& pageSaving() { return *pageSaving_; }
     // The link list window.
     LinkList& linkList() { return *linkList_; }
+    // Saving and filling the pages' forms (FormData.ini) and the Set Form Data dialog.
+    CFormData& formData() { return *formData_; }
     // Script errors, download control and the pages' window.external and request filter.
     HostInterface& host() { return *host_; }
     // The ad filters: lists, popup and dialog filters, content and flying scripts.
@@ -183,6 +186,7 @@ class CMainFrame : public CommandSink {
     // Set during destruction so that late engine events find no frame to report to.
     bool destroying_ = false;
     std::unique_ptr<CCollectors> collectors_;
+    std::unique_ptr<CFormData> formData_;
     std::unique_ptr<HostInterface> host_;
     std::unique_ptr<CAdFilters> filters_;
     std::unique_ptr<ScreenModes> screenModes_;

@@ -76,6 +76,12 @@ constexpr BuiltinString kMessages[] = {
      "Script Plug In Files (*.ini)|*.ini|All Files (*.*)|*.*||"},
     {ids::IconFileFilter, "Icon Files (*.ico)|*.ico|All Files (*.*)|*.*||"},
     {ids::OpenCaption, "Open"},
+    {ids::FormDataNotWritten, "The form data file could not be written; nothing was changed."},
+    {ids::FormValuesRefused,
+     "%1 saved form value(s) failed their check (changed, or saved with another key) and were not "
+     "filled."},
+    {ids::FormDataKeyUnavailable,
+     "The key for enciphering form data cannot be read or created; nothing was saved."},
     {ids::ProxyAdded, "The proxy is added successfully."},
     {ids::AskDeleteCategory, "Do you really want to delete this category?"},
     {ids::CannotMoveProxy, "Can't move this proxy."},

@@ -144,6 +144,9 @@ constexpr int FormDataFilledCount = 131;
 constexpr int AskDeleteAllFormData = 132;
 constexpr int InputFormItemDataPrompt = 133;
 constexpr int FormUrlPrompt = 134;
+constexpr int FormDataNotWritten = 164;
+constexpr int FormValuesRefused = 165;  // %1 how many values
+constexpr int FormDataKeyUnavailable = 166;
 constexpr int ColumnData = 61194;
 
 // ---- collectors and the page script runner -----------------------------------------------------

@@ -246,6 +246,14 @@ struct AppSettings {
     int collectorHeight = 220;
     int collectorTrans = 255;
 
+    // Form data: text values enciphered when saved; the main password of the Set Form Data
+    // dialog (a password hash, or the letter form of older files); the letter keys (16 hex
+    // digits) that older enciphered values and passwords were written with.
+    int encryptStringItem = 0;
+    std::string formMainPwd;
+    std::string formDataLetterKey = "5A3C9E17B2D46F81";
+    std::string formPasswordLetterKey = "C7193E5AA48B2D60";
+
     bool operator==(const AppSettings&) const = default;
 };
 

@@ -223,6 +223,10 @@ const std::array kDescriptors = std::to_array<SettingDescriptor>({
     {"Collector", "width", &S::collectorWidth, kDelayed},
     {"Collector", "height", &S::collectorHeight, kDelayed},
     {kSettings, "CollectorTrans", &S::collectorTrans, kDelayed},
+    {kSettings, "EncryptStringItem", &S::encryptStringItem, kDelayed},
+    {kSettings, "FormMainPwd", &S::formMainPwd, kDelayed},
+    {kSettings, "FormDataLetterKey", &S::formDataLetterKey, kDelayed},
+    {kSettings, "FormPasswordLetterKey", &S::formPasswordLetterKey, kDelayed},
 });
 
 const AppSettings& builtInDefaults() {
