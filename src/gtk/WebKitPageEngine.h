@@ -76,6 +76,11 @@ class WebKitPageEngine : public IPageEngine, private ILoadTrackerHost {
 
     void sendExtensionMessage(const std::string& name, const std::string& payload) override;
 
+    void scrollBy(int dx, int dy, bool smooth) override;
+    void setUserStyle(UserStyle style, const std::string& css) override;
+    void setCustomCharset(const std::string& charset) override;
+    std::optional<PagePoint> pointer() const override;
+
     int width() const override;
     int height() const override;
 
@@ -139,6 +144,8 @@ class WebKitPageEngine : public IPageEngine, private ILoadTrackerHost {
     std::unique_ptr<LoadTracker> tracker_;
     std::unique_ptr<WebKitPageInput> input_;
     std::unique_ptr<PageContextMenu> contextMenu_;
+    // The program's style sheets over the pages, by kind.
+    std::map<UserStyle, WebKitUserStyleSheet*> userStyles_;
     // Navigation decisions the tracker answers later, by its id.
     std::map<unsigned, WebKitPolicyDecision*> held_;
 };

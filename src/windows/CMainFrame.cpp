@@ -12,6 +12,7 @@
 #include "filters/CAdFilters.h"
 #include "navigation/AddressFrameHooks.h"
 #include "navigation/AddressFunctions.h"
+#include "navigation/PageTools.h"
 #include "pagedata/CCollectors.h"
 #include "pagedata/CollectorFrameHooks.h"
 #include "ui/CommandIds.h"
@@ -73,6 +74,8 @@ CMainFrame::CMainFrame(PlatformServices& platform, AppPaths& paths, AppSettings&
     filters_->hooks.contextElementAddress = [this] { return host_->takeContextElementAddress(); };
     options_ = std::make_unique<OptionsController>(*this);
     options_->registerCommands(commands_);
+    pageTools_ = std::make_unique<PageTools>(*pageServices_, *windows_, *pageHooks_);
+    pageTools_->registerCommands(commands_);
     rebuildMenus();
 }
 
@@ -82,6 +85,7 @@ CMainFrame::~CMainFrame() {
     if (address_) address_->saveTypedAddresses();
     closeAllNow();
     // The window manager goes before the command table that refers to it.
+    pageTools_.reset();
     windowCommands_.reset();
     windows_.reset();
 }
@@ -116,8 +120,7 @@ void CMainFrame::registerCommands() {
     commands_.registerCommand(
         cmd::Stop, [this] { activePage()->view().engine().stop(); }, hasPage);
     commands_.registerCommand(
-        cmd::Refresh, [this] { activePage()->view().engine().refresh(RefreshLevel::Normal); },
-        hasPage);
+        cmd::Refresh, [this] { windows_->refreshWindow(activePage()); }, hasPage);
     auto engineCommand = [this, hasPage](int id, EngineCommand command) {
         commands_.registerCommand(
             id, [this, command] { activePage()->view().engine().execWB(command, false); }, hasPage);

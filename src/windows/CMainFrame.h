@@ -24,6 +24,7 @@ class ScreenModes;
 class CFixedHtmlView;
 class CWindowManager;
 class OptionsController;
+class PageTools;
 class WindowCommands;
 struct AppSettings;
 struct PageEventHooks;
@@ -52,6 +53,9 @@ class CMainFrame : public CommandSink {
 
     // The options dialog ("&VelvaneBrowser Options...").
     OptionsController& options() { return *options_; }
+
+    // Auto scroll, auto refresh, background colour, text size, zoom, encodings.
+    PageTools& pageTools() { return *pageTools_; }
 
     // Full screen and auto hide (F11, F12).
     ScreenModes& screenModes() { return *screenModes_; }
@@ -170,6 +174,7 @@ class CMainFrame : public CommandSink {
     std::unique_ptr<CAdFilters> filters_;
     std::unique_ptr<ScreenModes> screenModes_;
     std::unique_ptr<OptionsController> options_;
+    std::unique_ptr<PageTools> pageTools_;
 };
 
 }  // namespace velvane

@@ -13,6 +13,7 @@
 #include "filters/PopupFilterPageModel.h"
 #include "navigation/AddressOptionsPage.h"
 #include "navigation/OtherOptionsPage.h"
+#include "navigation/PageToolsOptionsPage.h"
 #include "pagedata/CCollectors.h"
 #include "pagedata/CollectorOptionsPage.h"
 #include "ui/CommandIds.h"
@@ -65,6 +66,7 @@ std::unique_ptr<OptionsModel> OptionsController::buildModel() {
     model->add(std::make_unique<TabStyleOptionsPage>(settings));
     model->add(std::make_unique<MouseOptionsPage>(settings, frame_.mainMenu()));
     model->add(std::make_unique<DownOptionsPage>(settings));
+    model->add(std::make_unique<PageToolsOptionsPage>(settings));
     model->add(std::make_unique<CollectorOptionsPage>(settings));
     model->add(std::make_unique<AddressOptionsPage>(settings));
     model->add(std::make_unique<OtherOptionsPage>(settings, frame_.homePage()));

@@ -66,6 +66,10 @@ class FakePageEngine : public IPageEngine {
     void setDownloadControl(std::uint32_t flags) override;
     std::uint32_t downloadControl() const override { return downloadControl_; }
     void sendExtensionMessage(const std::string& name, const std::string& payload) override;
+    void scrollBy(int dx, int dy, bool smooth) override;
+    void setUserStyle(UserStyle style, const std::string& css) override;
+    void setCustomCharset(const std::string& charset) override;
+    std::optional<PagePoint> pointer() const override { return pointer_; }
     int width() const override { return width_; }
     int height() const override { return height_; }
 
@@ -148,6 +152,14 @@ class FakePageEngine : public IPageEngine {
     // The last error page shown, and for which address.
     const std::string& errorPageHtml() const { return errorPageHtml_; }
     void setSize(int width, int height);
+    // Where the pointer is over the page (nothing: elsewhere).
+    void setPointer(std::optional<PagePoint> point) { pointer_ = point; }
+    // The page's scroll position as the program's scrollBy calls moved it.
+    int scrollX() const { return scrollX_; }
+    int scrollY() const { return scrollY_; }
+    // The program's style sheet of that kind, empty when none is set.
+    std::string userStyle(UserStyle style) const;
+    const std::string& customCharset() const { return customCharset_; }
     void setLocation(const std::string& url, const std::string& name);
     void setExecResult(bool result) { execResult_ = result; }
     void setExecDocumentResult(bool result) { execDocumentResult_ = result; }
@@ -168,7 +180,8 @@ class FakePageEngine : public IPageEngine {
     // ---- what the logic did ----
     // One line per operation: "navigate <url>", "goBack <n>", "goForward <n>", "goHome", "stop",
     // "refresh <level>", "execWB <command>", "setZoom <level>", "execDocument <command>",
-    // "runScript", "runPageScript", "setDownloadControl <flags>", "sendExtensionMessage <name>".
+    // "runScript", "runPageScript", "setDownloadControl <flags>", "sendExtensionMessage <name>",
+    // "scrollBy <dx> <dy>", "setUserStyle <kind>", "setCustomCharset <name>".
     const std::vector<std::string>& operations() const { return operations_; }
     const std::vector<NavigateRequest>& navigations() const { return navigations_; }
     const std::vector<std::string>& scripts() const { return scripts_; }
@@ -205,6 +218,11 @@ class FakePageEngine : public IPageEngine {
     bool secure_ = false;
     double zoom_ = 1.0;
     std::uint32_t downloadControl_ = 0;
+    std::optional<PagePoint> pointer_;
+    int scrollX_ = 0;
+    int scrollY_ = 0;
+    std::map<UserStyle, std::string> userStyles_;
+    std::string customCharset_;
     int width_ = 800;
     int height_ = 600;
     std::string homeUrl_ = "about:blank";

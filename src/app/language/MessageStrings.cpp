@@ -227,6 +227,10 @@ constexpr BuiltinString kMessages[] = {
     {ids::AskDoYouWantTo, "Do you want to "},
     {ids::EnableFilter, "Enable Filter"},
     {ids::FilterEntryNeverMatches, "The entry %1 can never match a web address. Did you mean %2?"},
+    {ids::ResendFormData,
+     "This page was made from form data you sent. Send the form data again to refresh it?"},
+    {ids::FormNotResent, "Not refreshed: the page was made from form data."},
+    {ids::EncodingUnavailable, "The character set %1 is not available."},
     {ids::AskAddProxyFromPage,
      "The page %1 wants to add the proxy server %2 to your proxy list. Add it?"},
 };
