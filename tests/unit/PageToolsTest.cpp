@@ -145,7 +145,7 @@ TEST_F(PageToolsTest, MouseControlFollowsThePointerInTheStrip) {
     EXPECT_EQ(view.tools.scrollInterval, 1);
     const int moved = page.scrollY();
     page.setPointer(PagePoint{100, 300});  // outside the strip: paused
-    tick(1);
+    tick(10);  // the timer's shortest period
     EXPECT_EQ(view.tools.scrollInterval, 950);
     tick(950 * 3);
     EXPECT_EQ(page.scrollY(), moved + 1);
@@ -173,8 +173,7 @@ TEST_F(PageToolsTest, AutoRefreshOfTheActivePageFollowsAutoRefreshActive) {
         tick(2000);
         EXPECT_EQ(count(engine(a), "refresh"), 1);
 
-        command(cmd::CloseAll);
-        run();
+        wm().closeAllNow();
     }
 }
 
@@ -243,6 +242,7 @@ TEST_F(PageToolsTest, RefreshLeavesABlankPageAloneButCompletelyRefreshReloadsIt)
 }
 
 TEST_F(PageToolsTest, FormDataIsSentAgainOnlyWhenTheUserSaysSo) {
+    settings_.autoRefresh = 1;
     openPages({"a"});
     CChildFrame* a = tab("a");
     NavigationInfo resubmit;
@@ -256,7 +256,6 @@ TEST_F(PageToolsTest, FormDataIsSentAgainOnlyWhenTheUserSaysSo) {
     EXPECT_FALSE(engine(a).raiseBeforeNavigate(resubmit).cancel);
 
     // Nobody is asked when the refresh timer reloads: the form data stays unsent.
-    settings_.autoRefresh = 1;
     command(cmd::AutoRefresh);
     tick(1000);
     EXPECT_TRUE(engine(a).raiseBeforeNavigate(resubmit).cancel);
