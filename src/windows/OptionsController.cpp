@@ -66,12 +66,12 @@ std::unique_ptr<OptionsModel> OptionsController::buildModel() {
     model->add(std::make_unique<TabStyleOptionsPage>(settings));
     model->add(std::make_unique<MouseOptionsPage>(settings, frame_.mainMenu()));
     model->add(std::make_unique<DownOptionsPage>(settings));
-    model->add(std::make_unique<PageToolsOptionsPage>(settings));
     model->add(std::make_unique<CollectorOptionsPage>(settings));
     model->add(std::make_unique<AddressOptionsPage>(settings));
     model->add(std::make_unique<OtherOptionsPage>(settings, frame_.homePage()));
     model->add(std::make_unique<PopupFilterPageModel>(settings, frame_.filters().lists()));
     model->add(std::make_unique<ContentFilterPageModel>(settings, frame_.filters().lists()));
+    model->add(std::make_unique<PageToolsOptionsPage>(settings));
     return model;
 }
 

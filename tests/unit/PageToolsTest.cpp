@@ -277,6 +277,8 @@ TEST_F(PageToolsTest, ChosenColourGoesOnTheActivePageAtOnce) {
     EXPECT_NE(engine(tab("b")).userStyle(UserStyle::Background), "");
 
     // A new page in the window goes without it, unless AutoSetBG puts it on every page.
+    fake_.engines.setPageTitle(url("c"), "c");
+    fake_.engines.setPageTitle(url("d"), "d");
     tab("a")->view().navigate(url("c"));
     run();
     EXPECT_EQ(engine(tab("c")).userStyle(UserStyle::Background), "");

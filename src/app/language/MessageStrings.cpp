@@ -97,6 +97,10 @@ constexpr BuiltinString kMessages[] = {
     {ids::AskDefaultBrowser,
      "Do you want to set VelvaneBrowser as the default Web Browser?\n\nYes, to set "
      "VelvaneBrowser as default Browser. \nNo, to back to original setting."},
+    {ids::ResendFormData,
+     "This page was made from form data you sent. Send the form data again to refresh it?"},
+    {ids::FormNotResent, "Not refreshed: the page was made from form data."},
+    {ids::EncodingUnavailable, "The character set %1 is not available."},
     {ids::OpenAllUrl, "Open All URL"},
     {ids::SpeedInvalid, "Invalid"},
     {ids::SpeedSlower, "Slower"},
@@ -227,10 +231,6 @@ constexpr BuiltinString kMessages[] = {
     {ids::AskDoYouWantTo, "Do you want to "},
     {ids::EnableFilter, "Enable Filter"},
     {ids::FilterEntryNeverMatches, "The entry %1 can never match a web address. Did you mean %2?"},
-    {ids::ResendFormData,
-     "This page was made from form data you sent. Send the form data again to refresh it?"},
-    {ids::FormNotResent, "Not refreshed: the page was made from form data."},
-    {ids::EncodingUnavailable, "The character set %1 is not available."},
     {ids::AskAddProxyFromPage,
      "The page %1 wants to add the proxy server %2 to your proxy list. Add it?"},
 };

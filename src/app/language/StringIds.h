@@ -240,9 +240,9 @@ constexpr int OptionTextOneLine = 782;  // %1 the option
 constexpr int AutostartFailed = 783;    // %1 the autostart entry's file
 
 // ---- page tools -------------------------------------------------------------------------------
-constexpr int ResendFormData = 61434;       // the question before a page's form data goes again
-constexpr int FormNotResent = 61435;        // status bar: an auto refresh skipped a form result
-constexpr int EncodingUnavailable = 61436;  // status bar; %1 the character set's name
+constexpr int ResendFormData = 761;       // the question before a page's form data goes again
+constexpr int FormNotResent = 762;        // status bar: an auto refresh skipped a form result
+constexpr int EncodingUnavailable = 763;  // status bar; %1 the character set's name
 
 // ---- command line and home page -----------------------------------------------------------------
 constexpr int CommandLineUsage = 61356;  // --help; %1 stands for the program's name
