@@ -56,6 +56,7 @@ NavigationAnswer LoadTracker::navigationAsked(const NavigationAsked& asked) {
     NavigationInfo info;
     info.url = asked.url;
     info.userGesture = asked.userGesture;
+    info.formResubmission = asked.kind == NavigationKind::FormResubmitted;
     if (asked.kind == NavigationKind::LinkClicked) info.mouseButton = asked.mouseButton;
     // The engine does not show request bodies; a POST counts as one of at least one byte.
     if (asked.post) info.postDataSize = 1;

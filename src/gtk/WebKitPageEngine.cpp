@@ -107,6 +107,8 @@ WebKitPageEngine::~WebKitPageEngine() {
         g_object_unref(decision);
     }
     held_.clear();
+    for (auto& [style, sheet] : userStyles_) webkit_user_style_sheet_unref(sheet);
+    userStyles_.clear();
     scripts_.reset();
     input_.reset();
     contextMenu_.reset();
@@ -383,6 +385,54 @@ void WebKitPageEngine::setDownloadControl(std::uint32_t flags) {
 void WebKitPageEngine::sendExtensionMessage(const std::string& name, const std::string& payload) {
     WebKitUserMessage* message = webkit_user_message_new(name.c_str(), utf8Variant(payload));
     webkit_web_view_send_message_to_page(view_, message, scripts_->cancellable(), nullptr, nullptr);
+}
+
+void WebKitPageEngine::scrollBy(int dx, int dy, bool smooth) {
+    // The program's own world moves the page; the focused element keeps the focus.
+    const std::string code = "(function(){try{window.scrollBy({left:" + std::to_string(dx) +
+                             ",top:" + std::to_string(dy) + ",behavior:'" +
+                             (smooth ? "smooth" : "instant") + "'});}catch(e){}})()";
+    scripts_->evaluate(code, PageWatchScript::kWorld, {});
+}
+
+void WebKitPageEngine::setUserStyle(UserStyle style, const std::string& css) {
+    WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view_);
+    if (auto found = userStyles_.find(style); found != userStyles_.end()) {
+        webkit_user_content_manager_remove_style_sheet(content, found->second);
+        webkit_user_style_sheet_unref(found->second);
+        userStyles_.erase(found);
+    }
+    if (css.empty()) return;
+    WebKitUserStyleSheet* sheet =
+        webkit_user_style_sheet_new(css.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                    WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr);
+    webkit_user_content_manager_add_style_sheet(content, sheet);
+    userStyles_[style] = sheet;
+}
+
+void WebKitPageEngine::setCustomCharset(const std::string& charset) {
+    // The engine reloads the page in the new character set by itself.
+    webkit_web_view_set_custom_charset(view_, charset.empty() ? nullptr : charset.c_str());
+}
+
+std::optional<PagePoint> WebKitPageEngine::pointer() const {
+    GtkWidget* widget = GTK_WIDGET(view_);
+    GdkWindow* window = gtk_widget_get_window(widget);
+    if (!window || !gtk_widget_get_mapped(widget)) return std::nullopt;
+    GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(window));
+    GdkDevice* device = seat ? gdk_seat_get_pointer(seat) : nullptr;
+    if (!device) return std::nullopt;
+    GtkWidget* top = gtk_widget_get_toplevel(widget);
+    GdkWindow* topWindow = gtk_widget_get_window(top);
+    if (!topWindow) return std::nullopt;
+    int x = 0;
+    int y = 0;
+    gdk_window_get_device_position(topWindow, device, &x, &y, nullptr);
+    int inX = 0;
+    int inY = 0;
+    if (!gtk_widget_translate_coordinates(top, widget, x, y, &inX, &inY)) return std::nullopt;
+    if (inX < 0 || inY < 0 || inX > width() || inY > height()) return std::nullopt;
+    return PagePoint{inX, inY};
 }
 
 int WebKitPageEngine::width() const {

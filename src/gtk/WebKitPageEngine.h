@@ -78,6 +78,11 @@ class WebKitPageEngine : public IPageEngine, private ILoadTrackerHost {
     void sendExtensionMessage(const std::string& name, const std::string& payload) override;
     void fetchResource(const std::string& url, ResourceCallback done) override;
 
+    void scrollBy(int dx, int dy, bool smooth) override;
+    void setUserStyle(UserStyle style, const std::string& css) override;
+    void setCustomCharset(const std::string& charset) override;
+    std::optional<PagePoint> pointer() const override;
+
     int width() const override;
     int height() const override;
 
@@ -142,6 +147,8 @@ class WebKitPageEngine : public IPageEngine, private ILoadTrackerHost {
     std::unique_ptr<WebKitPageInput> input_;
     std::unique_ptr<PageContextMenu> contextMenu_;
     std::unique_ptr<WebKitPageResources> resources_;
+    // The program's style sheets over the pages, by kind.
+    std::map<UserStyle, WebKitUserStyleSheet*> userStyles_;
     // Navigation decisions the tracker answers later, by its id.
     std::map<unsigned, WebKitPolicyDecision*> held_;
 };

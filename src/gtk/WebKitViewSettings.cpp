@@ -33,6 +33,8 @@ WebKitSettings* WebKitViewSettings::create(WebKitWebView* relatedView) {
         // Whether a page may open a window is the popup filter's decision, taken when the
         // engine asks for the new window; the engine must not refuse such windows by itself.
         webkit_settings_set_javascript_can_open_windows_automatically(settings, TRUE);
+        // The engine's zoom level is the text size; page zoom is the body's own CSS zoom.
+        webkit_settings_set_zoom_text_only(settings, TRUE);
     }
     return settings;
 }

@@ -63,6 +63,7 @@ void PageDisplay::navigateComplete(const std::string& url, bool topLevel) {
 
     closeCancelledFirstNavigation(location);
     if (nav_.closing()) return;
+    if (topLevel && hooks_.pageCommitted) hooks_.pageCommitted(view_);
     windows_.visitListChanged = true;
     if (F::startsWith(location, "https")) {
         nav_.setSecure(view_.engine().secure());
@@ -101,14 +102,14 @@ void PageDisplay::documentComplete(const std::string& url, bool topLevel) {
         showAddressWhenComplete(location);
         setCompletionImage();
         if (settings_.tabStyle == TabStyle::FlatButton) windows_.requestLayout();
-        if (hooks_.pending.autoScroll) hooks_.pending.autoScroll(view_, true);
+        if (hooks_.autoScroll) hooks_.autoScroll(view_, true);
         if (settings_.lockHomepage) lockHomePage();
         services_.chrome.documentComplete();
     }
     if (nav_.popup() && (nav_.loadProgress() == 100 || nav_.loadProgress() < 0))
         view_.engine().runScript(popupScrollScript(), {});
-    if (settings_.autoSetBG && hooks_.pending.autoSetBackground)
-        hooks_.pending.autoSetBackground(view_);
+    if (settings_.autoSetBG && hooks_.autoSetBackground)
+        hooks_.autoSetBackground(view_);
     if (settings_.autoRunExternal && !nav_.autoRunDone()) {
         if (hooks_.pending.autoRunExternal) hooks_.pending.autoRunExternal(view_);
         nav_.setAutoRunDone(true);
@@ -192,7 +193,7 @@ void PageDisplay::progressChange(long progress, long maximum) {
 
     if (nav_.activePage()) {
         services_.platform.frame.setProgress(now < 0 ? -1 : now);
-        if (hooks_.pending.autoScroll) hooks_.pending.autoScroll(view_, !(now >= 1 && now <= 19));
+        if (hooks_.autoScroll) hooks_.autoScroll(view_, !(now >= 1 && now <= 19));
     }
 
     const int oldImage = view_.tabIcon;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,8 @@ struct NavigationInfo {
     std::size_t postDataSize = 0;
     bool topLevel = true;
     bool userGesture = false;
+    // A reload or history move that would send a page's form data again.
+    bool formResubmission = false;
     // The mouse button of the click that started it (1 left, 2 middle), 0 for none.
     int mouseButton = 0;
     bool cancel = false;
@@ -113,6 +116,16 @@ struct PageMenuContext {
 struct PageMenuItem {
     int command = 0;
     std::string caption;
+};
+
+// Style sheets the program lays over every page of one engine, each set or removed on its own.
+// They sit at the user's level of the cascade: a page's own rules cannot undo them.
+enum class UserStyle { Background, Animations };
+
+// A point in the page engine's window, in pixels from its top left corner.
+struct PagePoint {
+    int x = 0;
+    int y = 0;
 };
 
 // One entry of the back/forward history.
@@ -230,6 +243,17 @@ class IPageEngine {
 
     // Sends a named message to the web-process extension of this page.
     virtual void sendExtensionMessage(const std::string& name, const std::string& payload) = 0;
+
+    // Scrolls the page's document, leaving the keyboard focus where it is; smooth glides over
+    // the distance instead of jumping.
+    virtual void scrollBy(int dx, int dy, bool smooth) = 0;
+    // Sets (empty css: removes) one of the program's style sheets over the pages.
+    virtual void setUserStyle(UserStyle style, const std::string& css) = 0;
+    // Reads the page in the named character set and loads it again; empty gives the choice
+    // back to the engine's own detection.
+    virtual void setCustomCharset(const std::string& charset) = 0;
+    // Where the mouse pointer is over the engine's window, or nothing when it is elsewhere.
+    virtual std::optional<PagePoint> pointer() const = 0;
 
     virtual int width() const = 0;
     virtual int height() const = 0;

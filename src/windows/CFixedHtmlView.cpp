@@ -3,6 +3,8 @@
 #include "app/settings/AppSettings.h"
 #include "navigation/BeforeNavigateHandler.h"
 #include "navigation/PageDisplay.h"
+#include "navigation/PageRefresh.h"
+#include "navigation/PageZoom.h"
 #include "navigation/UserInputRecorder.h"
 #include "platform/Guard.h"
 #include "platform/PlatformServices.h"
@@ -25,12 +27,16 @@ CFixedHtmlView::CFixedHtmlView(PageServices& services, CWindowManager& windows, 
     } else {
         nav.initDownloadControl(engine_->downloadControl());
     }
+    tools.refreshInterval = services_.settings.autoRefresh;
+    tools.textSize = PageZoom::clampedTextSize(services_.settings.defFontSize);
     engine_->setEvents(this);
 }
 
 CFixedHtmlView::~CFixedHtmlView() {
-    // No event may reach a view that is gone.
+    // No event may reach a view that is gone, and no timer tick either.
     engine_->setEvents(nullptr);
+    services_.platform.scheduler.killTimer({this, PageToolState::kAutoScrollTimer});
+    services_.platform.scheduler.killTimer({this, PageToolState::kRefreshTimer});
 }
 
 void CFixedHtmlView::navigate(const std::string& address) {
@@ -119,7 +125,10 @@ CChildFrame* CFixedHtmlView::openLinkInNewWindow(const std::string& address, int
 // ---- engine events
 
 void CFixedHtmlView::onBeforeNavigate2(NavigationInfo& info) {
-    guard("CFixedHtmlView::onBeforeNavigate2", [&] { BeforeNavigateHandler(*this).run(info); });
+    guard("CFixedHtmlView::onBeforeNavigate2", [&] {
+        if (!PageRefresh::allowNavigation(*this, info)) return;
+        BeforeNavigateHandler(*this).run(info);
+    });
 }
 
 void CFixedHtmlView::onNewWindow2(NewWindowInfo& info) {

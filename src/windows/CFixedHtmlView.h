@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "navigation/PageToolState.h"
 #include "navigation/StatusTextFilter.h"
 #include "platform/PageEngine.h"
 #include "windows/NavigationState.h"
@@ -75,6 +76,8 @@ class CFixedHtmlView : public IPageEngineEvents {
     int autoScrollSpeed = 1;
     bool autoScrollAfterLoad = false;
     bool autoScroll = false;
+    // Auto scroll and auto refresh timers, text size and zoom of this page.
+    PageToolState tools;
     // The status texts of this page pass through here.
     StatusTextFilter statusFilter;
 

@@ -12,6 +12,7 @@
 #include "filters/CAdFilters.h"
 #include "navigation/AddressFrameHooks.h"
 #include "navigation/AddressFunctions.h"
+#include "navigation/PageTools.h"
 #include "pagedata/CCollectors.h"
 #include "pagedata/CollectorFrameHooks.h"
 #include "pagedata/LinkList.h"
@@ -118,6 +119,8 @@ CMainFrame::CMainFrame(PlatformServices& platform, AppPaths& paths, AppSettings&
     linkList_ = std::make_unique<LinkList>(platform_, settings_, paths_.settingsFile,
                                            linkListHooksFor(*windows_));
     linkList_->registerCommands(commands_);
+    pageTools_ = std::make_unique<PageTools>(*pageServices_, *windows_, *pageHooks_);
+    pageTools_->registerCommands(commands_);
     rebuildMenus();
 }
 
@@ -130,6 +133,7 @@ CMainFrame::~CMainFrame() {
     pageSaving_.reset();
     // The window manager goes before the command table that refers to it.
     sessions_.reset();
+    pageTools_.reset();
     windowCommands_.reset();
     windows_.reset();
 }
@@ -164,8 +168,7 @@ void CMainFrame::registerCommands() {
     commands_.registerCommand(
         cmd::Stop, [this] { activePage()->view().engine().stop(); }, hasPage);
     commands_.registerCommand(
-        cmd::Refresh, [this] { activePage()->view().engine().refresh(RefreshLevel::Normal); },
-        hasPage);
+        cmd::Refresh, [this] { windows_->refreshWindow(activePage()); }, hasPage);
     auto engineCommand = [this, hasPage](int id, EngineCommand command) {
         commands_.registerCommand(
             id, [this, command] { activePage()->view().engine().execWB(command, false); }, hasPage);

@@ -30,6 +30,7 @@ class SideBar;
 class CFixedHtmlView;
 class CWindowManager;
 class OptionsController;
+class PageTools;
 class WindowCommands;
 struct AppSettings;
 struct PageEventHooks;
@@ -64,6 +65,9 @@ class CMainFrame : public CommandSink {
 
     // The options dialog ("&VelvaneBrowser Options...").
     OptionsController& options() { return *options_; }
+
+    // Auto scroll, auto refresh, background colour, text size, zoom, encodings.
+    PageTools& pageTools() { return *pageTools_; }
 
     // Full screen and auto hide (F11, F12).
     ScreenModes& screenModes() { return *screenModes_; }
@@ -195,6 +199,7 @@ class CMainFrame : public CommandSink {
     std::unique_ptr<SessionController> sessions_;
     std::unique_ptr<PageSaving> pageSaving_;
     std::unique_ptr<LinkList> linkList_;
+    std::unique_ptr<PageTools> pageTools_;
 };
 
 }  // namespace velvane

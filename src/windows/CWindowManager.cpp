@@ -5,6 +5,7 @@
 #include "app/language/Language.h"
 #include "app/language/StringIds.h"
 #include "app/settings/AppSettings.h"
+#include "navigation/PageRefresh.h"
 #include "platform/PlatformServices.h"
 #include "text/TextFunctions.h"
 #include "ui/CommandIds.h"
@@ -136,6 +137,7 @@ CChildFrame* CWindowManager::open(const OpenRequest& request) {
         view.engine().setDownloadControl(*request.downloadControl);
     }
     if (pending.prepareView) pending.prepareView(view, sourceView);
+    if (hooks.viewOpened) hooks.viewOpened(view);
     if (navigates && request.target == OpenTarget::Address) view.nav.adoptAddress(address);
 
     if (reused && (tabs_.count() == 0 || activate)) activateWindow(window);
@@ -352,7 +354,7 @@ void CWindowManager::setContext(int tabIndex, int flag) {
 }
 
 void CWindowManager::refreshWindow(CChildFrame* window) {
-    if (window) window->view().engine().refresh(RefreshLevel::Normal);
+    if (window) PageRefresh::refresh(window->view());
 }
 
 // ---- activation
@@ -397,6 +399,8 @@ void CWindowManager::activateWindow(CChildFrame* window) {
     lastAskedProtected_ = nullptr;
     if (previous) previous->view().nav.setActive(false);
     view.nav.setActive(true);
+    if (previous && hooks.activeChanged) hooks.activeChanged(previous->view(), false);
+    if (hooks.activeChanged) hooks.activeChanged(view, true);
     IFrameView& frameView = platform_.frame;
     frameView.showPage(view.engine());
     if (view.nav.requestedAddress() != kBlank)

@@ -40,6 +40,10 @@ class CWindowManager {
         std::function<std::string()> homePage;
         // A closed page for the undo-close list.
         std::function<void(const std::string& url, const std::string& title)> undoClose;
+        // Page tools: a view's page window became (true) or stopped being the active one.
+        std::function<void(CFixedHtmlView& view, bool active)> activeChanged;
+        // Page tools: a view was opened by the open-page operation.
+        std::function<void(CFixedHtmlView& view)> viewOpened;
     };
     // Hooks of features not built yet, each named with its feature; nothing fills them yet and
     // an empty one is skipped.

@@ -101,6 +101,7 @@ class NavigationState {
 
     // ---- the window
     void toggleForbidNavigation() { forbidNavigation_ = !forbidNavigation_; }
+    void clearForbidNavigation() { forbidNavigation_ = false; }
     // The first navigation that went ahead gave the window its tab.
     void markShown() { pendingShow_ = false; }
     void setActivateOnNavigation(bool activate) { activateOnNavigation_ = activate; }

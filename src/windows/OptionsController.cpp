@@ -13,6 +13,7 @@
 #include "filters/PopupFilterPageModel.h"
 #include "navigation/AddressOptionsPage.h"
 #include "navigation/OtherOptionsPage.h"
+#include "navigation/PageToolsOptionsPage.h"
 #include "pagedata/CCollectors.h"
 #include "pagedata/CollectorOptionsPage.h"
 #include "pagedata/SaveOptionsPage.h"
@@ -72,6 +73,7 @@ std::unique_ptr<OptionsModel> OptionsController::buildModel() {
     model->add(std::make_unique<PopupFilterPageModel>(settings, frame_.filters().lists()));
     model->add(std::make_unique<ContentFilterPageModel>(settings, frame_.filters().lists()));
     model->add(std::make_unique<SaveOptionsPage>(settings));
+    model->add(std::make_unique<PageToolsOptionsPage>(settings));
     return model;
 }
 

@@ -50,6 +50,15 @@ struct PageEventHooks {
                        const std::string& reason)>
         saveAsComplete;
 
+    // ---- page tools
+    // The active page's auto-scroll timer is due to start (true) or, while a new page starts
+    // loading, to stop (false).
+    std::function<void(CFixedHtmlView& view, bool run)> autoScroll;
+    // A document of the page completed while AutoSetBG is on: the background colour goes on.
+    std::function<void(CFixedHtmlView& view)> autoSetBackground;
+    // A new top-level page committed: what belonged to the page before ends.
+    std::function<void(CFixedHtmlView& view)> pageCommitted;
+
     // Hooks of features not built yet, each named with its feature; nothing in the program
     // fills them yet.
     struct Pending {
@@ -62,12 +71,8 @@ struct PageEventHooks {
             webProxyRewrite;
         // Download manager hand-off: true when it takes the address as a monitored download.
         std::function<bool(CFixedHtmlView& view, const std::string& address)> downloadManagerClaims;
-        // Page tools: the background colour set when a page has loaded.
-        std::function<void(CFixedHtmlView& view)> autoSetBackground;
         // External tools: the tools that run when a page has loaded.
         std::function<void(CFixedHtmlView& view)> autoRunExternal;
-        // Page tools: the page's auto-scroll timer is due to start (true) or stop (false).
-        std::function<void(CFixedHtmlView& view, bool run)> autoScroll;
         // Find in page: the find and highlight texts are reset for a new navigation.
         std::function<void(CFixedHtmlView& view)> resetFindText;
     } pending;

@@ -265,8 +265,10 @@ void WindowCommands::registerSwitchCommands() {
         for (int i = 0; i < windows_.windowCount(); ++i)
             if (CChildFrame* window = windows_.tabWindow(i)) action(window->view().engine());
     };
-    commands.registerCommand(cmd::RefreshAll, [everyPage] {
-        everyPage([](IPageEngine& engine) { engine.refresh(RefreshLevel::Normal); });
+    commands.registerCommand(cmd::RefreshAll, [this] {
+        // From the last tab to the first.
+        for (int i = windows_.windowCount() - 1; i >= 0; --i)
+            windows_.refreshWindow(windows_.tabWindow(i));
     });
     commands.registerCommand(
         cmd::StopAll, [everyPage] { everyPage([](IPageEngine& engine) { engine.stop(); }); });

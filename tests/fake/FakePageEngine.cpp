@@ -197,6 +197,31 @@ void FakePageEngine::sendExtensionMessage(const std::string& name, const std::st
     sentMessages_.emplace_back(name, payload);
 }
 
+void FakePageEngine::scrollBy(int dx, int dy, bool smooth) {
+    operations_.push_back("scrollBy " + std::to_string(dx) + " " + std::to_string(dy) +
+                          (smooth ? " smooth" : ""));
+    scrollX_ = std::max(0, scrollX_ + dx);
+    scrollY_ = std::max(0, scrollY_ + dy);
+}
+
+void FakePageEngine::setUserStyle(UserStyle style, const std::string& css) {
+    operations_.push_back(describe("setUserStyle", static_cast<int>(style)));
+    if (css.empty())
+        userStyles_.erase(style);
+    else
+        userStyles_[style] = css;
+}
+
+std::string FakePageEngine::userStyle(UserStyle style) const {
+    const auto found = userStyles_.find(style);
+    return found == userStyles_.end() ? std::string() : found->second;
+}
+
+void FakePageEngine::setCustomCharset(const std::string& charset) {
+    operations_.push_back("setCustomCharset " + charset);
+    customCharset_ = charset;
+}
+
 // ---- loads ----
 
 bool FakePageEngine::simulateLoad(const std::string& url, const std::string& title) {

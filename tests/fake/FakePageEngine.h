@@ -68,6 +68,10 @@ class FakePageEngine : public IPageEngine {
     void sendExtensionMessage(const std::string& name, const std::string& payload) override;
     // Answers at once from the resources set with setResource; others fail.
     void fetchResource(const std::string& url, ResourceCallback done) override;
+    void scrollBy(int dx, int dy, bool smooth) override;
+    void setUserStyle(UserStyle style, const std::string& css) override;
+    void setCustomCharset(const std::string& charset) override;
+    std::optional<PagePoint> pointer() const override { return pointer_; }
     int width() const override { return width_; }
     int height() const override { return height_; }
 
@@ -150,6 +154,14 @@ class FakePageEngine : public IPageEngine {
     // The last error page shown, and for which address.
     const std::string& errorPageHtml() const { return errorPageHtml_; }
     void setSize(int width, int height);
+    // Where the pointer is over the page (nothing: elsewhere).
+    void setPointer(std::optional<PagePoint> point) { pointer_ = point; }
+    // The page's scroll position as the program's scrollBy calls moved it.
+    int scrollX() const { return scrollX_; }
+    int scrollY() const { return scrollY_; }
+    // The program's style sheet of that kind, empty when none is set.
+    std::string userStyle(UserStyle style) const;
+    const std::string& customCharset() const { return customCharset_; }
     void setLocation(const std::string& url, const std::string& name);
     void setExecResult(bool result) { execResult_ = result; }
     void setResource(const std::string& url, const std::string& data) { resources_[url] = data; }
@@ -171,7 +183,8 @@ class FakePageEngine : public IPageEngine {
     // ---- what the logic did ----
     // One line per operation: "navigate <url>", "goBack <n>", "goForward <n>", "goHome", "stop",
     // "refresh <level>", "execWB <command>", "setZoom <level>", "execDocument <command>",
-    // "runScript", "runPageScript", "setDownloadControl <flags>", "sendExtensionMessage <name>".
+    // "runScript", "runPageScript", "setDownloadControl <flags>", "sendExtensionMessage <name>",
+    // "scrollBy <dx> <dy>", "setUserStyle <kind>", "setCustomCharset <name>".
     const std::vector<std::string>& operations() const { return operations_; }
     const std::vector<NavigateRequest>& navigations() const { return navigations_; }
     const std::vector<std::string>& scripts() const { return scripts_; }
@@ -208,6 +221,11 @@ class FakePageEngine : public IPageEngine {
     bool secure_ = false;
     double zoom_ = 1.0;
     std::uint32_t downloadControl_ = 0;
+    std::optional<PagePoint> pointer_;
+    int scrollX_ = 0;
+    int scrollY_ = 0;
+    std::map<UserStyle, std::string> userStyles_;
+    std::string customCharset_;
     int width_ = 800;
     int height_ = 600;
     std::string homeUrl_ = "about:blank";

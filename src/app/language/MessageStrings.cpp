@@ -103,6 +103,10 @@ constexpr BuiltinString kMessages[] = {
     {ids::AskDefaultBrowser,
      "Do you want to set VelvaneBrowser as the default Web Browser?\n\nYes, to set "
      "VelvaneBrowser as default Browser. \nNo, to back to original setting."},
+    {ids::ResendFormData,
+     "This page was made from form data you sent. Send the form data again to refresh it?"},
+    {ids::FormNotResent, "Not refreshed: the page was made from form data."},
+    {ids::EncodingUnavailable, "The character set %1 is not available."},
     {ids::OpenAllUrl, "Open All URL"},
     {ids::SpeedInvalid, "Invalid"},
     {ids::SpeedSlower, "Slower"},

@@ -242,6 +242,11 @@ constexpr int OptionTextTooLong = 781;  // %1 the option, %2 the most bytes it t
 constexpr int OptionTextOneLine = 782;  // %1 the option
 constexpr int AutostartFailed = 783;    // %1 the autostart entry's file
 
+// ---- page tools -------------------------------------------------------------------------------
+constexpr int ResendFormData = 761;       // the question before a page's form data goes again
+constexpr int FormNotResent = 762;        // status bar: an auto refresh skipped a form result
+constexpr int EncodingUnavailable = 763;  // status bar; %1 the character set's name
+
 // ---- command line and home page -----------------------------------------------------------------
 constexpr int CommandLineUsage = 61356;  // --help; %1 stands for the program's name
 constexpr int UnknownSwitch = 61357;     // followed by the switch

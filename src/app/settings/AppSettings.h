@@ -208,6 +208,8 @@ struct AppSettings {
     int srSpeed = 1;
     int autoScrollPage = 0;
     int mouseCtrlSpeed = 0;
+    // Base of the auto-scroll tick interval (hundredths); read only.
+    int speedSeed = 100;
     std::string bgColor = "#FFFFFF";
     int autoSetBG = 0;
     int autoRefresh = 60;

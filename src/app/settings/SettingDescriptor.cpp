@@ -108,6 +108,7 @@ const std::array kDescriptors = std::to_array<SettingDescriptor>({
     {kSettings, "SrSpeed", &S::srSpeed, kGeneral},
     {kSettings, "AutoScrollPage", &S::autoScrollPage, kGeneral},
     {kSettings, "MouseCtrlSpeed", &S::mouseCtrlSpeed, kGeneral},
+    {kSettings, "SpeedSeed", &S::speedSeed, kGeneral},
     {kSettings, "BGColor", &S::bgColor, kGeneral},
     {kSettings, "AutoSetBG", &S::autoSetBG, kGeneral},
     {kSettings, "AutoRefresh", &S::autoRefresh, kGeneral},
