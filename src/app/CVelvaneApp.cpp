@@ -21,6 +21,7 @@
 #include "ui/CommandStrings.h"
 #include "ui/ScreenModes.h"
 #include "windows/CChildFrame.h"
+#include "windows/CGroups.h"
 #include "windows/CMainFrame.h"
 #include "windows/CWindowManager.h"
 #include "windows/FolderLinks.h"
@@ -172,6 +173,10 @@ CVelvaneApp::StartResult CVelvaneApp::start(const CommandLine& line,
         if (!hideShow_->restoreMinimized()) platform_.frame.show(IFrameView::ShowState::Minimized);
     };
     frame_->onExitAfterLoadHook = [this] { exitSequence(true); };
+    if (!features.openGroup)
+        features.openGroup = [this](const std::string& groupFile) {
+            return frame_->groups().openGroupFile(groupFile);
+        };
     if (!features.openStartFolder)
         features.openStartFolder = [this](const std::string& folder) {
             auto pages = FolderLinks::list(folder, frame_->windows().pending.fileFilter);

@@ -9,11 +9,13 @@
 #include "gtk/CollectorWindow.h"
 #include "gtk/FilterDialogs.h"
 #include "gtk/GLibLogSink.h"
+#include "gtk/GroupDialogs.h"
 #include "gtk/SelectLanguageDialog.h"
 #include "gtk/XErrorTrap.h"
 #include "gtk/options/OptionsDialog.h"
 #include "pagedata/CCollectors.h"
 #include "platform/Guard.h"
+#include "windows/CGroups.h"
 #include "windows/CMainFrame.h"
 #include "windows/OptionsController.h"
 
@@ -74,6 +76,15 @@ GtkProgram::GtkProgram(const Options& options)
         frame.filters().setDialogs(std::make_unique<FilterDialogs>(&window_.window()));
         frame.filters().hooks.requestSettingsSave = [this] { app_->writer().requestSave(); };
         frame.options().setDialog(std::make_unique<OptionsDialog>(&window_.window()));
+        frame.groups().dialogs.urlInGroup = [this](UrlInGroupModel& model) {
+            return GroupDialogs::runUrlInGroup(&window_.window(), model);
+        };
+        frame.groups().dialogs.saveAsGroup = [this](SaveAsGroupModel& model) {
+            return GroupDialogs::runSaveAsGroup(&window_.window(), model);
+        };
+        frame.groups().dialogs.setGroups = [this](SetGroupsModel& model) {
+            return GroupDialogs::runSetGroups(&window_.window(), model);
+        };
         frame.chrome().hooks.frameActive = [this] { return window_.window().is_active(); };
         frame.chrome().hooks.secureIconChanged = [this](bool secure) {
             window_.showSecureIcon(secure);

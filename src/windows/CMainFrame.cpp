@@ -19,6 +19,7 @@
 #include "ui/MenuTranslator.h"
 #include "ui/ScreenModes.h"
 #include "windows/CChildFrame.h"
+#include "windows/CGroups.h"
 #include "windows/CWindowManager.h"
 #include "windows/OptionsController.h"
 #include "windows/PageEventHooks.h"
@@ -71,6 +72,11 @@ CMainFrame::CMainFrame(PlatformServices& platform, AppPaths& paths, AppSettings&
     filters_ = std::make_unique<CAdFilters>(*pageServices_, *windows_, commands_,
                                             host_->requestFilter(), *collectors_);
     filters_->hooks.contextElementAddress = [this] { return host_->takeContextElementAddress(); };
+    groups_ = std::make_unique<CGroups>(platform_, paths_, settings_, *windows_);
+    groups_->hooks.externalHandOff = [this](const std::string& url) {
+        return address_->handOff().take(url);
+    };
+    groups_->registerCommands(commands_);
     options_ = std::make_unique<OptionsController>(*this);
     options_->registerCommands(commands_);
     rebuildMenus();
@@ -82,6 +88,7 @@ CMainFrame::~CMainFrame() {
     if (address_) address_->saveTypedAddresses();
     closeAllNow();
     // The window manager goes before the command table that refers to it.
+    groups_.reset();
     windowCommands_.reset();
     windows_.reset();
 }

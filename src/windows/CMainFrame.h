@@ -19,6 +19,7 @@ class CAdFilters;
 class CAddressController;
 class CChildFrame;
 class CCollectors;
+class CGroups;
 class HostInterface;
 class ScreenModes;
 class CFixedHtmlView;
@@ -52,6 +53,9 @@ class CMainFrame : public CommandSink {
 
     // The options dialog ("&VelvaneBrowser Options...").
     OptionsController& options() { return *options_; }
+
+    // Groups of pages: the group files, the Groups menu and its dialogs.
+    CGroups& groups() { return *groups_; }
 
     // Full screen and auto hide (F11, F12).
     ScreenModes& screenModes() { return *screenModes_; }
@@ -170,6 +174,7 @@ class CMainFrame : public CommandSink {
     std::unique_ptr<CAdFilters> filters_;
     std::unique_ptr<ScreenModes> screenModes_;
     std::unique_ptr<OptionsController> options_;
+    std::unique_ptr<CGroups> groups_;
 };
 
 }  // namespace velvane
