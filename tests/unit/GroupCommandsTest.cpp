@@ -126,5 +126,41 @@ TEST_F(GroupCommandsTest, AddingAPageTakesItFromWhereTheCommandCameFrom) {
                                        "Fav|" + url("F")}));
 }
 
+// Captions and ids of the generated items, with "*" before a member that does not open.
+std::vector<std::string> shown(const std::vector<MenuItem>& items) {
+    std::vector<std::string> out;
+    for (const MenuItem& item : items) {
+        if (item.kind == MenuItem::Kind::Separator) {
+            out.push_back("-");
+        } else if (item.kind == MenuItem::Kind::Submenu) {
+            out.push_back(item.caption + " {");
+            for (const std::string& child : shown(item.children)) out.push_back("  " + child);
+            out.push_back("}");
+        } else {
+            out.push_back(std::to_string(item.id) + " " + item.caption);
+        }
+    }
+    return out;
+}
+
+TEST_F(GroupCommandsTest, TheMenusNumberTheGroupsAndCountMemberItemsAcrossThem) {
+    EXPECT_EQ(shown(groups().addToGroupItems()), Names{"0 Empty"});
+    putGroup("A & B", {"P", "-Q"});
+    putGroup("Z", {"R"}, "download0=16\r\n");
+    EXPECT_EQ(shown(groups().addToGroupItems()), (Names{"24832 1. A && B", "24833 2. Z"}));
+    EXPECT_EQ(shown(groups().groupsMenuItems()),
+              (Names{"1. A && B {", "  24832 Add URL to this Group...",
+                     "  24576 Open All Selected Group Member", "  -", "  26112 P", "  26113 Q", "}",
+                     "2. Z {", "  24833 Add URL to this Group...",
+                     "  24577 Open All Selected Group Member", "  -", "  26114 R", "}"}));
+    // A member item opens its page with its flags.
+    command(cmd::GroupMemberBase + 2);
+    ASSERT_EQ(order(), Names{"R"});
+    EXPECT_EQ(tab("R")->view().nav.downloadControl(), 16u);
+
+    settings_.groupMenuShowMember = 0;
+    EXPECT_EQ(shown(groups().groupsMenuItems()), (Names{"24576 1. A && B", "24577 2. Z"}));
+}
+
 }  // namespace
 }  // namespace velvane
