@@ -6,9 +6,12 @@
 #include "app/settings/AppSettings.h"
 #include "platform/Guard.h"
 #include "platform/PlatformServices.h"
-#include "text/TextFunctions.h"
 #include "ui/CommandIds.h"
 #include "ui/CommandTable.h"
+#include "ui/DynamicMenus.h"
+#include "ui/MenuCaption.h"
+#include "ui/MenuColumns.h"
+#include "ui/MenuLayouts.h"
 #include "windows/CChildFrame.h"
 #include "windows/CFixedHtmlView.h"
 #include "windows/CWindowManager.h"
@@ -27,11 +30,6 @@ bool isProgram(const std::string& url) {
     if (url.size() < 4) return false;
     const std::string end = url.substr(url.size() - 4);
     return end == ".exe" || end == ".EXE";
-}
-
-// A caption shown as it stands: "&" is no mnemonic here.
-std::string menuText(const std::string& text) {
-    return replaceAll(text, "&", "&&");
 }
 
 }  // namespace
@@ -55,6 +53,20 @@ void CGroups::registerCommands(CommandTable& commands) {
                            [this](int k) { addToGroupAt(k); });
     commands.registerRange(cmd::GroupMemberBase, kMemberItemLimit,
                            [this](int m) { openMemberItem(m); });
+}
+
+void CGroups::registerMenus(DynamicMenus& menus) {
+    menus.registerFiller(menu_marker::Groups, [this](int, std::vector<MenuItem>& menu) {
+        for (MenuItem& item : groupsMenuItems()) menu.push_back(std::move(item));
+        splitMenuIntoColumns(menu, 0, MenuColumnMetrics::fromScreen(platform_.screen));
+    });
+    menus.registerFiller(menu_marker::AddToGroup, [this](int, std::vector<MenuItem>& menu) {
+        for (MenuItem& item : addToGroupItems()) menu.push_back(std::move(item));
+    });
+}
+
+std::string CGroups::caption(const std::string& text) const {
+    return literalMenuCaption(cutMenuCaption(text, settings_.menuSize));
 }
 
 // ---- opening
@@ -183,9 +195,11 @@ std::vector<MenuItem> CGroups::membersOf(int k, const std::string& name) {
     for (const GroupMember& member : GroupFile(list().pathOf(name)).menuMembers()) {
         if (static_cast<int>(memberItems_.size()) >= kMemberItemLimit) break;
         items.push_back(MenuItem::command(
-            cmd::GroupMemberBase + static_cast<int>(memberItems_.size()), menuText(member.name)));
+            cmd::GroupMemberBase + static_cast<int>(memberItems_.size()), caption(member.name)));
         memberItems_.push_back(member);
     }
+    if (!settings_.singleMenu)
+        splitMenuIntoColumns(items, 0, MenuColumnMetrics::fromScreen(platform_.screen));
     return items;
 }
 
@@ -197,11 +211,11 @@ std::vector<MenuItem> CGroups::groupsMenuItems() {
     const std::vector<std::string> names = groups.menuNames();
     for (int k = 0; k < static_cast<int>(names.size()); ++k) {
         const std::string& name = names[static_cast<std::size_t>(k)];
-        const std::string caption = std::to_string(k + 1) + ". " + menuText(name);
+        const std::string text = caption(std::to_string(k + 1) + ". " + name);
         if (settings_.groupMenuShowMember) {
-            items.push_back(MenuItem::submenu(caption, membersOf(k, name)));
+            items.push_back(MenuItem::submenu(text, membersOf(k, name)));
         } else {
-            items.push_back(MenuItem::command(cmd::OpenGroupBase + k, caption));
+            items.push_back(MenuItem::command(cmd::OpenGroupBase + k, text));
         }
     }
     return items;
@@ -213,8 +227,10 @@ std::vector<MenuItem> CGroups::addToGroupItems() const {
     for (int k = 0; k < static_cast<int>(names.size()); ++k)
         items.push_back(MenuItem::command(
             cmd::AddToGroupBase + k,
-            std::to_string(k + 1) + ". " + menuText(names[static_cast<std::size_t>(k)])));
+            caption(std::to_string(k + 1) + ". " + names[static_cast<std::size_t>(k)])));
+    // A greyed item: no command carries id 0.
     if (items.empty()) items.push_back(MenuItem::command(0, str(ids::EmptyMenuItem)));
+    splitMenuIntoColumns(items, 0, MenuColumnMetrics::fromScreen(platform_.screen));
     return items;
 }
 

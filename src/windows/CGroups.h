@@ -12,6 +12,7 @@ namespace velvane {
 
 class CChildFrame;
 class CommandTable;
+class DynamicMenus;
 class CWindowManager;
 class SaveAsGroupModel;
 class SetGroupsModel;
@@ -59,6 +60,8 @@ class CGroups {
     DialogHooks dialogs;
 
     void registerCommands(CommandTable& commands);
+    // The Groups menu and the "Add To Group" submenus, filled each time they open.
+    void registerMenus(DynamicMenus& menus);
     GroupList list() const;
 
     // Opens the members of a group file (full path) that open with the group, in member order
@@ -90,6 +93,8 @@ class CGroups {
     CChildFrame* openPage(const GroupMember& page);
     std::optional<NamedPage> pageOfCommand() const;
     std::vector<MenuItem> membersOf(int k, const std::string& name);
+    // A group or member name as a menu caption: cut to MenuSize, "&" shown as it is.
+    std::string caption(const std::string& text) const;
 
     PlatformServices& platform_;
     const AppPaths& paths_;

@@ -79,6 +79,7 @@ CMainFrame::CMainFrame(PlatformServices& platform, AppPaths& paths, AppSettings&
         return address_->handOff().take(url);
     };
     groups_->registerCommands(commands_);
+    groups_->registerMenus(dynamicMenus_);
     options_ = std::make_unique<OptionsController>(*this);
     options_->registerCommands(commands_);
     sideBar_ = std::make_unique<SideBar>(platform_.frame, settings_);

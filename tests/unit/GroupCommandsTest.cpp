@@ -4,6 +4,7 @@
 #include "WindowManagerFixture.h"
 #include "platform/Dialogs.h"
 #include "ui/CommandIds.h"
+#include "ui/MenuLayouts.h"
 #include "windows/CFixedHtmlView.h"
 #include "windows/CGroups.h"
 #include "windows/GroupFile.h"
@@ -144,11 +145,18 @@ std::vector<std::string> shown(const std::vector<MenuItem>& items) {
 }
 
 TEST_F(GroupCommandsTest, TheMenusNumberTheGroupsAndCountMemberItemsAcrossThem) {
-    EXPECT_EQ(shown(groups().addToGroupItems()), Names{"0 Empty"});
+    // The Groups menu's items after its four fixed ones.
+    auto groupItems = [this] {
+        std::vector<MenuItem> items = frame().submenuItems(menu_marker::Groups);
+        items.erase(items.begin(), items.begin() + 4);
+        return shown(items);
+    };
+    EXPECT_EQ(shown(frame().submenuItems(menu_marker::AddToGroup)), Names{"0 Empty"});
     putGroup("A & B", {"P", "-Q"});
     putGroup("Z", {"R"}, "download0=16\r\n");
-    EXPECT_EQ(shown(groups().addToGroupItems()), (Names{"24832 1. A && B", "24833 2. Z"}));
-    EXPECT_EQ(shown(groups().groupsMenuItems()),
+    EXPECT_EQ(shown(frame().submenuItems(menu_marker::AddToGroup)),
+              (Names{"24832 1. A && B", "24833 2. Z"}));
+    EXPECT_EQ(groupItems(),
               (Names{"1. A && B {", "  24832 Add URL to this Group...",
                      "  24576 Open All Selected Group Member", "  -", "  26112 P", "  26113 Q", "}",
                      "2. Z {", "  24833 Add URL to this Group...",
@@ -159,7 +167,8 @@ TEST_F(GroupCommandsTest, TheMenusNumberTheGroupsAndCountMemberItemsAcrossThem) 
     EXPECT_EQ(tab("R")->view().nav.downloadControl(), 16u);
 
     settings_.groupMenuShowMember = 0;
-    EXPECT_EQ(shown(groups().groupsMenuItems()), (Names{"24576 1. A && B", "24577 2. Z"}));
+    settings_.menuSize = 6;
+    EXPECT_EQ(groupItems(), (Names{"24576 1. A &&...", "24577 2. Z"}));
 }
 
 }  // namespace
