@@ -36,7 +36,10 @@ bool isProgram(const std::string& url) {
 
 CGroups::CGroups(PlatformServices& platform, const AppPaths& paths, AppSettings& settings,
                  CWindowManager& windows)
-    : platform_(platform), paths_(paths), settings_(settings), windows_(windows) {}
+    : platform_(platform), paths_(paths), settings_(settings), windows_(windows) {
+    // The folder is made with the frame, as the first build of the Groups menu made it.
+    list().ensureFolder();
+}
 
 GroupList CGroups::list() const {
     return GroupList(paths_.groupsFolder);
@@ -98,6 +101,9 @@ CChildFrame* CGroups::openPage(const GroupMember& page) {
                                          .target = OpenTarget::HomePage,
                                          .placement = TabPlacement::Tail});
     if (!window) return nullptr;
+    // The engine reports the first navigations of several new pages in any order: the tab is
+    // placed now, so the row keeps the member order.
+    if (windows_.findTab(window) < 0) windows_.addTab(*window);
     CFixedHtmlView& view = window->view();
     if (page.download != -1) {
         const auto flags = static_cast<std::uint32_t>(page.download);

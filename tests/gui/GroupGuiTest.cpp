@@ -35,6 +35,7 @@ class GroupGuiTest : public ::testing::Test {
         for (const char* page : {"a", "b", "c"})
             server_.serveHtml(std::string("/") + page + ".html", std::string("Page ") + page,
                               "<p>page</p>");
+        folder_.setSetting("StartupMode", 6);  // no page of its own at start
         program_ = folder_.startProgram();
         ASSERT_TRUE(program_);
     }
@@ -54,10 +55,16 @@ class GroupGuiTest : public ::testing::Test {
 };
 
 TEST_F(GroupGuiTest, ASavedGroupOpensItsPagesInMemberOrder) {
-    for (const char* page : {"a", "b", "c"})
+    // One at a time at the end of the row: the engine reports the first navigations of several
+    // pages in any order.
+    frame().settings().newSequence = 0;
+    for (const char* page : {"a", "b", "c"}) {
+        const int before = frame().pageCount();
         frame().open({.url = server_.url(std::string("/") + page + ".html")});
+        ASSERT_TRUE(waitUntil([&] { return frame().pageCount() == before + 1; }));
+    }
     const std::vector<std::string> pages{"Page a", "Page b", "Page c"};
-    ASSERT_TRUE(waitUntil([&] { return titles() == pages; }));
+    ASSERT_TRUE(waitUntil([&] { return titles() == pages; })) << ::testing::PrintToString(titles());
 
     answerDialogWhenShown(
         [](Gtk::Dialog& dialog) { return dialog.get_name() == "group-select-dialog"; },
