@@ -23,6 +23,7 @@
 #include "ui/ScreenModes.h"
 #include "ui/SideBar.h"
 #include "windows/CChildFrame.h"
+#include "windows/CGroups.h"
 #include "windows/CMainFrame.h"
 #include "windows/CWindowManager.h"
 #include "windows/FolderLinks.h"
@@ -185,6 +186,10 @@ CVelvaneApp::StartResult CVelvaneApp::start(const CommandLine& line,
         features.reopenLastVisit = [this] { return frame_->sessions().reopenLastVisit(); };
     if (!features.writeVisitLists)
         features.writeVisitLists = [this] { frame_->sessions().writeAtExit(); };
+    if (!features.openGroup)
+        features.openGroup = [this](const std::string& groupFile) {
+            return frame_->groups().openGroupFile(groupFile);
+        };
     if (!features.openStartFolder)
         features.openStartFolder = [this](const std::string& folder) {
             auto pages = FolderLinks::list(folder, frame_->windows().pending.fileFilter);

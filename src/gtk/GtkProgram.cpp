@@ -15,12 +15,14 @@
 #include "gtk/FormDataDialog.h"
 #include "gtk/GLibLogSink.h"
 #include "gtk/PageManagerDialog.h"
+#include "gtk/GroupDialogs.h"
 #include "gtk/SelectLanguageDialog.h"
 #include "gtk/XErrorTrap.h"
 #include "gtk/options/OptionsDialog.h"
 #include "pagedata/CCollectors.h"
 #include "pagedata/CFormData.h"
 #include "platform/Guard.h"
+#include "windows/CGroups.h"
 #include "windows/CMainFrame.h"
 #include "windows/OptionsController.h"
 #include "windows/SessionController.h"
@@ -92,6 +94,15 @@ GtkProgram::GtkProgram(const Options& options)
         frame.options().setDialog(std::make_unique<OptionsDialog>(&window_.window()));
         frame.sessions().setView(std::make_unique<PageManagerDialog>(
             &window_.window(), frame.paths().skinFolder, frame.settings().skinName));
+        frame.groups().dialogs.urlInGroup = [this](UrlInGroupModel& model) {
+            return GroupDialogs::runUrlInGroup(&window_.window(), model);
+        };
+        frame.groups().dialogs.saveAsGroup = [this](SaveAsGroupModel& model) {
+            return GroupDialogs::runSaveAsGroup(&window_.window(), model);
+        };
+        frame.groups().dialogs.setGroups = [this](SetGroupsModel& model) {
+            return GroupDialogs::runSetGroups(&window_.window(), model);
+        };
         frame.chrome().hooks.frameActive = [this] { return window_.window().is_active(); };
         frame.chrome().hooks.secureIconChanged = [this](bool secure) {
             window_.showSecureIcon(secure);

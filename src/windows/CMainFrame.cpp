@@ -26,6 +26,7 @@
 #include "ui/ScreenModes.h"
 #include "ui/SideBar.h"
 #include "windows/CChildFrame.h"
+#include "windows/CGroups.h"
 #include "windows/CWindowManager.h"
 #include "windows/OptionsController.h"
 #include "windows/PageDataFrameHooks.h"
@@ -83,6 +84,12 @@ CMainFrame::CMainFrame(PlatformServices& platform, AppPaths& paths, AppSettings&
     filters_ = std::make_unique<CAdFilters>(*pageServices_, *windows_, commands_,
                                             host_->requestFilter(), *collectors_);
     filters_->hooks.contextElementAddress = [this] { return host_->takeContextElementAddress(); };
+    groups_ = std::make_unique<CGroups>(platform_, paths_, settings_, *windows_);
+    groups_->hooks.externalHandOff = [this](const std::string& url) {
+        return address_->handOff().take(url);
+    };
+    groups_->registerCommands(commands_);
+    groups_->registerMenus(dynamicMenus_);
     options_ = std::make_unique<OptionsController>(*this);
     options_->registerCommands(commands_);
     sessions_ = std::make_unique<SessionController>(platform_, paths_, settings_, *windows_);
@@ -134,6 +141,7 @@ CMainFrame::~CMainFrame() {
     // The window manager goes before the command table that refers to it.
     sessions_.reset();
     pageTools_.reset();
+    groups_.reset();
     windowCommands_.reset();
     windows_.reset();
 }

@@ -21,6 +21,7 @@ class CAddressController;
 class CChildFrame;
 class CCollectors;
 class CFormData;
+class CGroups;
 class HostInterface;
 class LinkList;
 class PageSaving;
@@ -68,6 +69,8 @@ class CMainFrame : public CommandSink {
 
     // Auto scroll, auto refresh, background colour, text size, zoom, encodings.
     PageTools& pageTools() { return *pageTools_; }
+    // Groups of pages: the group files, the Groups menu and its dialogs.
+    CGroups& groups() { return *groups_; }
 
     // Full screen and auto hide (F11, F12).
     ScreenModes& screenModes() { return *screenModes_; }
@@ -200,6 +203,7 @@ class CMainFrame : public CommandSink {
     std::unique_ptr<PageSaving> pageSaving_;
     std::unique_ptr<LinkList> linkList_;
     std::unique_ptr<PageTools> pageTools_;
+    std::unique_ptr<CGroups> groups_;
 };
 
 }  // namespace velvane

@@ -147,6 +147,13 @@ class NavigationState {
         downloadControl_ = source.downloadControl_;
         savedDownloadControl_ = source.savedDownloadControl_;
     }
+    // A group member or favorite opens the page with flags of its own: they stay for the page,
+    // and the automatic adjustment leaves them alone.
+    void setExplicitDownloadControl(std::uint32_t flags) {
+        downloadControl_ = flags;
+        savedDownloadControl_ = flags;
+        downloadControlExplicit_ = true;
+    }
     // The flags change for one address; the saved ones stay.
     void adjustDownloadControl(std::uint32_t flags) { downloadControl_ = flags; }
     // The user switched a flag: it stays for the page's later addresses.

@@ -54,6 +54,16 @@ std::vector<OptionField> windowFields() {
          "Enable Confirm When Close All Pages (Keep Current)"},
         {P::kConfirmCloseLock, Kind::Check, "Settings", "ConfirmCloseLock",
          "Enable Confirm When Close Locked Page"},
+        {P::kGroupsHeading, Kind::Heading, "", "", "Groups"},
+        {P::kGroupMenuShowMember, Kind::Check, "Settings", "GroupMenuShowMember",
+         "Show Member in Group Menu"},
+        {P::kCloseAllBeforeNewGroup, Kind::Check, "Settings", "CloseAllBeforeNewGroup",
+         "Close All Before Open New Group"},
+        {.id = P::kStartGroup,
+         .kind = Kind::Text,
+         .key = "StartGroup",
+         .caption = "Startup &Group:",
+         .maxLength = 255},
     };
 }
 

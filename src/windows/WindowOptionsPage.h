@@ -4,7 +4,8 @@
 namespace velvane {
 
 // The "Window" option page: where new page windows go and which are activated, what closing
-// selects, the paced opening, the blank-window filter, the window title and the close questions.
+// selects, the paced opening, the blank-window filter, the window title, the close questions and
+// the groups.
 class WindowOptionsPage : public FieldOptionsPage {
   public:
     static constexpr const char* kSection = "DialogWindowProp";
@@ -27,6 +28,10 @@ class WindowOptionsPage : public FieldOptionsPage {
         kConfirmCloseAllKeepCur,
         kConfirmCloseLock,
         kConfirmHeading,
+        kGroupsHeading,
+        kGroupMenuShowMember,
+        kCloseAllBeforeNewGroup,
+        kStartGroup,
     };
 
     explicit WindowOptionsPage(const AppSettings& settings);

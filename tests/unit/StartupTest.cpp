@@ -130,6 +130,27 @@ TEST_F(StartupTest, StartupActionTable) {
     }
 }
 
+TEST_F(StartupTest, StartupGroupOpensTheStartGroupOrElseTheHomePage) {
+    std::filesystem::create_directories(program_ + "groups");
+    writeFile(program_ + "groups/Start.cgp",
+              "[Group]\r\nname0=a\r\nurl0=http://a.test/\r\nname1=b\r\nurl1=http://b.test/\r\n");
+    set("StartupMode", 5);
+    for (const char* group : {"Start", "Missing"}) {
+        SCOPED_TRACE(group);
+        set("StartGroup", group);
+        set("Running", 0);
+        CVelvaneApp& app = start();
+        fake_.scheduler.runPosted();
+        const std::vector<std::string> expected =
+            std::string(group) == "Start"
+                ? std::vector<std::string>{"http://a.test/", "http://b.test/"}
+                : std::vector<std::string>{HomeUrl};
+        EXPECT_EQ(navigations(), expected);
+        app.exitSequence(true);
+        apps_.clear();
+    }
+}
+
 TEST_F(StartupTest, FileArgumentReplacesTheStartupAction) {
     set("StartupMode", 1);
     const std::string shortcut = program_ + "page.URL";

@@ -114,6 +114,8 @@ constexpr BuiltinString kMessages[] = {
     {ids::SpeedNormal, "Normal"},
     {ids::SpeedFast, "Fast"},
     {ids::SpeedFaster, "Faster"},
+    {ids::AddUrlToGroup, "Add URL to this Group..."},
+    {ids::OpenSelectedGroupMembers, "Open All Selected Group Member"},
     {ids::ColumnAlias, "Alias"},
     {ids::ToolbarSeparator, "Separator"},
     {ids::OptionNotANumber, "%1: please enter a whole number from %2 to %3."},

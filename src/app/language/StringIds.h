@@ -49,6 +49,8 @@ constexpr int PageListCurrentClosed = 61187;
 constexpr int ColumnTitle = 61188;
 constexpr int EmptyMenuItem = 61189;  // the disabled item of an empty "Add To Group" submenu
 constexpr int NewGroupName = 61190;
+constexpr int AddUrlToGroup = 775;  // first item of a group's member submenu
+constexpr int OpenSelectedGroupMembers = 776;
 
 // ---- addresses and navigation ---------------------------------------------------------------
 constexpr int ColumnAlias = 777;
