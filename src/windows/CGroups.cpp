@@ -126,7 +126,7 @@ void CGroups::openMemberItem(int m) {
         return;
     }
     if (hooks.externalHandOff && hooks.externalHandOff(member.url)) return;
-    openPage(member);
+    openPages({member});
 }
 
 // ---- adding
