@@ -12,6 +12,7 @@
 #include "gtk/SelectLanguageDialog.h"
 #include "gtk/XErrorTrap.h"
 #include "gtk/options/OptionsDialog.h"
+#include "history/HistoryFeature.h"
 #include "pagedata/CCollectors.h"
 #include "platform/Guard.h"
 #include "windows/CMainFrame.h"
@@ -28,6 +29,15 @@ WebKitContext::Options engineOptions(const AppPaths& paths, const GtkProgram::Op
     engine.extensionFolder = options.extensionFolder;
     engine.extensionUserData = paths.programFolder;
     return engine;
+}
+
+void onEngineRecordsCleared(GObject* manager, GAsyncResult* result, gpointer) {
+    GError* error = nullptr;
+    if (!webkit_website_data_manager_clear_finish(WEBKIT_WEBSITE_DATA_MANAGER(manager), result,
+                                                  &error)) {
+        Log::warning("Clean History", error ? error->message : "the engine refused");
+        g_clear_error(&error);
+    }
 }
 
 gboolean onTerminate(gpointer data) {
@@ -74,6 +84,12 @@ GtkProgram::GtkProgram(const Options& options)
         frame.filters().setDialogs(std::make_unique<FilterDialogs>(&window_.window()));
         frame.filters().hooks.requestSettingsSave = [this] { app_->writer().requestSave(); };
         frame.options().setDialog(std::make_unique<OptionsDialog>(&window_.window()));
+        frame.history().hooks.clearEngineRecords = [this] {
+            // The engine keeps no visited-page list of its own to clear; what it has of the
+            // kind is its record of the sites visited (tracking prevention statistics).
+            webkit_website_data_manager_clear(engineContext_.dataManager(), WEBKIT_WEBSITE_DATA_ITP,
+                                              0, nullptr, onEngineRecordsCleared, nullptr);
+        };
         frame.chrome().hooks.frameActive = [this] { return window_.window().is_active(); };
         frame.chrome().hooks.secureIconChanged = [this](bool secure) {
             window_.showSecureIcon(secure);

@@ -106,7 +106,11 @@ CChildFrame* CFixedHtmlView::openLinkInNewWindow(const std::string& address, int
 // ---- engine events
 
 void CFixedHtmlView::onBeforeNavigate2(NavigationInfo& info) {
-    guard("CFixedHtmlView::onBeforeNavigate2", [&] { BeforeNavigateHandler(*this).run(info); });
+    guard("CFixedHtmlView::onBeforeNavigate2", [&] {
+        BeforeNavigateHandler(*this).run(info);
+        if (info.topLevel && !info.cancel)
+            transitions.navigationAccepted(info.reload, info.redirect);
+    });
 }
 
 void CFixedHtmlView::onNewWindow2(NewWindowInfo& info) {

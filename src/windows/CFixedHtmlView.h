@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "history/TransitionTracker.h"
 #include "navigation/StatusTextFilter.h"
 #include "platform/PageEngine.h"
 #include "windows/NavigationState.h"
@@ -71,6 +72,8 @@ class CFixedHtmlView : public IPageEngineEvents {
     bool autoScroll = false;
     // The status texts of this page pass through here.
     StatusTextFilter statusFilter;
+    // How the page it commits next was reached, for the history.
+    TransitionTracker transitions;
 
     // Engine events.
     void onBeforeNavigate2(NavigationInfo& info) override;

@@ -19,6 +19,7 @@ class CAdFilters;
 class CAddressController;
 class CChildFrame;
 class CCollectors;
+class HistoryFeature;
 class HostInterface;
 class ScreenModes;
 class CFixedHtmlView;
@@ -55,6 +56,8 @@ class CMainFrame : public CommandSink {
 
     // Full screen and auto hide (F11, F12).
     ScreenModes& screenModes() { return *screenModes_; }
+    // The visited pages: recording, completion, the side bar's pages, Clean History.
+    HistoryFeature& history() { return *history_; }
 
     // ---- commands and menus
     CommandTable& commands() { return commands_; }
@@ -170,6 +173,7 @@ class CMainFrame : public CommandSink {
     std::unique_ptr<CAdFilters> filters_;
     std::unique_ptr<ScreenModes> screenModes_;
     std::unique_ptr<OptionsController> options_;
+    std::unique_ptr<HistoryFeature> history_;
 };
 
 }  // namespace velvane

@@ -45,6 +45,9 @@ struct PageEventHooks {
     // script errors).
     std::function<void(CFixedHtmlView& view, const std::string& name, const std::string& payload)>
         extensionMessage;
+    // The history: a top-level page committed, and the title a page shows.
+    std::function<void(CFixedHtmlView& view, const std::string& address)> pageCommitted;
+    std::function<void(CFixedHtmlView& view, const std::string& title)> pageTitle;
 
     // Hooks of features not built yet, each named with its feature; nothing in the program
     // fills them yet.

@@ -239,6 +239,24 @@ constexpr int OptionTextTooLong = 781;  // %1 the option, %2 the most bytes it t
 constexpr int OptionTextOneLine = 782;  // %1 the option
 constexpr int AutostartFailed = 783;    // %1 the autostart entry's file
 
+// ---- history side bar and store
+constexpr int HistoryToday = 2500;
+constexpr int HistoryYesterday = 2501;
+constexpr int HistoryOlder = 2502;
+constexpr int WeekdaySunday = 2503;  // to 2509, Saturday
+constexpr int WeekdayMonday = 2504;
+constexpr int WeekdayTuesday = 2505;
+constexpr int WeekdayWednesday = 2506;
+constexpr int WeekdayThursday = 2507;
+constexpr int WeekdayFriday = 2508;
+constexpr int WeekdaySaturday = 2509;
+constexpr int HistoryFileReplaced = 2510;
+constexpr int HistorySearchHint = 2511;
+constexpr int HistoryOpenPage = 2512;
+constexpr int HistoryOpenInNewWindow = 2513;
+constexpr int HistoryDeletePage = 2514;
+constexpr int HistoryDeleteDay = 2515;
+
 // ---- command line and home page -----------------------------------------------------------------
 constexpr int CommandLineUsage = 61356;  // --help; %1 stands for the program's name
 constexpr int UnknownSwitch = 61357;     // followed by the switch
