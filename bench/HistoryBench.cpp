@@ -165,12 +165,10 @@ void BM_RecordThousandVisits(benchmark::State& state) {
                                             .count());
         }
     }
-    state.PauseTiming();
     const auto start = std::chrono::steady_clock::now();
     writer.flush();
     state.counters["writer_drain_ms"] =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    state.ResumeTiming();
     state.counters["slowest_visit_ms"] = slowest;
     state.counters["per_visit_us"] = benchmark::Counter(
         1000, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
