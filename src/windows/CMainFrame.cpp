@@ -16,9 +16,11 @@
 #include "pagedata/CCollectors.h"
 #include "pagedata/CollectorFrameHooks.h"
 #include "ui/CommandIds.h"
+#include "ui/MenuColumns.h"
 #include "ui/MenuLayouts.h"
 #include "ui/MenuTranslator.h"
 #include "ui/ScreenModes.h"
+#include "ui/SideBar.h"
 #include "windows/CChildFrame.h"
 #include "windows/CWindowManager.h"
 #include "windows/OptionsController.h"
@@ -74,6 +76,12 @@ CMainFrame::CMainFrame(PlatformServices& platform, AppPaths& paths, AppSettings&
     filters_->hooks.contextElementAddress = [this] { return host_->takeContextElementAddress(); };
     options_ = std::make_unique<OptionsController>(*this);
     options_->registerCommands(commands_);
+    sideBar_ = std::make_unique<SideBar>(platform_.frame, settings_);
+    sideBar_->registerCommands(commands_);
+    dynamicMenus_.registerFiller(menu_marker::WindowList, [this](int, std::vector<MenuItem>& menu) {
+        WindowListMenu::append(menu, windows_->tabs(), settings_.menuSize);
+        splitMenuIntoColumns(menu, 0, MenuColumnMetrics::fromScreen(platform_.screen));
+    });
     history_ =
         std::make_unique<HistoryFeature>(platform_, paths_, settings_, *pageHooks_, *windows_);
     history_->registerCommands(commands_);
@@ -187,9 +195,25 @@ void CMainFrame::markNewWindowDefault() {
             static_cast<int>(i) == position && submenu->children[i].kind == MenuItem::Kind::Command;
 }
 
-const std::vector<MenuItem>& CMainFrame::refreshWindowList() {
-    WindowListMenu::refresh(mainMenu_, windows_->tabs());
-    return mainMenu_;
+std::vector<MenuItem> CMainFrame::submenuItems(int marker) const {
+    std::vector<MenuItem> menu;
+    for (const std::vector<MenuItem>* layout : {&mainMenu_, &tabMenu_, &trayMenu_}) {
+        if (const MenuItem* placeholder = findPlaceholder(*layout, marker)) {
+            menu = placeholder->children;
+            break;
+        }
+    }
+    dynamicMenus_.fill(marker, menu);
+    return menu;
+}
+
+bool CMainFrame::hasSubmenuItems(int marker) const {
+    if (dynamicMenus_.has(marker)) return true;
+    for (const std::vector<MenuItem>* layout : {&mainMenu_, &tabMenu_, &trayMenu_}) {
+        const MenuItem* placeholder = findPlaceholder(*layout, marker);
+        if (placeholder && !placeholder->children.empty()) return true;
+    }
+    return false;
 }
 
 // ---- page windows

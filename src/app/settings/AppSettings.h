@@ -159,6 +159,9 @@ struct AppSettings {
     int directOpenFile = 1;
     int openInNew = 1;
     std::string startFolder;
+    // Longest menu caption in bytes before it is cut; favorites menus in one column.
+    int menuSize = 50;
+    int singleMenu = 0;
     std::string startGroup;
     int groupMenuShowMember = 1;
     int closeAllBeforeNewGroup = 0;

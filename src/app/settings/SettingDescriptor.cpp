@@ -39,6 +39,8 @@ const std::array kDescriptors = std::to_array<SettingDescriptor>({
     {kSettings, "FullScreenShow", &S::fullScreenShow, kFrame},
     {kSettings, "AutoHideShow", &S::autoHideShow, kFrame},
     {kSettings, "StartFolder", &S::startFolder, kFrame},
+    {kSettings, "MenuSize", &S::menuSize, kFrame},
+    {kSettings, "SingleMenu", &S::singleMenu, kFrame},
     {kSettings, "ShowHideModifiers", &S::showHideModifiers, kFrame},
     {kSettings, "ShowHideKey", &S::showHideKey, kFrame},
     {"TabStyle", "TabPos", &S::tabPos, kFrame},
