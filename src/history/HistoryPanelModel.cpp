@@ -77,23 +77,36 @@ const HistoryPage* HistoryPanelModel::pageAt(int day, int page) const {
     return &pages[static_cast<std::size_t>(page)];
 }
 
+std::vector<std::string> HistoryPanelModel::addresses(int day, int page) const {
+    if (page >= 0) {
+        const HistoryPage* found = pageAt(day, page);
+        return found ? std::vector<std::string>{found->url} : std::vector<std::string>{};
+    }
+    std::vector<std::string> urls;
+    if (day < 0 || day >= static_cast<int>(days_.size())) return urls;
+    for (const HistoryPage& entry : days_[static_cast<std::size_t>(day)].pages)
+        urls.push_back(entry.url);
+    return urls;
+}
+
 void HistoryPanelModel::open(int day, int page, bool middleClick) {
-    if (const HistoryPage* found = pageAt(day, page)) history_.openPage(found->url, middleClick);
+    if (const HistoryPage* found = pageAt(day, page)) openAddress(found->url, middleClick);
+}
+
+void HistoryPanelModel::openAddress(const std::string& url, bool middleClick) {
+    history_.openPage(url, middleClick);
 }
 
 void HistoryPanelModel::deletePage(int day, int page) {
-    const HistoryPage* found = pageAt(day, page);
-    if (!found) return;
-    const std::string url = found->url;
-    history_.store().remove({url});
-    refresh();
+    if (page >= 0) remove(addresses(day, page));
 }
 
 void HistoryPanelModel::deleteDay(int day) {
-    if (day < 0 || day >= static_cast<int>(days_.size())) return;
-    std::vector<std::string> urls;
-    for (const HistoryPage& page : days_[static_cast<std::size_t>(day)].pages)
-        urls.push_back(page.url);
+    remove(addresses(day, -1));
+}
+
+void HistoryPanelModel::remove(const std::vector<std::string>& urls) {
+    if (urls.empty()) return;
     history_.store().remove(urls);
     refresh();
 }

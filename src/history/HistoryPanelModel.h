@@ -38,6 +38,12 @@ class HistoryPanelModel {
     void deletePage(int day, int page);
     void deleteDay(int day);
 
+    // The address of a page, or those of a whole day when page is -1: a menu keeps them, as
+    // the rows may change while it is open.
+    std::vector<std::string> addresses(int day, int page) const;
+    void openAddress(const std::string& url, bool middleClick);
+    void remove(const std::vector<std::string>& urls);
+
   private:
     const HistoryPage* pageAt(int day, int page) const;
 

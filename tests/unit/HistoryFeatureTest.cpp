@@ -91,6 +91,32 @@ TEST_F(HistoryFeatureTest, PanelOpensPagesWhereHisInNewWindowSays) {
     EXPECT_TRUE(panel.days().empty());
 }
 
+TEST_F(HistoryFeatureTest, MenuRemovesThePagesItNamedAfterNewVisitsMoveTheRows) {
+    openPage("a", true);
+    fake_.clock.advanceMs(2000);
+    openPage("b", true);
+    HistoryPanelModel panel(frame().history());
+    panel.refresh();
+    const std::vector<std::string> onePage = panel.addresses(0, 1);
+    const std::vector<std::string> wholeDay = panel.addresses(0, -1);
+    ASSERT_EQ(onePage, std::vector<std::string>{url("a")});
+    EXPECT_EQ(wholeDay, (std::vector<std::string>{url("b"), url("a")}));
+    EXPECT_TRUE(panel.addresses(0, 2).empty());
+    EXPECT_TRUE(panel.addresses(1, -1).empty());
+
+    // A visit while the menu is open comes first in the day: row 1 is "b" now.
+    fake_.clock.advanceMs(2000);
+    openPage("c", true);
+    panel.refresh();
+    panel.remove(onePage);
+    EXPECT_EQ(page("a"), nullptr);
+    EXPECT_NE(page("b"), nullptr);
+    EXPECT_NE(page("c"), nullptr);
+    panel.remove(wholeDay);
+    EXPECT_EQ(store().index().size(), 1u);
+    EXPECT_NE(page("c"), nullptr);
+}
+
 TEST(HistoryPanelModelTest, GroupsPagesByLocalDay) {
     // Wednesday 2024-01-10 09:00 local time, two hours ahead of UTC.
     const LocalTime now{.year = 2024, .month = 1, .day = 10, .hour = 9, .weekday = 3};

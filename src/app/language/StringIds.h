@@ -2,6 +2,7 @@
 // Ids of the built-in strings. Language files replace a text by writing its id in decimal in the
 // [StringTable] section, so an id never changes once a language file may use it.
 //   103-790      program messages, file-dialog filters and saved-item prefixes
+//   2500-2599    the history: side bar, file notes
 //   32768-33300  status-bar prompt "\n" tooltip of each command (src/ui/CommandStrings.h)
 //   61184-61377  further messages and labels
 namespace velvane::ids {
