@@ -58,6 +58,9 @@ NavigationAnswer LoadTracker::navigationAsked(const NavigationAsked& asked) {
     info.userGesture = asked.userGesture;
     info.formResubmission = asked.kind == NavigationKind::FormResubmitted;
     if (asked.kind == NavigationKind::LinkClicked) info.mouseButton = asked.mouseButton;
+    info.reload =
+        asked.kind == NavigationKind::Reload || asked.kind == NavigationKind::FormResubmitted;
+    info.redirect = asked.redirect;
     // The engine does not show request bodies; a POST counts as one of at least one byte.
     if (asked.post) info.postDataSize = 1;
 

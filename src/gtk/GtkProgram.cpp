@@ -4,6 +4,8 @@
 
 #include <csignal>
 
+#include "app/language/Language.h"
+#include "app/language/StringIds.h"
 #include "filters/CAdFilters.h"
 #include "gtk/AboutDialog.h"
 #include "gtk/CollectorWindow.h"
@@ -19,10 +21,12 @@
 #include "gtk/SelectLanguageDialog.h"
 #include "gtk/XErrorTrap.h"
 #include "gtk/options/OptionsDialog.h"
+#include "history/HistoryFeature.h"
 #include "pagedata/CCollectors.h"
 #include "pagedata/CFormData.h"
 #include "platform/Guard.h"
 #include "windows/CGroups.h"
+#include "ui/SideBar.h"
 #include "windows/CMainFrame.h"
 #include "windows/OptionsController.h"
 #include "windows/SessionController.h"
@@ -38,6 +42,15 @@ WebKitContext::Options engineOptions(const AppPaths& paths, const GtkProgram::Op
     engine.extensionFolder = options.extensionFolder;
     engine.extensionUserData = paths.programFolder;
     return engine;
+}
+
+void onEngineRecordsCleared(GObject* manager, GAsyncResult* result, gpointer) {
+    GError* error = nullptr;
+    if (!webkit_website_data_manager_clear_finish(WEBKIT_WEBSITE_DATA_MANAGER(manager), result,
+                                                  &error)) {
+        Log::warning("Clean History", error ? error->message : "the engine refused");
+        g_clear_error(&error);
+    }
 }
 
 gboolean onTerminate(gpointer data) {
@@ -103,6 +116,13 @@ GtkProgram::GtkProgram(const Options& options)
         frame.groups().dialogs.setGroups = [this](SetGroupsModel& model) {
             return GroupDialogs::runSetGroups(&window_.window(), model);
         };
+        frame.history().hooks.clearEngineRecords = [this] {
+            // The engine keeps no visited-page list of its own to clear; what it has of the
+            // kind is its record of the sites visited (tracking prevention statistics).
+            webkit_website_data_manager_clear(engineContext_.dataManager(), WEBKIT_WEBSITE_DATA_ITP,
+                                              0, nullptr, onEngineRecordsCleared, nullptr);
+        };
+        addHistoryPanel(frame);
         frame.chrome().hooks.frameActive = [this] { return window_.window().is_active(); };
         frame.chrome().hooks.secureIconChanged = [this](bool secure) {
             window_.showSecureIcon(secure);
@@ -112,7 +132,10 @@ GtkProgram::GtkProgram(const Options& options)
             return dynamic_cast<Gtk::Entry*>(window_.window().get_focus()) != nullptr;
         };
     };
-    window_.onDestroyed = [this] { finished_ = true; };
+    window_.onDestroyed = [this] {
+        if (historyPanel_) historyPanel_->detach();
+        finished_ = true;
+    };
     app_ = std::make_unique<CVelvaneApp>(*platform_, ui);
     // The filter lists and scripts come with the delayed initialisation; the switches the
     // master filter switch remembers are written at exit.
@@ -121,6 +144,18 @@ GtkProgram::GtkProgram(const Options& options)
     };
     app_->features.writeFeatureState = [this] {
         if (CMainFrame* frame = app_->frame()) frame->filters().rememberSwitches();
+    };
+}
+
+void GtkProgram::addHistoryPanel(CMainFrame& frame) {
+    using Panel = IFrameView::SidePanel;
+    historyPanel_ = std::make_unique<HistoryPanel>(frame.history());
+    window_.sideBarArea().addPanel(Panel::History, *historyPanel_, str(ids::SideBarHistory));
+    frame.sideBar().whenShown(Panel::History, [this] { historyPanel_->refill(); });
+    // Visits, titles, deletions and Clean History reach an open panel; a closed one reads the
+    // history when it opens.
+    frame.history().onChanged = [this, &frame] {
+        if (frame.sideBar().current() == Panel::History) historyPanel_->refillSoon();
     };
 }
 

@@ -16,6 +16,7 @@
 #include "gtk/GtkShell.h"
 #include "gtk/GtkSound.h"
 #include "gtk/GtkTrayIcon.h"
+#include "gtk/HistoryPanel.h"
 #include "gtk/MainWindow.h"
 #include "gtk/WebKitContext.h"
 #include "gtk/WebKitPageEngineFactory.h"
@@ -48,8 +49,12 @@ class GtkProgram {
     GtkDialogs& dialogs() { return dialogs_; }
     // True once the exit sequence closed the frame.
     bool finished() const { return finished_; }
+    // The History side bar's panel, once the main frame exists.
+    HistoryPanel* historyPanel() { return historyPanel_.get(); }
 
   private:
+    void addHistoryPanel(CMainFrame& frame);
+
     AppPaths paths_;
     WebKitContext engineContext_;
     WebKitPageEngineFactory engines_;
@@ -66,6 +71,8 @@ class GtkProgram {
     GtkTrayIcon tray_;
     GtkHotKey hotKey_;
     MainWindow window_;
+    // Outlives the application object, whose history calls it.
+    std::unique_ptr<HistoryPanel> historyPanel_;
     std::unique_ptr<PlatformServices> platform_;
     std::unique_ptr<CVelvaneApp> app_;
     std::string instanceFolder_;

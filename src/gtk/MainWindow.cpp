@@ -308,6 +308,8 @@ bool MainWindow::hasSidePanel(SidePanel panel) const {
 void MainWindow::showSidePanel(SidePanel panel, int width) {
     sideBarArea_.showPanel(panel);
     sideBarArea_.show();
+    // The pane hides a child it once laid out while hidden, until told otherwise.
+    sideBarArea_.set_child_visible(true);
     pageRow_.set_position(width);
 }
 

@@ -27,6 +27,7 @@ CAddressController::Hooks addressHooksFor(CWindowManager& windows, CommandSink& 
         if (!target) return;
         if (newWindow && previous && previous != target)
             target->view().webProxy = previous->view().webProxy;
+        if (where.typed) target->view().transitions.typedRequested();
         target->view().navigate(url);
     };
     hooks.homePage = std::move(homePage);

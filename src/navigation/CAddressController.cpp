@@ -193,8 +193,9 @@ void CAddressController::go(const std::string& typed, Modifiers keys) {
     }
 
     const bool newWindow = !activeUrl() || settings_.addressInNewWindow || keys.alt;
-    if (!navigateTarget(navigation,
-                        {.newWindow = newWindow, .activate = settings_.activeNewAddress != 0}))
+    if (!navigateTarget(
+            navigation,
+            {.newWindow = newWindow, .activate = settings_.activeNewAddress != 0, .typed = true}))
         return;
     if (const auto url = activeUrl(); url && *url != "about:blank") focusPage();
 
@@ -209,7 +210,8 @@ void CAddressController::goPicked(const std::string& entry) {
         showText(text);
     }
     navigateTarget(text, {.newWindow = !activeUrl() || settings_.addressInNewWindow,
-                          .activate = settings_.activeNewAddress != 0});
+                          .activate = settings_.activeNewAddress != 0,
+                          .typed = true});
     if (const auto url = activeUrl(); url && *url != "about:blank") focusPage();
 }
 
@@ -270,9 +272,12 @@ void CAddressController::onDrop(const std::string& text, const std::vector<std::
 }
 
 std::vector<std::string> CAddressController::completions(const std::string& typed) const {
-    std::vector<std::vector<std::string>> sources{typed_.entries()};
-    if (pending.historyAddresses) sources.push_back(pending.historyAddresses());
-    return AddressCompletion::suggestions(typed, sources);
+    std::vector<std::string> found = AddressCompletion::suggestions(typed, {typed_.entries()});
+    if (!hooks.historyAddresses || typed.empty()) return found;
+    for (std::string& address : hooks.historyAddresses(typed))
+        if (std::find(found.begin(), found.end(), address) == found.end())
+            found.push_back(std::move(address));
+    return found;
 }
 
 // ---- services

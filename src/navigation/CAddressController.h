@@ -37,6 +37,8 @@ struct NavigationTarget {
     bool newWindow = false;
     bool activate = false;
     bool direct = false;
+    // The user typed or picked the address in the address bar.
+    bool typed = false;
 };
 
 // Turns what the user types or picks into a page address and decides where it opens: the
@@ -68,6 +70,8 @@ class CAddressController {
         // Another command of the main frame, run now or posted.
         std::function<void(int id)> runCommand;
         std::function<void(int id)> postCommand;
+        // The history's best matches for what was typed, offered after the typed addresses.
+        std::function<std::vector<std::string>(const std::string& typed)> historyAddresses;
     };
 
     // Waiting for features not built yet; empty until they land.
@@ -80,8 +84,6 @@ class CAddressController {
         std::function<void()> focusSearchBox;
         // Find in page: Find Keyword in Page towards the previous or the next match.
         std::function<void(bool backwards)> findInPage;
-        // History store: more addresses for the completion of the address bar.
-        std::function<std::vector<std::string>()> historyAddresses;
     };
 
     // The modal dialogs; each returns true on OK.

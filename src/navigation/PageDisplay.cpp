@@ -65,6 +65,7 @@ void PageDisplay::navigateComplete(const std::string& url, bool topLevel) {
     if (nav_.closing()) return;
     if (topLevel && hooks_.pageCommitted) hooks_.pageCommitted(view_);
     windows_.visitListChanged = true;
+    if (topLevel && !nav_.blocked() && hooks_.historyCommitted) hooks_.historyCommitted(view_, url);
     if (F::startsWith(location, "https")) {
         nav_.setSecure(view_.engine().secure());
         if (nav_.activePage()) services_.chrome.setSecureIcon(nav_.secure());
@@ -170,6 +171,7 @@ void PageDisplay::titleChange(const std::string& title) {
         window_.windowText = window_.fixedTitle.empty() ? title : window_.fixedTitle;
     if (changed && nav_.activePage()) showAddress(location);
     if (settings_.autoTab == 0) windows_.requestLayout();
+    if (hooks_.pageTitle) hooks_.pageTitle(view_, title);
 }
 
 void PageDisplay::statusTextChange(const std::string& text) {

@@ -64,6 +64,9 @@ struct NavigationInfo {
     bool formResubmission = false;
     // The mouse button of the click that started it (1 left, 2 middle), 0 for none.
     int mouseButton = 0;
+    // The page loads again over itself, or a server or page redirect sent the load here.
+    bool reload = false;
+    bool redirect = false;
     bool cancel = false;
 };
 

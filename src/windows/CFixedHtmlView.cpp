@@ -128,6 +128,8 @@ void CFixedHtmlView::onBeforeNavigate2(NavigationInfo& info) {
     guard("CFixedHtmlView::onBeforeNavigate2", [&] {
         if (!PageRefresh::allowNavigation(*this, info)) return;
         BeforeNavigateHandler(*this).run(info);
+        if (info.topLevel && !info.cancel)
+            transitions.navigationAccepted(info.reload, info.redirect);
     });
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "navigation/PageToolState.h"
+#include "history/TransitionTracker.h"
 #include "navigation/StatusTextFilter.h"
 #include "platform/PageEngine.h"
 #include "windows/NavigationState.h"
@@ -80,6 +81,8 @@ class CFixedHtmlView : public IPageEngineEvents {
     PageToolState tools;
     // The status texts of this page pass through here.
     StatusTextFilter statusFilter;
+    // How the page it commits next was reached, for the history.
+    TransitionTracker transitions;
 
     // Engine events.
     void onBeforeNavigate2(NavigationInfo& info) override;

@@ -10,6 +10,7 @@
 #include "app/settings/AppSettings.h"
 #include "engine/HostInterface.h"
 #include "filters/CAdFilters.h"
+#include "history/HistoryFeature.h"
 #include "navigation/AddressFrameHooks.h"
 #include "navigation/AddressFunctions.h"
 #include "navigation/PageTools.h"
@@ -128,6 +129,12 @@ CMainFrame::CMainFrame(PlatformServices& platform, AppPaths& paths, AppSettings&
     linkList_->registerCommands(commands_);
     pageTools_ = std::make_unique<PageTools>(*pageServices_, *windows_, *pageHooks_);
     pageTools_->registerCommands(commands_);
+    history_ =
+        std::make_unique<HistoryFeature>(platform_, paths_, settings_, *pageHooks_, *windows_);
+    history_->registerCommands(commands_);
+    address_->hooks.historyAddresses = [this](const std::string& typed) {
+        return history_->store().completions(typed);
+    };
     rebuildMenus();
 }
 

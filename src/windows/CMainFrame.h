@@ -22,6 +22,7 @@ class CChildFrame;
 class CCollectors;
 class CFormData;
 class CGroups;
+class HistoryFeature;
 class HostInterface;
 class LinkList;
 class PageSaving;
@@ -74,6 +75,8 @@ class CMainFrame : public CommandSink {
 
     // Full screen and auto hide (F11, F12).
     ScreenModes& screenModes() { return *screenModes_; }
+    // The visited pages: recording, completion, the side bar's pages, Clean History.
+    HistoryFeature& history() { return *history_; }
 
     // Undo close, the visit lists and the Page Manager.
     SessionController& sessions() { return *sessions_; }
@@ -204,6 +207,7 @@ class CMainFrame : public CommandSink {
     std::unique_ptr<LinkList> linkList_;
     std::unique_ptr<PageTools> pageTools_;
     std::unique_ptr<CGroups> groups_;
+    std::unique_ptr<HistoryFeature> history_;
 };
 
 }  // namespace velvane

@@ -11,6 +11,7 @@
 #include "filters/CAdFilters.h"
 #include "filters/ContentFilterPageModel.h"
 #include "filters/PopupFilterPageModel.h"
+#include "history/HistoryOptionsPage.h"
 #include "navigation/AddressOptionsPage.h"
 #include "navigation/OtherOptionsPage.h"
 #include "navigation/PageToolsOptionsPage.h"
@@ -69,6 +70,7 @@ std::unique_ptr<OptionsModel> OptionsController::buildModel() {
     model->add(std::make_unique<DownOptionsPage>(settings));
     model->add(std::make_unique<CollectorOptionsPage>(settings));
     model->add(std::make_unique<AddressOptionsPage>(settings));
+    model->add(std::make_unique<HistoryOptionsPage>(settings));
     model->add(std::make_unique<OtherOptionsPage>(settings, frame_.homePage()));
     model->add(std::make_unique<PopupFilterPageModel>(settings, frame_.filters().lists()));
     model->add(std::make_unique<ContentFilterPageModel>(settings, frame_.filters().lists()));

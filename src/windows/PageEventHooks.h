@@ -58,6 +58,9 @@ struct PageEventHooks {
     std::function<void(CFixedHtmlView& view)> autoSetBackground;
     // A new top-level page committed: what belonged to the page before ends.
     std::function<void(CFixedHtmlView& view)> pageCommitted;
+    // The history: a top-level page committed, and the title a page shows.
+    std::function<void(CFixedHtmlView& view, const std::string& address)> historyCommitted;
+    std::function<void(CFixedHtmlView& view, const std::string& title)> pageTitle;
 
     // Hooks of features not built yet, each named with its feature; nothing in the program
     // fills them yet.

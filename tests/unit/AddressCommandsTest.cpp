@@ -220,18 +220,24 @@ TEST_F(AddressCommandsTest, TabAndEscapeInTheEditField) {
     EXPECT_FALSE(controller().onTab("", false));
 }
 
-TEST_F(AddressCommandsTest, CompletionOffersTypedAddressesAndHistory) {
+TEST_F(AddressCommandsTest, CompletionOffersTypedAddressesThenHistory) {
     fake_.platformValues.setString(TypedAddressList::kKeyPath, "url1", "http://www.example.com/");
     fake_.platformValues.setString(TypedAddressList::kKeyPath, "url2", "https://exam.test/");
-    controller().pending.historyAddresses = [] {
+    std::vector<std::string> asked;
+    controller().hooks.historyAddresses = [&asked](const std::string& typed) {
+        asked.push_back(typed);
         return std::vector<std::string>{"http://example.org/", "http://www.example.com/"};
     };
+    // The history's own matches follow the typed addresses, each address once.
     EXPECT_EQ(controller().completions("Exam"),
               (std::vector<std::string>{"http://www.example.com/", "https://exam.test/",
                                         "http://example.org/"}));
-    EXPECT_EQ(controller().completions("http://www.ex"),
-              std::vector<std::string>{"http://www.example.com/"});
+    EXPECT_EQ(asked, std::vector<std::string>{"Exam"});
     EXPECT_TRUE(controller().completions("").empty());
+    EXPECT_EQ(asked.size(), 1u);
+    controller().hooks.historyAddresses = [](const std::string&) {
+        return std::vector<std::string>{};
+    };
     EXPECT_TRUE(controller().completions("zzz").empty());
 }
 

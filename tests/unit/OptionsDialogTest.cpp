@@ -165,7 +165,7 @@ TEST_F(OptionsDialogTest, InvalidInputIsRefusedAndNothingWritten) {
              m.find<OtherOptionsPage>()->setText(OtherOptionsPage::kHomePage,
                                                  "http://a.test/\r\nx=1");
          },
-         "Home Page: the text must fit on one line.", 8},
+         "Home Page: the text must fit on one line.", 9},
         {[](OptionsModel& m) {
              m.find<CollectorOptionsPage>()->setText(CollectorOptionsPage::kCollectorTrans, "4");
          },

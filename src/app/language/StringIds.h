@@ -2,6 +2,7 @@
 // Ids of the built-in strings. Language files replace a text by writing its id in decimal in the
 // [StringTable] section, so an id never changes once a language file may use it.
 //   103-790      program messages, file-dialog filters and saved-item prefixes
+//   2500-2599    the history: side bar, file notes
 //   32768-33300  status-bar prompt "\n" tooltip of each command (src/ui/CommandStrings.h)
 //   61184-61377  further messages and labels
 namespace velvane::ids {
@@ -248,6 +249,24 @@ constexpr int AutostartFailed = 783;    // %1 the autostart entry's file
 constexpr int ResendFormData = 761;       // the question before a page's form data goes again
 constexpr int FormNotResent = 762;        // status bar: an auto refresh skipped a form result
 constexpr int EncodingUnavailable = 763;  // status bar; %1 the character set's name
+
+// ---- history side bar and store
+constexpr int HistoryToday = 2500;
+constexpr int HistoryYesterday = 2501;
+constexpr int HistoryOlder = 2502;
+constexpr int WeekdaySunday = 2503;  // to 2509, Saturday
+constexpr int WeekdayMonday = 2504;
+constexpr int WeekdayTuesday = 2505;
+constexpr int WeekdayWednesday = 2506;
+constexpr int WeekdayThursday = 2507;
+constexpr int WeekdayFriday = 2508;
+constexpr int WeekdaySaturday = 2509;
+constexpr int HistoryFileReplaced = 2510;
+constexpr int HistorySearchHint = 2511;
+constexpr int HistoryOpenPage = 2512;
+constexpr int HistoryOpenInNewWindow = 2513;
+constexpr int HistoryDeletePage = 2514;
+constexpr int HistoryDeleteDay = 2515;
 
 // ---- command line and home page -----------------------------------------------------------------
 constexpr int CommandLineUsage = 61356;  // --help; %1 stands for the program's name

@@ -122,6 +122,8 @@ struct AppSettings {
     int filteBlank = 0;
     int favInNewWindow = 1;
     int hisInNewWindow = 1;
+    int rememberHistory = 1;
+    int historyDays = 90;
     int fileInNewWindow = 1;
     int confirmCloseAll = 1;
     int confirmCloseAllKeepCur = 1;

@@ -173,6 +173,8 @@ const std::array kDescriptors = std::to_array<SettingDescriptor>({
     {kSettings, "ReloadUnShownImage", &S::reloadUnShownImage, kGeneral},
     {"FtpOpen", "FtpOpenType", &S::ftpOpenType, kGeneral},
     {"FtpOpen", "FtpExePath", &S::ftpExePath, kGeneral},
+    {kSettings, "RememberHistory", &S::rememberHistory, kGeneral},
+    {kSettings, "HistoryDays", &S::historyDays, kGeneral},
     {kSettings, "DisScrollText", &S::disScrollText, kDelayed},
     {kSettings, "LockHomepage", &S::lockHomepage, kDelayed},
     {kSettings, "FileTypes", &S::fileTypes, kDelayed},
