@@ -105,6 +105,19 @@ constexpr int FavoritesPathUnknown = 130;
 constexpr int UnsetStartupFolder = 156;
 constexpr int OpenAllUrl = 766;
 constexpr int AddUrlHere = 787;
+constexpr int FavoriteExists = 61520;  // %1 the name
+constexpr int FavoriteNotWritten = 61521;
+constexpr int FavoriteNeedsName = 61522;
+constexpr int ImportFavoritesIntoFolder = 61523;
+constexpr int FolderOutsideFavorites = 61524;
+constexpr int FavoritesImported = 61525;
+constexpr int NoBookmarksFound = 61526;
+constexpr int SomeFavoritesNotWritten = 61527;
+constexpr int FavoritesExported = 61528;
+constexpr int FavoritesNotExported = 61529;
+constexpr int BookmarkFileFilter = 61530;
+constexpr int LinksFolderName = 61531;
+constexpr int BookmarkFileUnreadable = 61532;
 
 // ---- search ------------------------------------------------------------------------------------
 constexpr int SearchPathNeedsKeyword = 175;
