@@ -80,6 +80,7 @@ MainWindow::MainWindow() {
 
     layout_.pack_start(menuBar_, Gtk::PACK_SHRINK);
     layout_.pack_start(addressRow_, Gtk::PACK_SHRINK);
+    layout_.pack_start(favoritesBars_, Gtk::PACK_SHRINK);
     layout_.pack_start(tabBar_, Gtk::PACK_SHRINK);
     layout_.pack_start(pageArea_, Gtk::PACK_EXPAND_WIDGET);
     layout_.pack_start(statusBar_, Gtk::PACK_SHRINK);
@@ -130,6 +131,7 @@ void MainWindow::attach(CMainFrame& frame) {
         frame.settings(), frame.paths().skinFolder);
     navigationButtons_.attach(frame.commands(), frame, frame.windows());
     tabBar_.controller()->showContextMenu = [this](int, int, int) { showTabMenu(); };
+    favoritesBars_.attach(frame, window_);
 }
 
 bool MainWindow::create() {

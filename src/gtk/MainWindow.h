@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gtk/AddressBar.h"
+#include "gtk/FavoritesBars.h"
 #include "gtk/NavigationButtons.h"
 #include "gtk/PageArea.h"
 #include "gtk/TabBarWidget.h"
@@ -105,6 +106,7 @@ class MainWindow : public IFrameView {
     Gtk::Box addressRow_{Gtk::ORIENTATION_HORIZONTAL, 4};
     NavigationButtons navigationButtons_;
     AddressBar addressBar_;
+    FavoritesBars favoritesBars_;
     TabBarWidget tabBar_;
     std::unique_ptr<Gtk::Menu> tabMenu_;
     PageArea pageArea_;

@@ -9,6 +9,7 @@
 #include "app/language/StringIds.h"
 #include "app/settings/AppSettings.h"
 #include "engine/HostInterface.h"
+#include "favorites/CFavorites.h"
 #include "filters/CAdFilters.h"
 #include "navigation/AddressFrameHooks.h"
 #include "navigation/AddressFunctions.h"
@@ -73,6 +74,17 @@ CMainFrame::CMainFrame(PlatformServices& platform, AppPaths& paths, AppSettings&
     filters_->hooks.contextElementAddress = [this] { return host_->takeContextElementAddress(); };
     options_ = std::make_unique<OptionsController>(*this);
     options_->registerCommands(commands_);
+    favorites_ = std::make_unique<CFavorites>(platform_, settings_, paths_, *windows_);
+    favorites_->hooks.externalHandOff = [this](const std::string& url) {
+        return address_->handOff().take(url);
+    };
+    favorites_->hooks.mainMenu = [this]() -> const std::vector<MenuItem>& { return mainMenu_; };
+    favorites_->registerCommands(commands_);
+    windows_->pending.fileFilter = &CFavorites::batchAddress;
+    host_->external().hooks().addFavorite = [this](const std::string& url,
+                                                   const std::string& title) {
+        favorites_->addFavorite(url, title);
+    };
     rebuildMenus();
 }
 

@@ -19,6 +19,7 @@ class CAdFilters;
 class CAddressController;
 class CChildFrame;
 class CCollectors;
+class CFavorites;
 class HostInterface;
 class ScreenModes;
 class CFixedHtmlView;
@@ -52,6 +53,9 @@ class CMainFrame : public CommandSink {
 
     // The options dialog ("&VelvaneBrowser Options...").
     OptionsController& options() { return *options_; }
+
+    // The favorites folder, its menus and bars, opening and adding favourites.
+    CFavorites& favorites() { return *favorites_; }
 
     // Full screen and auto hide (F11, F12).
     ScreenModes& screenModes() { return *screenModes_; }
@@ -170,6 +174,7 @@ class CMainFrame : public CommandSink {
     std::unique_ptr<CAdFilters> filters_;
     std::unique_ptr<ScreenModes> screenModes_;
     std::unique_ptr<OptionsController> options_;
+    std::unique_ptr<CFavorites> favorites_;
 };
 
 }  // namespace velvane

@@ -7,6 +7,8 @@
 #include "app/settings/AppSettings.h"
 #include "app/settings/SettingsStore.h"
 #include "engine/DownOptionsPage.h"
+#include "favorites/CFavorites.h"
+#include "favorites/FavoritesOptionsPage.h"
 #include "engine/HostInterface.h"
 #include "filters/CAdFilters.h"
 #include "filters/ContentFilterPageModel.h"
@@ -61,6 +63,7 @@ std::unique_ptr<OptionsModel> OptionsController::buildModel() {
     // In the order of the option pages' language sections.
     model->add(std::make_unique<GeneralOptionsPage>(settings, std::move(general)));
     model->add(std::make_unique<WindowOptionsPage>(settings));
+    model->add(std::make_unique<FavoritesOptionsPage>(settings));
     model->add(std::make_unique<TabOptionsPage>(settings));
     model->add(std::make_unique<TabStyleOptionsPage>(settings));
     model->add(std::make_unique<MouseOptionsPage>(settings, frame_.mainMenu()));
@@ -142,6 +145,8 @@ void OptionsController::applyEffects(const OptionsModel& model,
         hooks.trayIconChanged(settings.showTrayIcon != 0);
     if (settingChanged(changed, "Silent")) frame_.host().silentChanged();
     if (settingChanged(changed, "CollectorTrans")) frame_.collectors().applyTransparency();
+    if (model.find<FavoritesOptionsPage>() && anyChange)
+        frame_.favorites().markChanged(CFavorites::Change::Changed);
     if (anyChange) {
         // Menus, the New submenu's default item and the tab bar follow the new values.
         frame_.rebuildMenus();
