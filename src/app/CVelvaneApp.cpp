@@ -20,6 +20,7 @@
 #include "ui/CommandIds.h"
 #include "ui/CommandStrings.h"
 #include "ui/ScreenModes.h"
+#include "ui/SideBar.h"
 #include "windows/CChildFrame.h"
 #include "windows/CMainFrame.h"
 #include "windows/CWindowManager.h"
@@ -220,7 +221,8 @@ CVelvaneApp::StartResult CVelvaneApp::start(const CommandLine& line,
         line.fileArgument.empty())
         frame_->postCommand(cmd::BlankPage);
 
-    // 16. The start-up action.
+    // 16. The side bar open at the last exit, and the start-up action.
+    frame_->sideBar().openStored();
     runStartupAction(line);
 
     // 17. The stored full-screen and auto-hide modes, the delayed initialisation and the crash
@@ -482,6 +484,7 @@ bool CVelvaneApp::exitSequence(bool sessionEnding) {
     // 5-7. Visit lists, cleaning, and the settings of the general writer.
     if (features.writeVisitLists) features.writeVisitLists();
     if (features.cleanOnClose) features.cleanOnClose();
+    frame_->sideBar().rememberState();
     writer_->writeNow(settings_);
     if (features.writeFeatureState) features.writeFeatureState();
     writer_->waitIdle();

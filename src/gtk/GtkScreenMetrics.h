@@ -8,6 +8,7 @@ class GtkScreenMetrics : public IScreenMetrics {
   public:
     Rect screen() const override;
     Rect workArea() const override;
+    int menuLineHeight() const override;
 };
 
 }  // namespace velvane

@@ -9,15 +9,16 @@
 #include "gtk/PageFrame.h"
 #include "gtk/WebKitPageEngine.h"
 #include "navigation/CAddressController.h"
+#include "platform/Guard.h"
 #include "ui/CommandIds.h"
 #include "ui/CommandInfo.h"
 #include "ui/MenuLayouts.h"
 #include "ui/ScreenModes.h"
+#include "ui/SideBar.h"
 #include "windows/CChildFrame.h"
 #include "windows/CMainFrame.h"
 #include "windows/CWindowManager.h"
 #include "windows/TabBarController.h"
-#include "windows/WindowListMenu.h"
 
 namespace velvane {
 namespace {
@@ -82,7 +83,9 @@ MainWindow::MainWindow() {
     layout_.pack_start(addressRow_, Gtk::PACK_SHRINK);
     layout_.pack_start(favoritesBars_, Gtk::PACK_SHRINK);
     layout_.pack_start(tabBar_, Gtk::PACK_SHRINK);
-    layout_.pack_start(pageArea_, Gtk::PACK_EXPAND_WIDGET);
+    pageRow_.pack1(sideBarArea_, false, false);
+    pageRow_.pack2(pageArea_, true, false);
+    layout_.pack_start(pageRow_, Gtk::PACK_EXPAND_WIDGET);
     layout_.pack_start(statusBar_, Gtk::PACK_SHRINK);
     window_.add(layout_);
 
@@ -130,6 +133,9 @@ void MainWindow::attach(CMainFrame& frame) {
             [&address](const std::string& text) { return address.aliases().find(text); }),
         frame.settings(), frame.paths().skinFolder);
     navigationButtons_.attach(frame.commands(), frame, frame.windows());
+    sideBarArea_.closeRequested = [this] {
+        if (frame_) frame_->sideBar().hide();
+    };
     tabBar_.controller()->showContextMenu = [this](int, int, int) { showTabMenu(); };
     favoritesBars_.attach(frame, window_);
 }
@@ -291,10 +297,28 @@ bool MainWindow::onTopEdgeTick() {
         modes.onPointerAtTopEdge();
     } else if (modes.barsRevealed() && !barsInUse()) {
         // Below the bars (with a little room), or out of the window.
-        const int barsBottom = pageArea_.get_allocation().get_y();
+        const int barsBottom = pageRow_.get_allocation().get_y();
         if (!across || y < 0 || y > barsBottom + 8) modes.onPointerLeftBars();
     }
     return true;
+}
+
+bool MainWindow::hasSidePanel(SidePanel panel) const {
+    return sideBarArea_.hasPanel(panel);
+}
+
+void MainWindow::showSidePanel(SidePanel panel, int width) {
+    sideBarArea_.showPanel(panel);
+    sideBarArea_.show();
+    pageRow_.set_position(width);
+}
+
+void MainWindow::hideSidePanel() {
+    sideBarArea_.hide();
+}
+
+int MainWindow::sidePanelWidth() const {
+    return sideBarArea_.get_visible() ? pageRow_.get_position() : 0;
 }
 
 void MainWindow::setAddressText(const std::string& text) {
@@ -431,9 +455,27 @@ void MainWindow::buildMenuBar() {
 }
 
 void MainWindow::fillMenu(Gtk::MenuShell& shell, const std::vector<MenuItem>& items) {
+    // A menu too tall for the screen is laid out in columns: every item is then placed in a grid.
+    auto* menu = dynamic_cast<Gtk::Menu*>(&shell);
+    const bool columns = menu && std::any_of(items.begin(), items.end(),
+                                             [](const MenuItem& item) { return item.columnBreak; });
+    guint column = 0;
+    guint row = 0;
+    auto place = [&](Gtk::MenuItem& widget, bool columnBreak) {
+        if (!columns) {
+            shell.append(widget);
+            return;
+        }
+        if (columnBreak && row > 0) {
+            ++column;
+            row = 0;
+        }
+        menu->attach(widget, column, column + 1, row, row + 1);
+        ++row;
+    };
     for (const MenuItem& item : items) {
         if (item.kind == MenuItem::Kind::Separator) {
-            shell.append(*Gtk::manage(new Gtk::SeparatorMenuItem()));
+            place(*Gtk::manage(new Gtk::SeparatorMenuItem()), item.columnBreak);
             continue;
         }
         Gtk::MenuItem* widget = makeItem(item);
@@ -441,14 +483,20 @@ void MainWindow::fillMenu(Gtk::MenuShell& shell, const std::vector<MenuItem>& it
             auto* submenu = Gtk::manage(new Gtk::Menu());
             submenu->set_accel_group(accelerators_);
             fillMenu(*submenu, item.children);
-            if (item.children.empty()) widget->set_sensitive(false);
+            const int marker = item.id;
+            if (marker < 0) {
+                // Built each time it opens; greyed while no feature fills it.
+                if (!frame_->hasSubmenuItems(marker)) widget->set_sensitive(false);
+                submenu->signal_show().connect(
+                    [this, submenu, marker] { refreshDynamicMenu(*submenu, marker); });
+            } else if (item.children.empty()) {
+                widget->set_sensitive(false);
+            }
             widget->set_submenu(*submenu);
-            if (item.id == menu_marker::WindowList)
-                submenu->signal_show().connect([this, submenu] { refreshWindowList(*submenu); });
             // Enabled and checked states are asked for each time a menu opens.
             submenu->signal_show().connect([this, submenu] { updateMenuStates(*submenu); });
         }
-        shell.append(*widget);
+        place(*widget, item.columnBreak);
     }
 }
 
@@ -507,19 +555,23 @@ bool MainWindow::editFocusedEntry(int id) {
     }
 }
 
-void MainWindow::refreshWindowList(Gtk::Menu& menu) {
+void MainWindow::refreshDynamicMenu(Gtk::Menu& menu, int marker) {
     if (!frame_) return;
-    const MenuItem* list = findPlaceholder(frame_->refreshWindowList(), menu_marker::WindowList);
-    if (!list) return;
-    std::vector<Gtk::Widget*> children = menu.get_children();
-    for (std::size_t i = WindowListMenu::kFixedItems; i < children.size(); ++i) {
-        if (auto* item = dynamic_cast<Gtk::MenuItem*>(children[i])) itemIds_.erase(item);
-        delete children[i];
-    }
-    for (std::size_t i = WindowListMenu::kFixedItems; i < list->children.size(); ++i) {
-        Gtk::MenuItem* widget = makeItem(list->children[i]);
-        menu.append(*widget);
-        widget->show();
+    guard("dynamic menu", [&] {
+        const std::vector<MenuItem> items = frame_->submenuItems(marker);
+        forgetItems(menu);
+        for (Gtk::Widget* child : menu.get_children()) delete child;
+        fillMenu(menu, items);
+        menu.show_all();
+    });
+}
+
+void MainWindow::forgetItems(Gtk::MenuShell& shell) {
+    for (Gtk::Widget* child : shell.get_children()) {
+        auto* item = dynamic_cast<Gtk::MenuItem*>(child);
+        if (!item) continue;
+        itemIds_.erase(item);
+        if (Gtk::Menu* submenu = item->get_submenu()) forgetItems(*submenu);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "gtk/FavoritesBars.h"
 #include "gtk/NavigationButtons.h"
 #include "gtk/PageArea.h"
+#include "gtk/SideBarArea.h"
 #include "gtk/TabBarWidget.h"
 #include "platform/FrameView.h"
 #include "ui/MenuItem.h"
@@ -36,6 +37,8 @@ class MainWindow : public IFrameView {
     // The popup menu of the tray icon, built from the main frame's tray menu.
     void popupTrayMenu();
     TabBarWidget& tabBar() { return tabBar_; }
+    // Where the favorites and history panels go.
+    SideBarArea& sideBarArea() { return sideBarArea_; }
 
     // IFrameView
     bool create() override;
@@ -58,6 +61,10 @@ class MainWindow : public IFrameView {
     void setFullScreen(bool on) override;
     void setBarsHidden(unsigned bars) override;
     void watchTopEdge(bool on) override;
+    bool hasSidePanel(SidePanel panel) const override;
+    void showSidePanel(SidePanel panel, int width) override;
+    void hideSidePanel() override;
+    int sidePanelWidth() const override;
     void setAddressText(const std::string& text) override;
     void focusAddressBar() override;
     void addPage(IPageEngine& engine) override;
@@ -78,8 +85,10 @@ class MainWindow : public IFrameView {
     void fillMenu(Gtk::MenuShell& shell, const std::vector<MenuItem>& items);
     Gtk::MenuItem* makeItem(const MenuItem& item);
     void updateMenuStates(Gtk::MenuShell& shell);
-    // Puts the window list after the fixed items of the "&Window" submenu as it opens.
-    void refreshWindowList(Gtk::Menu& menu);
+    // Refills a submenu built each time it opens.
+    void refreshDynamicMenu(Gtk::Menu& menu, int marker);
+    // Drops the command ids of a menu's items (and its submenus') before they are destroyed.
+    void forgetItems(Gtk::MenuShell& shell);
     bool editFocusedEntry(int id);
     void installAccelerators();
     // Keys the accelerator group cannot carry (Ctrl+Tab and the like), caught before GTK would
@@ -109,6 +118,9 @@ class MainWindow : public IFrameView {
     FavoritesBars favoritesBars_;
     TabBarWidget tabBar_;
     std::unique_ptr<Gtk::Menu> tabMenu_;
+    // The side bar and the page area side by side.
+    Gtk::Paned pageRow_{Gtk::ORIENTATION_HORIZONTAL};
+    SideBarArea sideBarArea_;
     PageArea pageArea_;
     Gtk::Box statusBar_{Gtk::ORIENTATION_HORIZONTAL, 6};
     Gtk::Label statusText_;

@@ -45,6 +45,20 @@ class IFrameView {
     // leaving the bars again (ScreenModes::onPointerAtTopEdge, onPointerLeftBars).
     virtual void watchTopEdge(bool on) { (void)on; }
 
+    // The side bar area at the left of the page area, one panel shown at a time.
+    enum class SidePanel { Favorites, History };
+    virtual bool hasSidePanel(SidePanel panel) const {
+        (void)panel;
+        return false;
+    }
+    virtual void showSidePanel(SidePanel panel, int width) {
+        (void)panel;
+        (void)width;
+    }
+    virtual void hideSidePanel() {}
+    // The width the user left the side bar at; 0 when it is hidden.
+    virtual int sidePanelWidth() const { return 0; }
+
     virtual void setAddressText(const std::string& text) = 0;
     virtual void focusAddressBar() = 0;
 

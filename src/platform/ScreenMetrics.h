@@ -16,6 +16,8 @@ class IScreenMetrics {
     virtual Rect screen() const = 0;
     // The screen less panels and docks.
     virtual Rect workArea() const = 0;
+    // Height of one line of text in the menu font, in pixels.
+    virtual int menuLineHeight() const = 0;
 };
 
 }  // namespace velvane

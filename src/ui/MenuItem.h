@@ -16,6 +16,8 @@ struct MenuItem {
     std::vector<MenuItem> children;  // items of a submenu
     // The menu's default item, drawn bold.
     bool bold = false;
+    // The item starts a new column of a menu too tall for the screen.
+    bool columnBreak = false;
 
     static MenuItem command(int id, std::string caption) {
         return MenuItem{Kind::Command, id, std::move(caption), {}};

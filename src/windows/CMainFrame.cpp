@@ -16,9 +16,12 @@
 #include "pagedata/CCollectors.h"
 #include "pagedata/CollectorFrameHooks.h"
 #include "ui/CommandIds.h"
+#include "ui/MenuCaption.h"
+#include "ui/MenuColumns.h"
 #include "ui/MenuLayouts.h"
 #include "ui/MenuTranslator.h"
 #include "ui/ScreenModes.h"
+#include "ui/SideBar.h"
 #include "windows/CChildFrame.h"
 #include "windows/CWindowManager.h"
 #include "windows/OptionsController.h"
@@ -74,17 +77,38 @@ CMainFrame::CMainFrame(PlatformServices& platform, AppPaths& paths, AppSettings&
     filters_->hooks.contextElementAddress = [this] { return host_->takeContextElementAddress(); };
     options_ = std::make_unique<OptionsController>(*this);
     options_->registerCommands(commands_);
+    sideBar_ = std::make_unique<SideBar>(platform_.frame, settings_);
+    sideBar_->registerCommands(commands_);
+    dynamicMenus_.registerFiller(menu_marker::WindowList, [this](int, std::vector<MenuItem>& menu) {
+        WindowListMenu::append(menu, windows_->tabs(), settings_.menuSize);
+        splitMenuIntoColumns(menu, 0, MenuColumnMetrics::fromScreen(platform_.screen));
+    });
     favorites_ = std::make_unique<CFavorites>(platform_, settings_, paths_, *windows_);
     favorites_->hooks.externalHandOff = [this](const std::string& url) {
         return address_->handOff().take(url);
     };
     favorites_->hooks.mainMenu = [this]() -> const std::vector<MenuItem>& { return mainMenu_; };
+    favorites_->hooks.caption = [this](const std::string& name) {
+        return literalMenuCaption(cutMenuCaption(name, settings_.menuSize));
+    };
     favorites_->registerCommands(commands_);
     windows_->pending.fileFilter = &CFavorites::batchAddress;
     host_->external().hooks().addFavorite = [this](const std::string& url,
                                                    const std::string& title) {
         favorites_->addFavorite(url, title);
     };
+    // The Favorites menu and each folder's submenu take their items as they open.
+    const auto favoritesFiller = [this](int marker, std::vector<MenuItem>& menu) {
+        const auto& items = marker == menu_marker::Favorites
+                                ? favorites_->menus().topItems()
+                                : favorites_->menus().folderItems(marker);
+        menu.insert(menu.end(), items.begin(), items.end());
+        if (!settings_.singleMenu)
+            splitMenuIntoColumns(menu, 0, MenuColumnMetrics::fromScreen(platform_.screen));
+    };
+    dynamicMenus_.registerFiller(menu_marker::Favorites, favoritesFiller);
+    dynamicMenus_.registerFillerRange(FavoritesMenus::kFolderMarkerLowest,
+                                      FavoritesMenus::kFolderMarkerHighest, favoritesFiller);
     rebuildMenus();
 }
 
@@ -192,9 +216,25 @@ void CMainFrame::markNewWindowDefault() {
             static_cast<int>(i) == position && submenu->children[i].kind == MenuItem::Kind::Command;
 }
 
-const std::vector<MenuItem>& CMainFrame::refreshWindowList() {
-    WindowListMenu::refresh(mainMenu_, windows_->tabs());
-    return mainMenu_;
+std::vector<MenuItem> CMainFrame::submenuItems(int marker) const {
+    std::vector<MenuItem> menu;
+    for (const std::vector<MenuItem>* layout : {&mainMenu_, &tabMenu_, &trayMenu_}) {
+        if (const MenuItem* placeholder = findPlaceholder(*layout, marker)) {
+            menu = placeholder->children;
+            break;
+        }
+    }
+    dynamicMenus_.fill(marker, menu);
+    return menu;
+}
+
+bool CMainFrame::hasSubmenuItems(int marker) const {
+    if (dynamicMenus_.has(marker)) return true;
+    for (const std::vector<MenuItem>* layout : {&mainMenu_, &tabMenu_, &trayMenu_}) {
+        const MenuItem* placeholder = findPlaceholder(*layout, marker);
+        if (placeholder && !placeholder->children.empty()) return true;
+    }
+    return false;
 }
 
 // ---- page windows

@@ -8,6 +8,7 @@
 #include "platform/PlatformServices.h"
 #include "ui/CommandSink.h"
 #include "ui/CommandTable.h"
+#include "ui/DynamicMenus.h"
 #include "ui/MenuItem.h"
 #include "windows/FrameChrome.h"
 #include "windows/FrameTimers.h"
@@ -22,6 +23,7 @@ class CCollectors;
 class CFavorites;
 class HostInterface;
 class ScreenModes;
+class SideBar;
 class CFixedHtmlView;
 class CWindowManager;
 class OptionsController;
@@ -60,6 +62,9 @@ class CMainFrame : public CommandSink {
     // Full screen and auto hide (F11, F12).
     ScreenModes& screenModes() { return *screenModes_; }
 
+    // The side bar area with the favorites and history panels.
+    SideBar& sideBar() { return *sideBar_; }
+
     // ---- commands and menus
     CommandTable& commands() { return commands_; }
     bool onCommand(int id) override;
@@ -70,6 +75,12 @@ class CMainFrame : public CommandSink {
     const std::vector<MenuItem>& tabMenu() const { return tabMenu_; }
     // Rebuilds the menus from the built-in layouts and translates them again.
     void rebuildMenus();
+    // The fillers of the submenus built each time they open.
+    DynamicMenus& dynamicMenus() { return dynamicMenus_; }
+    // The submenu with the marker as it is now: the layout's fixed items, then its filler's.
+    std::vector<MenuItem> submenuItems(int marker) const;
+    // Whether the submenu has anything to show at all (a filler, or fixed items).
+    bool hasSubmenuItems(int marker) const;
 
     // ---- page windows
     CWindowManager& windows() { return *windows_; }
@@ -107,10 +118,6 @@ class CMainFrame : public CommandSink {
     void onMinimized();
     void onRestored();
     void onCloseBox();
-
-    // The main menu with its window list as it is now: called each time the "&Window" submenu
-    // opens.
-    const std::vector<MenuItem>& refreshWindowList();
 
     // The status bar's information field: the filtered-item count.
     void updateStatusInfo();
@@ -157,6 +164,7 @@ class CMainFrame : public CommandSink {
     AppPaths& paths_;
     AppSettings& settings_;
     CommandTable commands_;
+    DynamicMenus dynamicMenus_;
     std::vector<MenuItem> mainMenu_;
     std::vector<MenuItem> trayMenu_;
     std::vector<MenuItem> tabMenu_;
@@ -173,6 +181,7 @@ class CMainFrame : public CommandSink {
     std::unique_ptr<HostInterface> host_;
     std::unique_ptr<CAdFilters> filters_;
     std::unique_ptr<ScreenModes> screenModes_;
+    std::unique_ptr<SideBar> sideBar_;
     std::unique_ptr<OptionsController> options_;
     std::unique_ptr<CFavorites> favorites_;
 };

@@ -2,32 +2,12 @@
 
 #include <algorithm>
 
-#include "app/language/Utf8Text.h"
 #include "ui/CommandIds.h"
-#include "ui/MenuLayouts.h"
+#include "ui/MenuCaption.h"
 #include "windows/CChildFrame.h"
 #include "windows/CTabBar.h"
 
 namespace velvane {
-namespace {
-
-// A title is shown as it is: an "&" in it is not a mnemonic.
-std::string literalCaption(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        out += c;
-        if (c == '&') out += '&';
-    }
-    return out;
-}
-
-}  // namespace
-
-std::string WindowListMenu::cutCaption(const std::string& text, int maxBytes) {
-    if (maxBytes <= 0 || text.size() <= static_cast<std::size_t>(maxBytes)) return text;
-    return cutUtf8(text, static_cast<std::size_t>(maxBytes)) + "...";
-}
 
 std::vector<MenuItem> WindowListMenu::items(const CTabBar& tabs, int captionBytes) {
     std::vector<MenuItem> list;
@@ -38,21 +18,16 @@ std::vector<MenuItem> WindowListMenu::items(const CTabBar& tabs, int captionByte
         std::string caption;
         if (window) caption = window->fixedTitle.empty() ? window->title : window->fixedTitle;
         if (caption.empty()) caption = "about:blank";
-        MenuItem item = MenuItem::command(cmd::WindowListBase + i,
-                                          literalCaption(cutCaption(caption, captionBytes)));
+        MenuItem item = MenuItem::command(
+            cmd::WindowListBase + i, literalMenuCaption(cutMenuCaption(caption, captionBytes)));
         item.bold = i == tabs.selected();
         list.push_back(std::move(item));
     }
     return list;
 }
 
-bool WindowListMenu::refresh(std::vector<MenuItem>& menu, const CTabBar& tabs, int captionBytes) {
-    MenuItem* windowMenu = findPlaceholder(menu, menu_marker::WindowList);
-    if (!windowMenu) return false;
-    auto& children = windowMenu->children;
-    if (children.size() > kFixedItems) children.resize(kFixedItems);
-    for (MenuItem& item : items(tabs, captionBytes)) children.push_back(std::move(item));
-    return true;
+void WindowListMenu::append(std::vector<MenuItem>& submenu, const CTabBar& tabs, int captionBytes) {
+    for (MenuItem& item : items(tabs, captionBytes)) submenu.push_back(std::move(item));
 }
 
 }  // namespace velvane

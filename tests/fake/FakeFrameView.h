@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,6 +32,13 @@ class FakeFrameView : public IFrameView {
     void setFullScreen(bool on) override { fullScreen = on; }
     void setBarsHidden(unsigned bars) override { hiddenBars = bars; }
     void watchTopEdge(bool on) override { watchingTopEdge = on; }
+    bool hasSidePanel(SidePanel panel) const override { return sidePanels.count(panel) != 0; }
+    void showSidePanel(SidePanel panel, int width) override {
+        shownSidePanel = panel;
+        sideWidth = width;
+    }
+    void hideSidePanel() override { shownSidePanel.reset(); }
+    int sidePanelWidth() const override { return shownSidePanel ? sideWidth : 0; }
     void setAddressText(const std::string& text) override { address = text; }
     void focusAddressBar() override { ++addressFocusCount; }
     void addPage(IPageEngine& engine) override;
@@ -78,6 +86,10 @@ class FakeFrameView : public IFrameView {
     std::vector<PageArrangement> arrangements;
     std::map<IPageEngine*, std::string> captions;
     std::set<IPageEngine*> hiddenContent;
+    // The side bar panels the toolkit has, the one shown and its width.
+    std::set<SidePanel> sidePanels;
+    std::optional<SidePanel> shownSidePanel;
+    int sideWidth = 0;
     // Every page whose content was hidden at some moment, in order.
     std::vector<IPageEngine*> contentHidings;
 };

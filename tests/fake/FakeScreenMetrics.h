@@ -8,6 +8,7 @@ class FakeScreenMetrics : public IScreenMetrics {
   public:
     Rect screen() const override { return screen_; }
     Rect workArea() const override { return workArea_; }
+    int menuLineHeight() const override { return 16; }
 
     void set(Rect screen, Rect workArea);
 

@@ -37,6 +37,8 @@ constexpr FileOnly kFileOnly[] = {
     {"Settings", "FullScreenShow", "bar sets of the tool bar page, not built yet"},
     {"Settings", "AutoHideShow", "bar sets of the tool bar page, not built yet"},
     {"Settings", "StartFolder", "chosen in the favorites menus"},
+    {"Settings", "MenuSize", "favorites page, not built yet"},
+    {"Settings", "SingleMenu", "favorites page, not built yet"},
     {"WinButtons", "0", "toggled by the system bar commands"},
     {"WinButtons", "1", "toggled by the system bar commands"},
     {"WinButtons", "2", "toggled by the system bar commands"},

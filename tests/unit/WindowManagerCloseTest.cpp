@@ -211,16 +211,17 @@ TEST_F(WindowManagerCloseTest, FiveHundredWindowsListTwoHundredFiftyAndAllClose)
     ASSERT_EQ(wm().windowCount(), 500);
     wm().activateTab(3, false);
 
-    const std::vector<MenuItem>& menu = frame().refreshWindowList();
-    const MenuItem* list = findPlaceholder(menu, menu_marker::WindowList);
-    ASSERT_NE(list, nullptr);
-    ASSERT_EQ(list->children.size(), WindowListMenu::kFixedItems + 250);
-    const MenuItem& last = list->children.back();
+    const std::vector<MenuItem> list = frame().submenuItems(menu_marker::WindowList);
+    ASSERT_EQ(list.size(), WindowListMenu::kFixedItems + 250);
+    const MenuItem& last = list.back();
     EXPECT_EQ(last.id, cmd::WindowListBase + 249);
-    EXPECT_EQ(list->children[WindowListMenu::kFixedItems + 3].bold, true);
-    EXPECT_EQ(std::count_if(list->children.begin(), list->children.end(),
-                            [](const MenuItem& item) { return item.bold; }),
-              1);
+    EXPECT_EQ(list[WindowListMenu::kFixedItems + 3].bold, true);
+    EXPECT_EQ(
+        std::count_if(list.begin(), list.end(), [](const MenuItem& item) { return item.bold; }), 1);
+    // 259 items do not fit on the fake's 1080-pixel screen.
+    EXPECT_TRUE(std::any_of(list.begin(), list.end(),
+                            [](const MenuItem& item) { return item.columnBreak; }));
+    EXPECT_TRUE(frame().submenuItems(menu_marker::WindowList)[0].kind == MenuItem::Kind::Command);
     command(cmd::WindowListBase + 249);
     EXPECT_EQ(wm().tabs().selected(), 249);
 
@@ -230,12 +231,6 @@ TEST_F(WindowManagerCloseTest, FiveHundredWindowsListTwoHundredFiftyAndAllClose)
     EXPECT_TRUE(wm().allWindows().empty());
     EXPECT_EQ(wm().activeWindow(), nullptr);
     EXPECT_TRUE(view_.pages.empty());
-}
-
-TEST(WindowListMenuTest, CaptionsAreCutAndKeepTheirAmpersands) {
-    EXPECT_EQ(WindowListMenu::cutCaption("short", 50), "short");
-    EXPECT_EQ(WindowListMenu::cutCaption("abcdef", 4), "abcd...");
-    EXPECT_EQ(WindowListMenu::cutCaption("ab\xC3\xA9z", 3), "ab...");
 }
 
 }  // namespace

@@ -157,6 +157,9 @@ struct AppSettings {
     int directOpenFile = 1;
     int openInNew = 1;
     std::string startFolder;
+    // Longest menu caption in bytes before it is cut; favorites menus in one column.
+    int menuSize = 50;
+    int singleMenu = 0;
     // The favorites folder, the links folder and how the favorites menus and bars show them.
     int useDefaultFavPath = 1;
     std::string favPath;

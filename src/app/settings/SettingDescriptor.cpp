@@ -39,6 +39,8 @@ const std::array kDescriptors = std::to_array<SettingDescriptor>({
     {kSettings, "FullScreenShow", &S::fullScreenShow, kFrame},
     {kSettings, "AutoHideShow", &S::autoHideShow, kFrame},
     {kSettings, "StartFolder", &S::startFolder, kFrame},
+    {kSettings, "MenuSize", &S::menuSize, kFrame},
+    {kSettings, "SingleMenu", &S::singleMenu, kFrame},
     {kSettings, "UseDefaultFavPath", &S::useDefaultFavPath, kFrame},
     {kSettings, "FavPath", &S::favPath, kFrame},
     {kSettings, "UseDefaultLinkPath", &S::useDefaultLinkPath, kFrame},
