@@ -1,5 +1,6 @@
 #include "gtk/FavoritesBars.h"
 
+#include "app/settings/AppSettings.h"
 #include "favorites/AddFavoriteModel.h"
 #include "favorites/AddUrlHereModel.h"
 #include "gtk/AddressDialogText.h"
@@ -113,7 +114,9 @@ void FavoritesBars::fillBar(Gtk::Toolbar& bar, const std::vector<FavoriteButton>
                     if (frame_ && id) frame_->onCommand(id);
                 });
             });
-            if (!button.tooltip.empty()) tool->set_tooltip_text(Text::valid(button.tooltip));
+            // On the item itself, where the pointer and a reader find it.
+            if (!button.tooltip.empty())
+                tool->Gtk::Widget::set_tooltip_text(Text::valid(button.tooltip));
         }
         if (!compact)
             tool->set_icon_name(button.kind == FavoriteButton::Kind::Folder ? "folder"
@@ -172,7 +175,7 @@ void FavoritesBars::watch(const std::string& folder) {
         });
         monitors_.push_back(monitor);
     } catch (const Glib::Error& error) {
-        Log::warning("favorites", "cannot watch " + folder + ": " + error.what());
+        Log::warning("favorites", "cannot watch " + folder + ": " + std::string(error.what()));
     }
 }
 

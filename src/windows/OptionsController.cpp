@@ -7,9 +7,9 @@
 #include "app/settings/AppSettings.h"
 #include "app/settings/SettingsStore.h"
 #include "engine/DownOptionsPage.h"
+#include "engine/HostInterface.h"
 #include "favorites/CFavorites.h"
 #include "favorites/FavoritesOptionsPage.h"
-#include "engine/HostInterface.h"
 #include "filters/CAdFilters.h"
 #include "filters/ContentFilterPageModel.h"
 #include "filters/PopupFilterPageModel.h"
@@ -63,7 +63,6 @@ std::unique_ptr<OptionsModel> OptionsController::buildModel() {
     // In the order of the option pages' language sections.
     model->add(std::make_unique<GeneralOptionsPage>(settings, std::move(general)));
     model->add(std::make_unique<WindowOptionsPage>(settings));
-    model->add(std::make_unique<FavoritesOptionsPage>(settings));
     model->add(std::make_unique<TabOptionsPage>(settings));
     model->add(std::make_unique<TabStyleOptionsPage>(settings));
     model->add(std::make_unique<MouseOptionsPage>(settings, frame_.mainMenu()));
@@ -73,6 +72,7 @@ std::unique_ptr<OptionsModel> OptionsController::buildModel() {
     model->add(std::make_unique<OtherOptionsPage>(settings, frame_.homePage()));
     model->add(std::make_unique<PopupFilterPageModel>(settings, frame_.filters().lists()));
     model->add(std::make_unique<ContentFilterPageModel>(settings, frame_.filters().lists()));
+    model->add(std::make_unique<FavoritesOptionsPage>(settings));
     return model;
 }
 

@@ -2,6 +2,7 @@
 // shows and opens; a ".url" file another program writes into the folder appears by itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -12,6 +13,8 @@
 #include "favorites/CFavorites.h"
 #include "favorites/InternetShortcut.h"
 #include "gtk/GtkProgram.h"
+#include "ui/DynamicMenus.h"
+#include "ui/MenuLayouts.h"
 #include "windows/CChildFrame.h"
 #include "windows/CMainFrame.h"
 #include "windows/CWindowManager.h"
@@ -75,8 +78,13 @@ TEST_F(FavoritesGuiTest, CtrlDAddsThePageAndTheBarOpensIt) {
 
     ASSERT_TRUE(waitUntil([&] { return barButton("Kept Page") != nullptr; }));
     EXPECT_EQ(barButton("Kept Page")->get_tooltip_text(), server_.url("/kept"));
+    // The Favorites menu, as it fills when it opens, holds it too.
+    std::vector<MenuItem> menu;
+    frame().dynamicMenus().fill(menu_marker::Favorites, menu);
+    EXPECT_TRUE(std::any_of(menu.begin(), menu.end(),
+                            [](const MenuItem& item) { return item.caption == "Kept Page"; }));
     // Favorites open in a new page window by default.
-    barButton("Kept Page")->signal_clicked().emit();
+    g_signal_emit_by_name(barButton("Kept Page")->gobj(), "clicked");
     ASSERT_TRUE(waitUntil([&] {
         return frame().windows().windowCount() == 2 &&
                frame().windows().tabWindow(1)->title == "Kept Page";

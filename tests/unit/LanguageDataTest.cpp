@@ -19,8 +19,9 @@ TEST(LanguageDataTest, MessageTableIsSortedUniqueAndInItsRanges) {
     for (const BuiltinString& entry : messageStrings()) {
         EXPECT_GT(entry.id, previous) << "out of order or repeated at " << entry.id;
         previous = entry.id;
-        const bool inRange =
-            (entry.id >= 103 && entry.id <= 790) || (entry.id >= 61184 && entry.id <= 61377);
+        const bool inRange = (entry.id >= 103 && entry.id <= 790) ||
+                             (entry.id >= 61184 && entry.id <= 61377) ||
+                             (entry.id >= 61520 && entry.id <= 61549);
         EXPECT_TRUE(inRange) << entry.id;
         ASSERT_NE(entry.text, nullptr);
         EXPECT_NE(std::string_view(entry.text), "") << entry.id;

@@ -4,6 +4,7 @@
 //   103-790      program messages, file-dialog filters and saved-item prefixes
 //   32768-33300  status-bar prompt "\n" tooltip of each command (src/ui/CommandStrings.h)
 //   61184-61377  further messages and labels
+//   61520-61549  favorites messages
 namespace velvane::ids {
 
 // ---- start-up, instance hand-off, hot key, exit --------------------------------------------
