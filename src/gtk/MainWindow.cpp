@@ -81,6 +81,7 @@ MainWindow::MainWindow() {
 
     layout_.pack_start(menuBar_, Gtk::PACK_SHRINK);
     layout_.pack_start(addressRow_, Gtk::PACK_SHRINK);
+    layout_.pack_start(favoritesBars_, Gtk::PACK_SHRINK);
     layout_.pack_start(tabBar_, Gtk::PACK_SHRINK);
     pageRow_.pack1(sideBarArea_, false, false);
     pageRow_.pack2(pageArea_, true, false);
@@ -136,6 +137,7 @@ void MainWindow::attach(CMainFrame& frame) {
         if (frame_) frame_->sideBar().hide();
     };
     tabBar_.controller()->showContextMenu = [this](int, int, int) { showTabMenu(); };
+    favoritesBars_.attach(frame, window_);
 }
 
 bool MainWindow::create() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gtk/AddressBar.h"
+#include "gtk/FavoritesBars.h"
 #include "gtk/NavigationButtons.h"
 #include "gtk/PageArea.h"
 #include "gtk/SideBarArea.h"
@@ -114,6 +115,7 @@ class MainWindow : public IFrameView {
     Gtk::Box addressRow_{Gtk::ORIENTATION_HORIZONTAL, 4};
     NavigationButtons navigationButtons_;
     AddressBar addressBar_;
+    FavoritesBars favoritesBars_;
     TabBarWidget tabBar_;
     std::unique_ptr<Gtk::Menu> tabMenu_;
     // The side bar and the page area side by side.

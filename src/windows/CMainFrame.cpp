@@ -9,6 +9,7 @@
 #include "app/language/StringIds.h"
 #include "app/settings/AppSettings.h"
 #include "engine/HostInterface.h"
+#include "favorites/CFavorites.h"
 #include "filters/CAdFilters.h"
 #include "history/HistoryFeature.h"
 #include "navigation/AddressFrameHooks.h"
@@ -135,6 +136,32 @@ CMainFrame::CMainFrame(PlatformServices& platform, AppPaths& paths, AppSettings&
     address_->hooks.historyAddresses = [this](const std::string& typed) {
         return history_->store().completions(typed);
     };
+    favorites_ = std::make_unique<CFavorites>(platform_, settings_, paths_, *windows_);
+    favorites_->hooks.externalHandOff = [this](const std::string& url) {
+        return address_->handOff().take(url);
+    };
+    favorites_->hooks.mainMenu = [this]() -> const std::vector<MenuItem>& { return mainMenu_; };
+    favorites_->hooks.caption = [this](const std::string& name) {
+        return literalMenuCaption(cutMenuCaption(name, settings_.menuSize));
+    };
+    favorites_->registerCommands(commands_);
+    windows_->pending.fileFilter = &CFavorites::batchAddress;
+    host_->external().hooks().addFavorite = [this](const std::string& url,
+                                                   const std::string& title) {
+        favorites_->addFavorite(url, title);
+    };
+    // The Favorites menu and each folder's submenu take their items as they open.
+    const auto favoritesFiller = [this](int marker, std::vector<MenuItem>& menu) {
+        const auto& items = marker == menu_marker::Favorites
+                                ? favorites_->menus().topItems()
+                                : favorites_->menus().folderItems(marker);
+        menu.insert(menu.end(), items.begin(), items.end());
+        if (!settings_.singleMenu)
+            splitMenuIntoColumns(menu, 0, MenuColumnMetrics::fromScreen(platform_.screen));
+    };
+    dynamicMenus_.registerFiller(menu_marker::Favorites, favoritesFiller);
+    dynamicMenus_.registerFillerRange(FavoritesMenus::kFolderMarkerLowest,
+                                      FavoritesMenus::kFolderMarkerHighest, favoritesFiller);
     rebuildMenus();
 }
 

@@ -23,6 +23,7 @@ class CCollectors;
 class CFormData;
 class CGroups;
 class HistoryFeature;
+class CFavorites;
 class HostInterface;
 class LinkList;
 class PageSaving;
@@ -72,6 +73,8 @@ class CMainFrame : public CommandSink {
     PageTools& pageTools() { return *pageTools_; }
     // Groups of pages: the group files, the Groups menu and its dialogs.
     CGroups& groups() { return *groups_; }
+    // The favorites folder, its menus and bars, opening and adding favourites.
+    CFavorites& favorites() { return *favorites_; }
 
     // Full screen and auto hide (F11, F12).
     ScreenModes& screenModes() { return *screenModes_; }
@@ -208,6 +211,7 @@ class CMainFrame : public CommandSink {
     std::unique_ptr<PageTools> pageTools_;
     std::unique_ptr<CGroups> groups_;
     std::unique_ptr<HistoryFeature> history_;
+    std::unique_ptr<CFavorites> favorites_;
 };
 
 }  // namespace velvane

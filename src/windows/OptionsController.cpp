@@ -8,6 +8,8 @@
 #include "app/settings/SettingsStore.h"
 #include "engine/DownOptionsPage.h"
 #include "engine/HostInterface.h"
+#include "favorites/CFavorites.h"
+#include "favorites/FavoritesOptionsPage.h"
 #include "filters/CAdFilters.h"
 #include "filters/ContentFilterPageModel.h"
 #include "filters/PopupFilterPageModel.h"
@@ -76,6 +78,7 @@ std::unique_ptr<OptionsModel> OptionsController::buildModel() {
     model->add(std::make_unique<ContentFilterPageModel>(settings, frame_.filters().lists()));
     model->add(std::make_unique<SaveOptionsPage>(settings));
     model->add(std::make_unique<PageToolsOptionsPage>(settings));
+    model->add(std::make_unique<FavoritesOptionsPage>(settings));
     return model;
 }
 
@@ -148,6 +151,8 @@ void OptionsController::applyEffects(const OptionsModel& model,
         hooks.trayIconChanged(settings.showTrayIcon != 0);
     if (settingChanged(changed, "Silent")) frame_.host().silentChanged();
     if (settingChanged(changed, "CollectorTrans")) frame_.collectors().applyTransparency();
+    if (model.find<FavoritesOptionsPage>() && anyChange)
+        frame_.favorites().markChanged(CFavorites::Change::Changed);
     if (anyChange) {
         // Menus, the New submenu's default item and the tab bar follow the new values.
         frame_.rebuildMenus();

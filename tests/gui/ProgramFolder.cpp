@@ -32,6 +32,10 @@ ProgramFolder::ProgramFolder() {
     setSetting("UseLngFile", 0);
     setSetting("StartupMode", 6);
     setSetting("Zoomed", 0);
+    // Favourites in the test's own folder, never in the user's.
+    setSetting("UseDefaultFavPath", 0);
+    IniFile(settingsFile()).writeString("Settings", "FavPath", "./Favorites/");
+    fs::create_directories(path_ + "Favorites");
 }
 
 ProgramFolder::~ProgramFolder() {

@@ -260,6 +260,19 @@ constexpr BuiltinString kMessages[] = {
     {ids::FilterEntryNeverMatches, "The entry %1 can never match a web address. Did you mean %2?"},
     {ids::AskAddProxyFromPage,
      "The page %1 wants to add the proxy server %2 to your proxy list. Add it?"},
+    {ids::FavoriteExists, "A favorite named \"%1\" exists already. Replace it?"},
+    {ids::FavoriteNotWritten, "The favorite could not be written: %1"},
+    {ids::FavoriteNeedsName, "Please enter a name for the favorite."},
+    {ids::ImportFavoritesIntoFolder, "Import into which favorites folder?"},
+    {ids::FolderOutsideFavorites, "Please choose the favorites folder or a folder inside it."},
+    {ids::FavoritesImported, "%1 favorites in %2 folders imported."},
+    {ids::NoBookmarksFound, "No bookmarks were found in %1."},
+    {ids::SomeFavoritesNotWritten, "Some favorites could not be written."},
+    {ids::FavoritesExported, "Favorites exported to %1."},
+    {ids::FavoritesNotExported, "The favorites could not be written to %1."},
+    {ids::BookmarkFileFilter, "Bookmark files|*.html;*.htm|All files|*||"},
+    {ids::LinksFolderName, "Links"},
+    {ids::BookmarkFileUnreadable, "The file %1 could not be read."},
 };
 
 }  // namespace

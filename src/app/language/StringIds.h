@@ -5,6 +5,7 @@
 //   2500-2599    the history: side bar, file notes
 //   32768-33300  status-bar prompt "\n" tooltip of each command (src/ui/CommandStrings.h)
 //   61184-61377  further messages and labels
+//   61520-61549  favorites messages
 namespace velvane::ids {
 
 // ---- start-up, instance hand-off, hot key, exit --------------------------------------------
@@ -108,6 +109,19 @@ constexpr int FavoritesPathUnknown = 130;
 constexpr int UnsetStartupFolder = 156;
 constexpr int OpenAllUrl = 766;
 constexpr int AddUrlHere = 787;
+constexpr int FavoriteExists = 61520;  // %1 the name
+constexpr int FavoriteNotWritten = 61521;
+constexpr int FavoriteNeedsName = 61522;
+constexpr int ImportFavoritesIntoFolder = 61523;
+constexpr int FolderOutsideFavorites = 61524;
+constexpr int FavoritesImported = 61525;
+constexpr int NoBookmarksFound = 61526;
+constexpr int SomeFavoritesNotWritten = 61527;
+constexpr int FavoritesExported = 61528;
+constexpr int FavoritesNotExported = 61529;
+constexpr int BookmarkFileFilter = 61530;
+constexpr int LinksFolderName = 61531;
+constexpr int BookmarkFileUnreadable = 61532;
 
 // ---- search ------------------------------------------------------------------------------------
 constexpr int SearchPathNeedsKeyword = 175;

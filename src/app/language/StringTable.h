@@ -7,7 +7,8 @@
 
 namespace velvane {
 
-// The program's own messages and labels (ids 103-790, 2500-2599 and 61184-61377), sorted by id.
+// The program's own messages and labels (ids 103-790, 2500-2599, 61184-61377 and 61520-61549),
+// sorted by id.
 std::span<const BuiltinString> messageStrings();
 
 // Built-in English texts by id, looked up by binary search: the messages above, and in the

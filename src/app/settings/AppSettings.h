@@ -165,6 +165,16 @@ struct AppSettings {
     // Longest menu caption in bytes before it is cut; favorites menus in one column.
     int menuSize = 50;
     int singleMenu = 0;
+    // The favorites folder, the links folder and how the favorites menus and bars show them.
+    int useDefaultFavPath = 1;
+    std::string favPath;
+    int useDefaultLinkPath = 1;
+    std::string linkPath;
+    int showHiddenFav = 0;
+    int displayOpenAll = 1;
+    int displayAddFav = 1;
+    int favShowUrl = 1;
+    int compactFavBar = 0;
     std::string startGroup;
     int groupMenuShowMember = 1;
     int closeAllBeforeNewGroup = 0;
