@@ -121,8 +121,8 @@ void CGroups::openGroupAt(int k) {
 void CGroups::openMemberItem(int m) {
     if (m < 0 || m >= static_cast<int>(memberItems_.size())) return;
     const GroupMember member = memberItems_[static_cast<std::size_t>(m)];
-    if (pending.openAsFavorite) {
-        pending.openAsFavorite(member.url, member.download);
+    if (hooks.openAsFavorite) {
+        hooks.openAsFavorite(member.url, member.download);
         return;
     }
     if (hooks.externalHandOff && hooks.externalHandOff(member.url)) return;

@@ -35,12 +35,12 @@ class CGroups {
     struct Hooks {
         // True when the address went to a program outside (no page is opened for it).
         std::function<bool(const std::string& url)> externalHandOff;
+        // A member item opens as a favourite item opens (its flags, FavInNewWindow, Ctrl). When
+        // empty a member opens as the open-page operation opens an address, with its flags.
+        std::function<void(const std::string& url, int flags)> openAsFavorite;
     };
     // Hooks of features not built yet, each named with its feature; an empty one is skipped.
     struct PendingHooks {
-        // Favorites: a member item opened as a favourite item is opened. Until it is filled a
-        // member opens as the open-page operation opens an address, with its flags.
-        std::function<void(const std::string& url, int flags)> openAsFavorite;
         // Drag and gesture link menu: the link's text and address while a command comes from
         // that menu (context flag 2).
         std::function<std::optional<NamedPage>()> linkOfMenu;

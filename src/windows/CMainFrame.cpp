@@ -145,6 +145,9 @@ CMainFrame::CMainFrame(PlatformServices& platform, AppPaths& paths, AppSettings&
         return literalMenuCaption(cutMenuCaption(name, settings_.menuSize));
     };
     favorites_->registerCommands(commands_);
+    groups_->hooks.openAsFavorite = [this](const std::string& url, int flags) {
+        favorites_->openFavoriteText(url, flags);
+    };
     windows_->pending.fileFilter = &CFavorites::batchAddress;
     host_->external().hooks().addFavorite = [this](const std::string& url,
                                                    const std::string& title) {
