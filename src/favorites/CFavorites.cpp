@@ -83,10 +83,14 @@ void CFavorites::registerCommands(CommandTable& commands) {
         cmd::AddToFavorites, [this] { addPage(windows_.activeWindow()); }, hasPage);
     commands.registerCommand(cmd::AddTabToFavorites,
                              [this] { addPage(windows_.referenceWindow()); });
-    commands.registerCommand(cmd::OrganizeFavorites, [this] {
-        if (dialogs.organize) dialogs.organize();
-        markChanged(Change::Changed);
-    });
+    // Greyed until the toolkit gives the organising window.
+    commands.registerCommand(
+        cmd::OrganizeFavorites,
+        [this] {
+            if (dialogs.organize) dialogs.organize();
+            markChanged(Change::Changed);
+        },
+        [this] { return static_cast<bool>(dialogs.organize); });
     commands.registerCommand(cmd::ImportFavorites, [this] { importFavorites(); });
     commands.registerCommand(cmd::ExportFavorites, [this] { exportFavorites(); });
     commands.registerCommand(cmd::ResetFavoritesOrder, [this] { resetOrder(); });
