@@ -126,7 +126,7 @@ void CGroups::openMemberItem(int m) {
         return;
     }
     if (hooks.externalHandOff && hooks.externalHandOff(member.url)) return;
-    openPages({member});
+    openPage(member);
 }
 
 // ---- adding

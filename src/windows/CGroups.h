@@ -90,6 +90,7 @@ class CGroups {
   private:
     // The one place where a group's pages are opened.
     int openPages(const std::vector<GroupMember>& pages);
+    CChildFrame* openPage(const GroupMember& page);
     std::optional<NamedPage> pageOfCommand() const;
     std::vector<MenuItem> membersOf(int k, const std::string& name);
     // A group or member name as a menu caption: cut to MenuSize, "&" shown as it is.
