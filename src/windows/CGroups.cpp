@@ -88,21 +88,30 @@ int CGroups::openGroupFile(const std::string& path) {
 }
 
 int CGroups::openPages(const std::vector<GroupMember>& pages) {
-    std::vector<RestoreEntry> entries;
-    entries.reserve(pages.size());
-    for (const GroupMember& page : pages) {
-        RestoreEntry entry{.url = page.url, .title = page.name};
-        if (page.download != -1) entry.downloadControl = static_cast<std::uint32_t>(page.download);
-        entries.push_back(std::move(entry));
-    }
-    // New windows go to the end of the row in member order, whatever NewSequence says; with
-    // lazy restore only the page that becomes active loads now.
-    const std::vector<CChildFrame*> opened = windows_.restorePages(entries, TabPlacement::Tail);
-    // The engine reports the first navigations of several new pages in any order: the tabs are
+    int opened = 0;
+    for (const GroupMember& page : pages)
+        if (openPage(page)) ++opened;
+    return opened;
+}
+
+CChildFrame* CGroups::openPage(const GroupMember& page) {
+    // An idle blank window may take the first page; new ones go to the end of the row in member
+    // order, whatever NewSequence says.
+    CChildFrame* window = windows_.open({.mode = OpenMode::Create,
+                                         .target = OpenTarget::HomePage,
+                                         .placement = TabPlacement::Tail});
+    if (!window) return nullptr;
+    // The engine reports the first navigations of several new pages in any order: the tab is
     // placed now, so the row keeps the member order.
-    for (CChildFrame* window : opened)
-        if (windows_.findTab(window) < 0) windows_.addTab(*window);
-    return static_cast<int>(opened.size());
+    if (windows_.findTab(window) < 0) windows_.addTab(*window);
+    CFixedHtmlView& view = window->view();
+    if (page.download != -1) {
+        const auto flags = static_cast<std::uint32_t>(page.download);
+        view.nav.setExplicitDownloadControl(flags);
+        view.engine().setDownloadControl(flags);
+    }
+    view.navigate(page.url);
+    return window;
 }
 
 void CGroups::openGroupAt(int k) {

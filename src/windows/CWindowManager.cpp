@@ -133,7 +133,7 @@ CChildFrame* CWindowManager::open(const OpenRequest& request) {
         view.autoScroll = false;
     }
     if (request.downloadControl) {
-        view.nav.setExplicitDownloadControl(*request.downloadControl);
+        view.nav.initDownloadControl(*request.downloadControl);
         view.engine().setDownloadControl(*request.downloadControl);
     }
     if (pending.prepareView) pending.prepareView(view, sourceView);
