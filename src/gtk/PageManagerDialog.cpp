@@ -87,19 +87,21 @@ void PageManagerDialog::run(PageManagerModel& model) {
         }
         filling = false;
     };
-    store->signal_row_changed().connect([&](const Gtk::TreePath& path, const Gtk::TreeIter& it) {
-        if (!filling && !path.empty()) model.check(path.front(), (*it)[columns.checked]);
-    });
-    list.get_selection()->signal_changed().connect([&] {
+    sigc::connection rowChanged = store->signal_row_changed().connect(
+        [&](const Gtk::TreePath& path, const Gtk::TreeIter& it) {
+            if (!filling && !path.empty()) model.check(path.front(), (*it)[columns.checked]);
+        });
+    sigc::connection selectionChanged = list.get_selection()->signal_changed().connect([&] {
         if (filling) return;
         const auto selected = list.get_selection()->get_selected();
         model.focus(selected ? store->get_path(selected).front() : -1);
     });
-    tabs.signal_switch_page().connect([&](Gtk::Widget*, guint page) {
-        if (filling || page >= std::size(kLists)) return;
-        model.show(kLists[page]);
-        refill();
-    });
+    sigc::connection switchingPage =
+        tabs.signal_switch_page().connect([&](Gtk::Widget*, guint page) {
+            if (filling || page >= std::size(kLists)) return;
+            model.show(kLists[page]);
+            refill();
+        });
 
     auto button = [&](int id, const char* fallback) {
         auto* made =
@@ -190,6 +192,11 @@ void PageManagerDialog::run(PageManagerModel& model) {
     dialog.show_all();
     const int answer = GtkDialogs::runModal(dialog);
     dialog.hide();
+    // Taking the widgets apart switches pages and selections: the handlers must not run on
+    // locals that are already gone.
+    rowChanged.disconnect();
+    selectionChanged.disconnect();
+    switchingPage.disconnect();
     if (answer == Gtk::RESPONSE_OK) model.confirm();
 }
 
