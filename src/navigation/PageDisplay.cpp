@@ -109,8 +109,7 @@ void PageDisplay::documentComplete(const std::string& url, bool topLevel) {
     }
     if (nav_.popup() && (nav_.loadProgress() == 100 || nav_.loadProgress() < 0))
         view_.engine().runScript(popupScrollScript(), {});
-    if (settings_.autoSetBG && hooks_.autoSetBackground)
-        hooks_.autoSetBackground(view_);
+    if (settings_.autoSetBG && hooks_.autoSetBackground) hooks_.autoSetBackground(view_);
     if (settings_.autoRunExternal && !nav_.autoRunDone()) {
         if (hooks_.pending.autoRunExternal) hooks_.pending.autoRunExternal(view_);
         nav_.setAutoRunDone(true);

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "navigation/PageToolState.h"
 #include "history/TransitionTracker.h"
+#include "navigation/PageToolState.h"
 #include "navigation/StatusTextFilter.h"
 #include "platform/PageEngine.h"
 #include "windows/NavigationState.h"

@@ -145,7 +145,7 @@ TEST_F(PageToolsTest, MouseControlFollowsThePointerInTheStrip) {
     EXPECT_EQ(view.tools.scrollInterval, 1);
     const int moved = page.scrollY();
     page.setPointer(PagePoint{100, 300});  // outside the strip: paused
-    tick(10);  // the timer's shortest period
+    tick(10);                              // the timer's shortest period
     EXPECT_EQ(view.tools.scrollInterval, 950);
     tick(950 * 3);
     EXPECT_EQ(page.scrollY(), moved + 1);
