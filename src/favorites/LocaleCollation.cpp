@@ -1,5 +1,7 @@
 #include "favorites/LocaleCollation.h"
 
+#include "app/language/Utf8Text.h"
+
 #include <cstring>
 #include <cwctype>
 #include <string_view>
@@ -33,21 +35,7 @@ char32_t decode(std::string_view text, std::size_t& i) {
 }
 
 void encode(std::string& out, char32_t code) {
-    if (code < 0x80) {
-        out.push_back(static_cast<char>(code));
-    } else if (code < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | code >> 6));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else if (code < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | code >> 12));
-        out.push_back(static_cast<char>(0x80 | (code >> 6 & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | code >> 18));
-        out.push_back(static_cast<char>(0x80 | (code >> 12 & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code >> 6 & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    }
+    appendCodePoint(out, code);
 }
 
 std::string folded(const std::string& name) {

@@ -1,5 +1,7 @@
 #include "favorites/MenuOrder.h"
 
+#include "app/language/Utf8Text.h"
+
 #include <cstddef>
 
 namespace velvane {
@@ -47,23 +49,7 @@ class EntryReader {
     }
 
   private:
-    static void append(std::string& out, char32_t code) {
-        if (code < 0x80) {
-            out.push_back(static_cast<char>(code));
-        } else if (code < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | code >> 6));
-            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-        } else if (code < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | code >> 12));
-            out.push_back(static_cast<char>(0x80 | (code >> 6 & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | code >> 18));
-            out.push_back(static_cast<char>(0x80 | (code >> 12 & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (code >> 6 & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-        }
-    }
+    static void append(std::string& out, char32_t code) { appendCodePoint(out, code); }
     static std::string toUtf8(const std::u16string& units) {
         std::string out;
         for (std::size_t i = 0; i < units.size(); ++i) {
