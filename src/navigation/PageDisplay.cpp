@@ -65,7 +65,10 @@ void PageDisplay::navigateComplete(const std::string& url, bool topLevel) {
     if (nav_.closing()) return;
     if (topLevel && hooks_.pageCommitted) hooks_.pageCommitted(view_);
     windows_.visitListChanged = true;
-    if (topLevel && !nav_.blocked() && hooks_.historyCommitted) hooks_.historyCommitted(view_, url);
+    // An error page is not a visited page.
+    const bool errorPage = topLevel && nav_.takeErrorPageCommit(url);
+    if (topLevel && !errorPage && !nav_.blocked() && hooks_.historyCommitted)
+        hooks_.historyCommitted(view_, url);
     if (F::startsWith(location, "https")) {
         nav_.setSecure(view_.engine().secure());
         if (nav_.activePage()) services_.chrome.setSecureIcon(nav_.secure());
@@ -242,6 +245,7 @@ void PageDisplay::loadFailed(const std::string& url, const std::string& reason) 
     view_.engine().showErrorPage(ErrorPage::build(services_.paths.resourceFolder, url, reason),
                                  url);
     nav_.adoptAddress(url);
+    nav_.markErrorPage(url);
 }
 
 void PageDisplay::showAddress(const std::string& address) {

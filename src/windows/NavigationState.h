@@ -49,6 +49,14 @@ class NavigationState {
     // The page now stands for address: a completed document, a new location behind a title
     // change, a failed load, a window made for it.
     void adoptAddress(const std::string& address) { requestedAddress_ = address; }
+    // The error page shown for a failed load commits under the failed address; the next
+    // top-level commit tells whether it is that page (true) or a real one.
+    void markErrorPage(const std::string& failedAddress) { errorPageAddress_ = failedAddress; }
+    bool takeErrorPageCommit(const std::string& address) {
+        const bool errorPage = !errorPageAddress_.empty() && address == errorPageAddress_;
+        errorPageAddress_.clear();
+        return errorPage;
+    }
     // The user agreed to browse an address that looks spoofed; a later ordinary address clears
     // the mark.
     void markUnsafeAddress(const std::string& address) {
@@ -209,6 +217,7 @@ class NavigationState {
     bool downloadControlExplicit() const { return downloadControlExplicit_; }
 
   private:
+    std::string errorPageAddress_;
     std::string currentAddress_;
     std::string requestedAddress_;
     bool unsafeAddressMark_ = false;

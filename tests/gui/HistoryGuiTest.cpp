@@ -90,6 +90,10 @@ TEST_F(HistoryGuiTest, VisitedPagesShowUnderTodayAndCompleteUntilCleaned) {
     ASSERT_EQ(frame_->sideBar().current(), IFrameView::SidePanel::History);
     ASSERT_TRUE(waitUntil([&] { return contains(shownRows(), "Today/Alpha page"); }));
 
+    // A failed load shows an error page, which is no visited page.
+    frame_->activePage()->view().navigate("http://127.0.0.1:39999/missing.html");
+    ASSERT_TRUE(waitUntil([&] { return activeTitle() == "Page not loaded"; })) << activeTitle();
+
     // The open panel follows a later visit.
     frame_->activePage()->view().navigate(server_.url("/beta.html"));
     ASSERT_TRUE(waitUntil([&] { return contains(shownRows(), "Today/Beta page"); }));
