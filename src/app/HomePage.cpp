@@ -6,8 +6,8 @@
 #include "app/language/Language.h"
 #include "app/language/StringIds.h"
 #include "app/settings/AtomicFile.h"
-#include "navigation/ErrorPage.h"
 #include "search/SearchEngineList.h"
+#include "text/HtmlText.h"
 #include "text/TextFunctions.h"
 
 namespace velvane {
@@ -26,17 +26,16 @@ std::string readFile(const std::string& path, std::size_t limit) {
 }
 
 std::string searchBlock(const HomePage::SearchForm& form) {
-    using E = ErrorPage;
     const std::string hint = replaceAll(str(ids::HomeSearchHint), "%1", form.engineName);
     std::string html = "<form class=\"search\" method=\"get\" accept-charset=\"utf-8\" action=\"" +
-                       E::htmlEscaped(form.action) + "\">\n<label for=\"q\">" +
-                       E::htmlEscaped(hint) + "</label>\n<div class=\"row\">";
+                       htmlEscaped(form.action) + "\">\n<label for=\"q\">" + htmlEscaped(hint) +
+                       "</label>\n<div class=\"row\">";
     for (const auto& [name, value] : form.hidden)
-        html += "<input type=\"hidden\" name=\"" + E::htmlEscaped(name) + "\" value=\"" +
-                E::htmlEscaped(value) + "\">";
-    html += "<input id=\"q\" type=\"search\" name=\"" + E::htmlEscaped(form.field) +
-            "\" autofocus>" + "<button type=\"submit\">" +
-            E::htmlEscaped(str(ids::HomeSearchButton)) + "</button></div>\n</form>";
+        html += "<input type=\"hidden\" name=\"" + htmlEscaped(name) + "\" value=\"" +
+                htmlEscaped(value) + "\">";
+    html += "<input id=\"q\" type=\"search\" name=\"" + htmlEscaped(form.field) + "\" autofocus>" +
+            "<button type=\"submit\">" + htmlEscaped(str(ids::HomeSearchButton)) +
+            "</button></div>\n</form>";
     return html;
 }
 
@@ -102,8 +101,8 @@ std::optional<HomePage::SearchForm> HomePage::formFromSearchEngines(
 std::string HomePage::fill(std::string_view pageTemplate, const std::optional<SearchForm>& form) {
     std::string page(pageTemplate);
     // The search block goes in last, so texts of the other placeholders are never expanded.
-    page = replaceAll(page, "{{lang}}", ErrorPage::htmlEscaped(str(ids::HomeLanguageCode)));
-    page = replaceAll(page, "{{title}}", ErrorPage::htmlEscaped(str(ids::HomeTitle)));
+    page = replaceAll(page, "{{lang}}", htmlEscaped(str(ids::HomeLanguageCode)));
+    page = replaceAll(page, "{{title}}", htmlEscaped(str(ids::HomeTitle)));
     page = replaceAll(page, "{{search}}", form ? searchBlock(*form) : std::string());
     return page;
 }

@@ -1,6 +1,7 @@
 #include "favorites/BookmarkFile.h"
 
 #include "app/language/Utf8Text.h"
+#include "text/HtmlText.h"
 
 #include <strings.h>
 
@@ -138,39 +139,15 @@ BookmarkNode build(const std::vector<FlatNode>& nodes, int index) {
     return node;
 }
 
-std::string escaped(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out.push_back(c);
-        }
-    }
-    return out;
-}
-
 void writeChildren(const BookmarkNode& folder, std::string& out, int depth) {
     const std::string indent(4 * depth, ' ');
     out += indent + "<DL><p>\n";
     for (const BookmarkNode& child : folder.children) {
         if (child.kind == BookmarkNode::Kind::Link) {
-            out += indent + "    <DT><A HREF=\"" + escaped(child.url) + "\">" +
-                   escaped(child.title) + "</A>\n";
+            out += indent + "    <DT><A HREF=\"" + htmlEscaped(child.url) + "\">" +
+                   htmlEscaped(child.title) + "</A>\n";
         } else {
-            out += indent + "    <DT><H3>" + escaped(child.title) + "</H3>\n";
+            out += indent + "    <DT><H3>" + htmlEscaped(child.title) + "</H3>\n";
             writeChildren(child, out, depth + 1);
         }
     }
@@ -253,7 +230,7 @@ std::string BookmarkFile::write(const BookmarkNode& root) {
         "     DO NOT EDIT! -->\n"
         "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=UTF-8\">\n";
     const std::string title = root.title.empty() ? "Bookmarks" : root.title;
-    out += "<TITLE>" + escaped(title) + "</TITLE>\n<H1>" + escaped(title) + "</H1>\n";
+    out += "<TITLE>" + htmlEscaped(title) + "</TITLE>\n<H1>" + htmlEscaped(title) + "</H1>\n";
     writeChildren(root, out, 0);
     return out;
 }

@@ -1,5 +1,7 @@
 #include "navigation/ErrorPage.h"
 
+#include "text/HtmlText.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -27,33 +29,6 @@ std::string readTemplate(const std::string& path) {
 }
 
 }  // namespace
-
-std::string ErrorPage::htmlEscaped(std::string_view text) {
-    std::string escaped;
-    escaped.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                escaped += "&amp;";
-                break;
-            case '<':
-                escaped += "&lt;";
-                break;
-            case '>':
-                escaped += "&gt;";
-                break;
-            case '"':
-                escaped += "&quot;";
-                break;
-            case '\'':
-                escaped += "&#39;";
-                break;
-            default:
-                escaped += c;
-        }
-    }
-    return escaped;
-}
 
 std::string ErrorPage::fill(std::string_view pageTemplate, std::string_view failedUrl,
                             std::string_view reason) {

@@ -8,8 +8,6 @@ namespace velvane {
 // "Resource/error.htm" ({{failed_url}} and {{reason}}).
 class ErrorPage {
   public:
-    // & < > " and ' as character entities.
-    static std::string htmlEscaped(std::string_view text);
     // Every placeholder replaced by its escaped value in one pass, so that a value holding a
     // placeholder's text is never expanded again.
     static std::string fill(std::string_view pageTemplate, std::string_view failedUrl,
