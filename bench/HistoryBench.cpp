@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -15,6 +16,14 @@
 
 namespace velvane {
 namespace {
+
+// The calling thread's own CPU time: on a loaded machine the wall clock also counts the time
+// the thread waited for a core, which is not work the user-interface thread did.
+double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 constexpr int kPages = 100'000;
 constexpr int kVisits = 500'000;
@@ -151,9 +160,11 @@ void BM_RecordThousandVisits(benchmark::State& state) {
     writer.flush();
     std::int64_t serial = 0;
     double slowest = 0;
+    double slowestCpu = 0;
     for (auto _ : state) {
         for (int v = 0; v < 1000; ++v) {
             const auto start = std::chrono::steady_clock::now();
+            const double startCpu = threadCpuMs();
             VisitRecord visit{.url = "https://bench.example/page/" + std::to_string(serial++),
                               .title = "Bench page",
                               .time = kNow,
@@ -163,6 +174,7 @@ void BM_RecordThousandVisits(benchmark::State& state) {
             slowest = std::max(slowest, std::chrono::duration<double, std::milli>(
                                             std::chrono::steady_clock::now() - start)
                                             .count());
+            slowestCpu = std::max(slowestCpu, threadCpuMs() - startCpu);
         }
     }
     const auto start = std::chrono::steady_clock::now();
@@ -170,10 +182,11 @@ void BM_RecordThousandVisits(benchmark::State& state) {
     state.counters["writer_drain_ms"] =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     state.counters["slowest_visit_ms"] = slowest;
+    state.counters["slowest_visit_cpu_ms"] = slowestCpu;
     state.counters["per_visit_us"] = benchmark::Counter(
         1000, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_RecordThousandVisits)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordThousandVisits)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 // Filling the side bar: every page, newest first, grouped by day.
 void BM_SidePanelFill(benchmark::State& state) {

@@ -82,8 +82,9 @@ void HistoryIndex::removeAt(std::size_t index) {
 }
 
 void HistoryIndex::merge(const std::vector<HistoryPage>& stored) {
-    entries_.reserve(entries_.size() + stored.size());
-    byUrl_.reserve(entries_.size() + stored.size());
+    // Room for as many new pages again: the table then rarely grows while the user browses,
+    // and each growth rehashes every address on the user-interface thread.
+    byUrl_.reserve(2 * (entries_.size() + stored.size()));
     for (const HistoryPage& page : stored) {
         Entry& entry = entryFor(page.url);
         HistoryPage& mine = entry.page;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -42,7 +43,9 @@ class HistoryIndex {
     Entry& entryFor(const std::string& url);
     void removeAt(std::size_t index);
 
-    std::vector<Entry> entries_;
+    // A deque: growing never moves the entries, so recording a visit into a large history does
+    // not stall the user-interface thread for a reallocation.
+    std::deque<Entry> entries_;
     std::unordered_map<std::string, std::size_t> byUrl_;
 };
 
