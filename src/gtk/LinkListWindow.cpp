@@ -5,6 +5,7 @@
 
 #include "app/language/Language.h"
 #include "app/language/StringIds.h"
+#include "gtk/AddressDialogText.h"
 #include "pagedata/LinkList.h"
 #include "platform/Guard.h"
 #include "ui/CommandIds.h"
@@ -18,6 +19,7 @@ constexpr std::array<const char*, 25> kUrlPresets = {
     ".bmp", "mailto:", "http:", "https:", "ftp:", "file:", "javascript:"};
 
 constexpr int kTitleWidth = 150;
+constexpr int kTickWidth = 24;
 
 }  // namespace
 
@@ -26,8 +28,11 @@ LinkListWindow::LinkListWindow(LinkList& list, Gtk::Window* owner) : list_(list)
     if (owner) window_.set_transient_for(*owner);
     window_.set_type_hint(Gdk::WINDOW_TYPE_HINT_NORMAL);
     buildToolbar();
-    nameLabel_.set_text_with_mnemonic("Name:");
-    urlLabel_.set_text_with_mnemonic("URL:");
+    const TranslatableDialog texts = LinkList::texts(currentLanguage());
+    nameLabel_.set_text_with_mnemonic(
+        AddressDialogText::mnemonic(AddressDialogText::of(texts, LinkList::kNameLabelId, "Name:")));
+    urlLabel_.set_text_with_mnemonic(
+        AddressDialogText::mnemonic(AddressDialogText::of(texts, LinkList::kUrlLabelId, "URL:")));
     nameFilter_.set_name("link-list-name");
     urlFilter_.set_name("link-list-url");
     for (const char* preset : kUrlPresets) urlFilter_.append(preset);
@@ -63,8 +68,15 @@ LinkListWindow::LinkListWindow(LinkList& list, Gtk::Window* owner) : list_(list)
     titleColumn_->set_sizing(Gtk::TREE_VIEW_COLUMN_FIXED);
     titleColumn_->set_fixed_width(kTitleWidth);
     titleColumn_->set_resizable(true);
+    urlColumn_->set_sizing(Gtk::TREE_VIEW_COLUMN_FIXED);
+    urlColumn_->set_fixed_width(kTitleWidth * 2);
     urlColumn_->set_resizable(true);
-    view_.set_fixed_height_mode(false);
+    Gtk::TreeViewColumn* tickColumn = view_.get_column(0);
+    tickColumn->set_sizing(Gtk::TREE_VIEW_COLUMN_FIXED);
+    tickColumn->set_fixed_width(kTickWidth);
+    // Rows of one height, measured once: a page of many thousand links fills and scrolls
+    // without the view measuring every row.
+    view_.set_fixed_height_mode(true);
     view_.get_selection()->signal_changed().connect(
         sigc::mem_fun(*this, &LinkListWindow::onSelectionChanged));
     view_.signal_row_activated().connect(
@@ -153,13 +165,16 @@ void LinkListWindow::refill(const LinkListModel& model) {
     // Filled apart from the view: one redraw instead of one per row.
     view_.unset_model();
     store_->clear();
-    for (std::size_t i = 0; i < model.rowCount(); ++i) {
-        Gtk::TreeModel::Row row = *store_->append();
-        row[columns_.ticked] = model.ticked(i);
-        row[columns_.title] = model.row(i).title;
-        row[columns_.url] = model.row(i).url;
-        row[columns_.row] = static_cast<unsigned>(i);
-    }
+    GtkListStore* store = store_->gobj();
+    const int ticked = columns_.ticked.index();
+    const int title = columns_.title.index();
+    const int url = columns_.url.index();
+    const int index = columns_.row.index();
+    // One call per row sets all its values: several times faster than setting them one by one.
+    for (std::size_t i = 0; i < model.rowCount(); ++i)
+        gtk_list_store_insert_with_values(store, nullptr, -1, ticked, model.ticked(i), title,
+                                          model.row(i).title.c_str(), url, model.row(i).url.c_str(),
+                                          index, static_cast<unsigned>(i), -1);
     view_.set_model(store_);
     filling_ = false;
 }
@@ -216,7 +231,7 @@ bool LinkListWindow::onButtonPress(GdkEventButton* event) {
 
 void LinkListWindow::onResize(Gtk::Allocation& allocation) {
     // The address column takes the rest of the width, less a margin.
-    const int rest = allocation.get_width() - kTitleWidth - 30 - 24;
+    const int rest = allocation.get_width() - kTitleWidth - 30 - kTickWidth;
     if (urlColumn_ && rest > 50) urlColumn_->set_fixed_width(rest);
 }
 

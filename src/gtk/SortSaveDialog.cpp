@@ -2,6 +2,7 @@
 
 #include "app/language/Language.h"
 #include "app/language/StringIds.h"
+#include "gtk/AddressDialogText.h"
 #include "pagedata/PageFileNames.h"
 #include "platform/Guard.h"
 
@@ -24,23 +25,29 @@ SortSaveDialog::SortSaveDialog(Gtk::Window* owner, PlatformServices& platform)
 std::optional<SortSaveAnswer> SortSaveDialog::ask(const SortSaveQuestion& question,
                                                   SortSaveFolders& folders,
                                                   bool& showDialogSwitch) {
-    Gtk::Dialog dialog("Auto Sort Save", true);
+    const TranslatableDialog texts = ISortSaveDialog::texts(currentLanguage());
+    auto text = [&texts](int id, const std::string& fallback) {
+        return AddressDialogText::mnemonic(AddressDialogText::of(texts, id, fallback));
+    };
+    Gtk::Dialog dialog(AddressDialogText::valid(texts.caption), true);
     dialog.set_name("sort-save-dialog");
     if (owner_) dialog.set_transient_for(*owner_);
     dialog.set_default_size(420, 420);
     Gtk::Box& area = *dialog.get_content_area();
     area.set_spacing(6);
 
-    Gtk::Label nameLabel("File Name:", Gtk::ALIGN_START);
+    Gtk::Label nameLabel(text(kFileNameId, "File Name:"), Gtk::ALIGN_START, Gtk::ALIGN_CENTER,
+                         true);
     Gtk::Entry name;
     name.set_name("sort-save-name");
     name.set_text(question.byTitle ? question.nameByTitle : question.nameByAddress);
-    Gtk::CheckButton byTitle("Name By Page Title");
+    Gtk::CheckButton byTitle(text(kByTitleId, "Name By Page Title"), true);
     byTitle.set_active(question.byTitle);
     byTitle.signal_toggled().connect([&] {
         name.set_text(byTitle.get_active() ? question.nameByTitle : question.nameByAddress);
     });
-    Gtk::Label folderLabel("Select Directory:", Gtk::ALIGN_START);
+    Gtk::Label folderLabel(text(kSelectDirectoryId, "Select Directory:"), Gtk::ALIGN_START,
+                           Gtk::ALIGN_CENTER, true);
     Gtk::ListBox list;
     list.set_name("sort-save-folders");
     Gtk::ScrolledWindow scroller;
@@ -69,13 +76,13 @@ std::optional<SortSaveAnswer> SortSaveDialog::ask(const SortSaveQuestion& questi
     fill(question.selected);
 
     auto askName = [&](const std::string& initial) {
-        return platform_.dialogs.input("Auto Sort Save", str(ids::NewDirectoryPrompt), initial);
+        return platform_.dialogs.input(texts.caption, str(ids::NewDirectoryPrompt), initial);
     };
     Gtk::Box buttons(Gtk::ORIENTATION_HORIZONTAL, 4);
-    Gtk::Button newButton("_New...", true);
-    Gtk::Button renameButton("_Rename...", true);
-    Gtk::Button openButton("O_pen", true);
-    Gtk::Button dateButton("Sort By _Date", true);
+    Gtk::Button newButton(text(kNewId, "&New..."), true);
+    Gtk::Button renameButton(text(kRenameId, "&Rename..."), true);
+    Gtk::Button openButton(text(kOpenId, "O&pen"), true);
+    Gtk::Button dateButton(text(kSortByDateId, "Sort By &Date"), true);
     newButton.signal_clicked().connect([&] {
         guard("SortSaveDialog new", [&] {
             if (const auto entered = askName({}))
@@ -111,7 +118,7 @@ std::optional<SortSaveAnswer> SortSaveDialog::ask(const SortSaveQuestion& questi
     buttons.pack_start(renameButton, Gtk::PACK_SHRINK);
     buttons.pack_start(openButton, Gtk::PACK_SHRINK);
     buttons.pack_start(dateButton, Gtk::PACK_SHRINK);
-    Gtk::CheckButton showSwitch("Show Auto Sort Save Dialog");
+    Gtk::CheckButton showSwitch(text(kShowDialogId, "Show Auto Sort Save Dialog"), true);
     showSwitch.set_active(showDialogSwitch);
     showSwitch.signal_toggled().connect([&] { showDialogSwitch = showSwitch.get_active(); });
 
@@ -122,9 +129,9 @@ std::optional<SortSaveAnswer> SortSaveDialog::ask(const SortSaveQuestion& questi
     area.pack_start(scroller, Gtk::PACK_EXPAND_WIDGET);
     area.pack_start(buttons, Gtk::PACK_SHRINK);
     area.pack_start(showSwitch, Gtk::PACK_SHRINK);
-    dialog.add_button("_Auto Save", kAutoSave);
-    dialog.add_button("_Cancel", kCancel);
-    dialog.add_button("_OK", kOk);
+    dialog.add_button(text(kAutoSaveId, "&Auto Save"), kAutoSave);
+    dialog.add_button(text(2, "&Cancel"), kCancel);
+    dialog.add_button(text(1, "&OK"), kOk);
     dialog.set_default_response(kOk);
     list.signal_row_activated().connect([&](Gtk::ListBoxRow*) { dialog.response(kOk); });
     area.show_all();

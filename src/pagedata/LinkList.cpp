@@ -175,4 +175,14 @@ void LinkList::destroyWindow() {
     });
 }
 
+TranslatableDialog LinkList::texts(const Language& language) {
+    using Kind = DialogControl::Kind;
+    TranslatableDialog dialog{"DialogLinkList",
+                              "Link List",
+                              {{kNameLabelId, Kind::Static, "Name:", {}, -1},
+                               {kUrlLabelId, Kind::Static, "URL:", {}, -1}}};
+    DialogTranslator(language).translate(dialog);
+    return dialog;
+}
+
 }  // namespace velvane

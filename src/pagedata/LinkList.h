@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/language/DialogTranslator.h"
 #include "pagedata/LinkListModel.h"
 #include "pagedata/LinkListView.h"
 #include "platform/PlatformServices.h"
@@ -26,6 +27,11 @@ class LinkList {
 
     // The script that lists the links: title and address of each anchor, one after the other.
     static const char* const kCollectScript;
+
+    // The window's own texts in its language section (the tool bar, columns and caption come
+    // from the string table).
+    enum TextId : int { kNameLabelId = 1001, kUrlLabelId };
+    static TranslatableDialog texts(const Language& language);
 
     LinkList(PlatformServices& platform, AppSettings& settings, std::string settingsFile,
              Hooks hooks);

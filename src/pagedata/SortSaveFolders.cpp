@@ -53,4 +53,23 @@ std::optional<std::string> SortSaveFolders::rename(const std::string& from,
     return cleaned;
 }
 
+TranslatableDialog ISortSaveDialog::texts(const Language& language) {
+    using Kind = DialogControl::Kind;
+    TranslatableDialog dialog{"DialogSortSave",
+                              "Auto Sort Save",
+                              {{kFileNameId, Kind::Static, "File Name:", {}, -1},
+                               {kByTitleId, Kind::Check, "Name By Page Title", {}, -1},
+                               {kSelectDirectoryId, Kind::Static, "Select Directory:", {}, -1},
+                               {kNewId, Kind::Button, "&New...", {}, -1},
+                               {kRenameId, Kind::Button, "&Rename...", {}, -1},
+                               {kOpenId, Kind::Button, "O&pen", {}, -1},
+                               {kSortByDateId, Kind::Button, "Sort By &Date", {}, -1},
+                               {kShowDialogId, Kind::Check, "Show Auto Sort Save Dialog", {}, -1},
+                               {kAutoSaveId, Kind::Button, "&Auto Save", {}, -1},
+                               {1, Kind::Button, "&OK", {}, -1},
+                               {2, Kind::Button, "&Cancel", {}, -1}}};
+    DialogTranslator(language).translate(dialog);
+    return dialog;
+}
+
 }  // namespace velvane

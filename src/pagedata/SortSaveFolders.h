@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "app/language/DialogTranslator.h"
+
 namespace velvane {
 
 // The folders of sorted saves: the folders directly inside the Auto Sort Save Path, and the
@@ -47,6 +49,21 @@ struct SortSaveAnswer {
 // The dialog itself; the toolkit builds it over the folders.
 class ISortSaveDialog {
   public:
+    // Control ids of the dialog's texts in its language section.
+    enum TextId : int {
+        kFileNameId = 1001,
+        kByTitleId,
+        kSelectDirectoryId,
+        kNewId,
+        kRenameId,
+        kOpenId,
+        kSortByDateId,
+        kShowDialogId,
+        kAutoSaveId,
+    };
+    // The dialog's texts, translated.
+    static TranslatableDialog texts(const Language& language);
+
     virtual ~ISortSaveDialog() = default;
     // Nothing when cancelled. showDialogSwitch is the "Show Auto Sort Save Dialog" box, which
     // takes effect at once, also when the dialog is cancelled.

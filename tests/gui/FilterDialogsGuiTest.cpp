@@ -18,22 +18,6 @@
 namespace velvane::gui {
 namespace {
 
-Gtk::Widget* findNamed(Gtk::Widget* widget, const std::string& name) {
-    if (!widget) return nullptr;
-    if (widget->get_name() == name) return widget;
-    if (auto* container = dynamic_cast<Gtk::Container*>(widget))
-        for (Gtk::Widget* child : container->get_children())
-            if (Gtk::Widget* found = findNamed(child, name)) return found;
-    return nullptr;
-}
-
-template <typename Widget>
-Widget& named(Gtk::Dialog& dialog, const std::string& name) {
-    auto* widget = dynamic_cast<Widget*>(findNamed(&dialog, name));
-    if (!widget) throw std::runtime_error("no widget " + name);
-    return *widget;
-}
-
 // Runs act on the modal dialog once it is up, then answers it.
 void whileOpen(std::function<void(Gtk::Dialog&)> act, int response) {
     answerDialogWhenShown([](Gtk::Dialog& dialog) { return dialog.get_modal(); }, std::move(act),

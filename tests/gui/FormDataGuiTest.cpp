@@ -102,16 +102,7 @@ TEST_F(FormDataGuiTest, SetFormDataListsTheSavedEntries) {
     answerDialogWhenShown(
         [](Gtk::Dialog& dialog) { return dialog.get_name() == "form-data-dialog"; },
         [&](Gtk::Dialog& dialog) {
-            std::function<Gtk::TreeView*(Gtk::Widget&)> find =
-                [&](Gtk::Widget& widget) -> Gtk::TreeView* {
-                if (widget.get_name() == "form-urls") return dynamic_cast<Gtk::TreeView*>(&widget);
-                if (auto* container = dynamic_cast<Gtk::Container*>(&widget))
-                    for (Gtk::Widget* child : container->get_children())
-                        if (Gtk::TreeView* found = find(*child)) return found;
-                return nullptr;
-            };
-            Gtk::TreeView* list = find(dialog);
-            ASSERT_NE(list, nullptr);
+            Gtk::TreeView* list = &named<Gtk::TreeView>(dialog, "form-urls");
             urls = static_cast<int>(list->get_model()->children().size());
         },
         Gtk::RESPONSE_CANCEL);

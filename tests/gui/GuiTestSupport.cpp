@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <gtkmm/dialog.h>
 #include <gtkmm/main.h>
+#include <gtkmm/menu.h>
+#include <gtkmm/menuitem.h>
 #include <gtkmm/window.h>
 #include <webkit2/webkit2.h>
 
@@ -46,6 +48,16 @@ EngineEvent event(std::string kind, std::string text = {}, std::string detail = 
 }
 
 }  // namespace
+
+Gtk::Widget* findWidget(Gtk::Widget& root, const std::function<bool(Gtk::Widget&)>& wanted) {
+    if (wanted(root)) return &root;
+    if (auto* item = dynamic_cast<Gtk::MenuItem*>(&root); item && item->get_submenu())
+        if (Gtk::Widget* found = findWidget(*item->get_submenu(), wanted)) return found;
+    if (auto* container = dynamic_cast<Gtk::Container*>(&root))
+        for (Gtk::Widget* child : container->get_children())
+            if (Gtk::Widget* found = findWidget(*child, wanted)) return found;
+    return nullptr;
+}
 
 bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
     auto deadline = std::chrono::steady_clock::now() + timeout;

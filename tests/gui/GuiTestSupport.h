@@ -1,8 +1,10 @@
 #pragma once
 #include <gtk/gtk.h>
+#include <gtkmm/widget.h>
 
 #include <chrono>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,17 @@ bool waitForPostedWork();
 // and answers it with response. For modal dialogs, which run their own loop: call it first.
 void answerDialogWhenShown(std::function<bool(Gtk::Dialog&)> matches,
                            std::function<void(Gtk::Dialog&)> act, int response);
+
+// The first widget below root (submenus included) that wanted accepts; nullptr when none does.
+Gtk::Widget* findWidget(Gtk::Widget& root, const std::function<bool(Gtk::Widget&)>& wanted);
+// The widget named name below root, of type T; throws when there is none.
+template <typename T>
+T& named(Gtk::Widget& root, const std::string& name) {
+    Gtk::Widget* found = findWidget(
+        root, [&name](Gtk::Widget& w) { return w.get_name() == name && dynamic_cast<T*>(&w); });
+    if (!found) throw std::runtime_error("no widget named " + name);
+    return *dynamic_cast<T*>(found);
+}
 
 // A plain navigation to url.
 NavigateRequest navigation(const std::string& url, const std::string& headers = {});

@@ -18,24 +18,6 @@
 namespace velvane::gui {
 namespace {
 
-Gtk::Widget* findWidget(Gtk::Widget& root, const std::function<bool(Gtk::Widget&)>& wanted) {
-    if (wanted(root)) return &root;
-    if (auto* item = dynamic_cast<Gtk::MenuItem*>(&root); item && item->get_submenu())
-        if (Gtk::Widget* found = findWidget(*item->get_submenu(), wanted)) return found;
-    if (auto* container = dynamic_cast<Gtk::Container*>(&root))
-        for (Gtk::Widget* child : container->get_children())
-            if (Gtk::Widget* found = findWidget(*child, wanted)) return found;
-    return nullptr;
-}
-
-template <typename T>
-T& named(Gtk::Widget& root, const std::string& name) {
-    Gtk::Widget* found = findWidget(
-        root, [&name](Gtk::Widget& w) { return w.get_name() == name && dynamic_cast<T*>(&w); });
-    if (!found) throw std::runtime_error("no widget named " + name);
-    return *dynamic_cast<T*>(found);
-}
-
 // Acts on the options dialog once it is up, then answers it.
 void whileOptionsOpen(std::function<void(Gtk::Dialog&)> act, int response) {
     answerDialogWhenShown([](Gtk::Dialog& dialog) { return dialog.get_name() == "options-dialog"; },
