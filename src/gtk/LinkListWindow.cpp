@@ -1,6 +1,7 @@
 #include "gtk/LinkListWindow.h"
 
 #include <array>
+#include <initializer_list>
 #include <utility>
 
 #include "app/language/Language.h"
@@ -36,6 +37,12 @@ LinkListWindow::LinkListWindow(LinkList& list, Gtk::Window* owner) : list_(list)
     nameFilter_.set_name("link-list-name");
     urlFilter_.set_name("link-list-url");
     for (const char* preset : kUrlPresets) urlFilter_.append(preset);
+    // Every button stays visible (no overflow menu) and the boxes keep their natural height.
+    toolbar_.set_show_arrow(false);
+    for (Gtk::Widget* widget : std::initializer_list<Gtk::Widget*>{
+             &toolbar_, &nameLabel_, &nameFilter_, &urlLabel_, &urlFilter_})
+        widget->set_valign(Gtk::ALIGN_CENTER);
+    nameFilter_.set_width_chars(12);
     bar_.pack_start(toolbar_, Gtk::PACK_EXPAND_WIDGET);
     bar_.pack_start(nameLabel_, Gtk::PACK_SHRINK, 4);
     bar_.pack_start(nameFilter_, Gtk::PACK_SHRINK);
@@ -128,6 +135,8 @@ void LinkListWindow::buildToolbar() {
         button->set_label(str(id));
         button->set_tooltip_text(str(id));
         button->set_name("link-list-" + std::to_string(id));
+        // Sized to the icon, not to the widest (hidden) label.
+        button->set_homogeneous(false);
         button->signal_clicked().connect([this, commandId = id] {
             guard("LinkListWindow command", [&] { list_.toolbar().execute(commandId); });
         });
