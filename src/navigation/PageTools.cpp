@@ -10,6 +10,7 @@
 #include "navigation/EncodingTable.h"
 #include "navigation/PageRefresh.h"
 #include "navigation/PageZoom.h"
+#include "pagedata/JsonStrings.h"
 #include "platform/PlatformServices.h"
 #include "text/TextFunctions.h"
 #include "ui/CommandIds.h"
@@ -19,7 +20,6 @@
 #include "windows/CWindowManager.h"
 #include "windows/PageEventHooks.h"
 #include "windows/PageServices.h"
-#include "windows/WindowCommands.h"
 
 namespace velvane {
 namespace {
@@ -227,14 +227,15 @@ void PageTools::registerTextSizeCommands(CommandTable& commands) {
 
 void PageTools::stepZoom(CFixedHtmlView& view, bool more) {
     // The engine answers only while the view lives: the view may be used in the answer.
-    view.engine().runScript(PageZoom::readZoomScript(), [&view, more](bool ok,
-                                                                      const std::string& json) {
-        if (!ok) return;
-        const int percent = PageZoom::next(PageZoom::percentOf(WindowCommands::jsonString(json)),
-                                           more ? PageZoom::Step::More : PageZoom::Step::Less);
-        view.tools.zoomPercent = percent;
-        view.engine().runScript(PageZoom::setZoomScript(percent), {});
-    });
+    view.engine().runScript(
+        PageZoom::readZoomScript(), [&view, more](bool ok, const std::string& json) {
+            if (!ok) return;
+            const int percent =
+                PageZoom::next(PageZoom::percentOf(json_strings::parseString(json).value_or("")),
+                               more ? PageZoom::Step::More : PageZoom::Step::Less);
+            view.tools.zoomPercent = percent;
+            view.engine().runScript(PageZoom::setZoomScript(percent), {});
+        });
 }
 
 void PageTools::registerZoomCommands(CommandTable& commands) {
@@ -416,7 +417,7 @@ void PageTools::openSelectedLinks() {
     if (!view) return;
     view->engine().runScript(selectedLinksScript(), [this](bool ok, const std::string& json) {
         if (!ok) return;
-        const std::string lines = WindowCommands::jsonString(json);
+        const std::string lines = json_strings::parseString(json).value_or("");
         const bool activate = services_.settings.activeFileNew != 0;
         std::size_t start = 0;
         while (start <= lines.size()) {

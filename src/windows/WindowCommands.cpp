@@ -5,8 +5,8 @@
 #include "app/language/DialogTranslator.h"
 #include "app/language/Language.h"
 #include "app/language/StringIds.h"
-#include "app/language/Utf8Text.h"
 #include "app/settings/AppSettings.h"
+#include "pagedata/JsonStrings.h"
 #include "platform/Dialogs.h"
 #include "ui/CommandIds.h"
 #include "ui/CommandSink.h"
@@ -20,78 +20,11 @@ namespace {
 using PageState = IFrameView::PageState;
 using PageArrangement = IFrameView::PageArrangement;
 
-bool readHex4(const std::string& text, std::size_t at, unsigned& value) {
-    if (at + 4 > text.size()) return false;
-    value = 0;
-    for (std::size_t i = at; i < at + 4; ++i) {
-        const char c = text[i];
-        value <<= 4;
-        if (c >= '0' && c <= '9') {
-            value |= static_cast<unsigned>(c - '0');
-        } else if (c >= 'a' && c <= 'f') {
-            value |= static_cast<unsigned>(c - 'a' + 10);
-        } else if (c >= 'A' && c <= 'F') {
-            value |= static_cast<unsigned>(c - 'A' + 10);
-        } else {
-            return false;
-        }
-    }
-    return true;
-}
-
 }  // namespace
 
 WindowCommands::WindowCommands(CommandTable& table, CommandSink& sink, IDialogs& dialogs,
                                AppSettings& settings, CWindowManager& windows)
     : table_(table), sink_(sink), dialogs_(dialogs), settings_(settings), windows_(windows) {}
-
-std::string WindowCommands::jsonString(const std::string& json) {
-    if (json.size() < 2 || json.front() != '"' || json.back() != '"') return {};
-    std::string out;
-    for (std::size_t i = 1; i + 1 < json.size(); ++i) {
-        const char c = json[i];
-        if (c != '\\') {
-            out += c;
-            continue;
-        }
-        if (++i + 1 > json.size() - 1) return {};
-        switch (json[i]) {
-            case 'n':
-                out += '\n';
-                break;
-            case 't':
-                out += '\t';
-                break;
-            case 'r':
-                out += '\r';
-                break;
-            case 'b':
-                out += '\b';
-                break;
-            case 'f':
-                out += '\f';
-                break;
-            case 'u': {
-                unsigned code = 0;
-                if (!readHex4(json, i + 1, code)) return {};
-                i += 4;
-                unsigned low = 0;
-                if (code >= 0xD800 && code < 0xDC00 && i + 2 < json.size() && json[i + 1] == '\\' &&
-                    json[i + 2] == 'u' && readHex4(json, i + 3, low) && low >= 0xDC00 &&
-                    low < 0xE000) {
-                    code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
-                    i += 6;
-                }
-                appendCodePoint(out, code);
-                break;
-            }
-            default:  // \" \\ \/
-                out += json[i];
-                break;
-        }
-    }
-    return out;
-}
 
 bool WindowCommands::activateNew() const {
     return settings_.activeFileNew != 0;
@@ -135,7 +68,7 @@ void WindowCommands::registerNewCommands() {
                 "String(window.getSelection ? window.getSelection() : '')",
                 [this](bool ok, const std::string& result) {
                     if (!ok) return;
-                    const std::string text = jsonString(result);
+                    const std::string text = json_strings::parseString(result).value_or("");
                     if (!text.empty()) windows_.open({.url = text, .activate = activateNew()});
                 });
         },

@@ -25,9 +25,6 @@ class WindowCommands {
     // or a position outside it.
     static int newSubmenuCommand(int position);
 
-    // The string value of a script result in JSON, or "" when it is not a string.
-    static std::string jsonString(const std::string& json);
-
   private:
     void registerNewCommands();
     void registerCloseCommands();

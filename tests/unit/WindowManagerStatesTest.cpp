@@ -2,6 +2,7 @@
 #include "WindowManagerFixture.h"
 #include "app/language/Language.h"
 #include "app/language/StringIds.h"
+#include "pagedata/JsonStrings.h"
 #include "ui/CommandIds.h"
 #include "windows/WindowCommands.h"
 
@@ -244,12 +245,17 @@ TEST_F(WindowManagerStatesTest, SwitchingAndTheNewCommands) {
     EXPECT_EQ(activeTitle(), "http://site.test/Sel");
 }
 
+// Script results as the window commands read them: the string, or "" for anything else.
+std::string jsonText(const std::string& json) {
+    return json_strings::parseString(json).value_or("");
+}
+
 TEST(WindowCommandsTest, ScriptResultsAreReadAsJsonStrings) {
-    EXPECT_EQ(WindowCommands::jsonString("\"a\\\"b\\\\c\\n\""), "a\"b\\c\n");
-    EXPECT_EQ(WindowCommands::jsonString("\"\\u00e9\\ud83d\\ude00\""), "\xC3\xA9\xF0\x9F\x98\x80");
-    EXPECT_EQ(WindowCommands::jsonString("null"), "");
-    EXPECT_EQ(WindowCommands::jsonString("\"broken\\\""), "");
-    EXPECT_EQ(WindowCommands::jsonString("\"\\u12\""), "");
+    EXPECT_EQ(jsonText("\"a\\\"b\\\\c\\n\""), "a\"b\\c\n");
+    EXPECT_EQ(jsonText("\"\\u00e9\\ud83d\\ude00\""), "\xC3\xA9\xF0\x9F\x98\x80");
+    EXPECT_EQ(jsonText("null"), "");
+    EXPECT_EQ(jsonText("\"broken\\\""), "");
+    EXPECT_EQ(jsonText("\"\\u12\""), "");
 }
 
 }  // namespace
