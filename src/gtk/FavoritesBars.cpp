@@ -45,6 +45,10 @@ void FavoritesBars::attach(CMainFrame& frame, Gtk::Window& window) {
     frame_ = &frame;
     favorites_ = &frame.favorites();
     favorites_->views.rebuilt = [this](CFavorites::Change change) { rebuilt(change); };
+    // A command chosen on a folder's menu item closes the open menus.
+    itemMenu_.chosen = [this] {
+        for (const auto& menu : menus_) menu->popdown();
+    };
     favorites_->dialogs.addFavorite = [&window](AddFavoriteModel& model) {
         return FavoriteDialogs::addFavorite(&window, model);
     };
@@ -114,6 +118,7 @@ void FavoritesBars::fillBar(Gtk::Toolbar& bar, const std::vector<FavoriteButton>
                     if (frame_ && id) frame_->onCommand(id);
                 });
             });
+            if (Gtk::Widget* inner = tool->get_child()) itemMenu_.attach(*inner, id);
             // On the item itself, where the pointer and a reader find it.
             if (!button.tooltip.empty())
                 tool->Gtk::Widget::set_tooltip_text(Text::valid(button.tooltip));
@@ -151,6 +156,7 @@ void FavoritesBars::fillMenu(Gtk::Menu& menu, int marker) {
         } else {
             const int id = item.id;
             widget->set_sensitive(id != 0 && frame_->commands().isEnabled(id));
+            itemMenu_.attach(*widget, id);
             widget->signal_activate().connect([this, id] {
                 guard("favorites menu", [&] {
                     if (frame_) frame_->onCommand(id);

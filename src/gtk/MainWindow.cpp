@@ -69,6 +69,7 @@ MainWindow::MainWindow() {
     progress_.set_valign(Gtk::ALIGN_CENTER);
     progress_.set_no_show_all(true);
     statusBar_.set_border_width(2);
+    statusText_.set_name("status-text");
     statusBar_.pack_start(statusText_, Gtk::PACK_EXPAND_WIDGET);
     statusBar_.pack_end(progress_, Gtk::PACK_SHRINK);
     secureIcon_.set_from_icon_name("channel-secure-symbolic", Gtk::ICON_SIZE_MENU);
@@ -138,6 +139,7 @@ void MainWindow::attach(CMainFrame& frame) {
     };
     tabBar_.controller()->showContextMenu = [this](int, int, int) { showTabMenu(); };
     favoritesBars_.attach(frame, window_);
+    itemContextMenu_.chosen = [this] { menuBar_.deactivate(); };
 }
 
 bool MainWindow::create() {
@@ -527,6 +529,11 @@ Gtk::MenuItem* MainWindow::makeItem(const MenuItem& item) {
         }
     }
     const int id = item.id;
+    // Favourite and group items offer their own menu on a right click and show their address
+    // while selected.
+    if ((id >= cmd::FavoriteItemBase && id < cmd::OpenGroupBase + cmd::OpenGroupCount) ||
+        (id >= cmd::GroupMemberBase && id < cmd::GroupMemberBase + cmd::GroupMemberCount))
+        itemContextMenu_.attach(*widget, id);
     widget->signal_activate().connect([this, id] {
         if (updatingMenus_) return;
         if (editFocusedEntry(id)) return;
