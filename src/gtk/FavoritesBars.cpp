@@ -5,6 +5,7 @@
 #include "favorites/AddUrlHereModel.h"
 #include "gtk/AddressDialogText.h"
 #include "gtk/FavoriteDialogs.h"
+#include "gtk/MenuIcon.h"
 #include "platform/Guard.h"
 #include "ui/CommandIds.h"
 #include "ui/CommandTable.h"
@@ -124,8 +125,8 @@ void FavoritesBars::fillBar(Gtk::Toolbar& bar, const std::vector<FavoriteButton>
                 tool->Gtk::Widget::set_tooltip_text(Text::valid(button.tooltip));
         }
         if (!compact)
-            tool->set_icon_name(button.kind == FavoriteButton::Kind::Folder ? "folder"
-                                                                            : "text-html");
+            tool->set_icon_name(button.kind == FavoriteButton::Kind::Folder ? kFolderIcon
+                                                                            : kPageIcon);
         tool->set_is_important(true);
         bar.append(*tool);
     }
@@ -153,10 +154,13 @@ void FavoritesBars::fillMenu(Gtk::Menu& menu, int marker) {
         auto* widget = Gtk::manage(new Gtk::MenuItem(mnemonicFree(item.caption)));
         if (item.kind == MenuItem::Kind::Submenu) {
             if (Gtk::Menu* submenu = folderMenu(item.id)) widget->set_submenu(*submenu);
+            addMenuIcon(*widget, kFolderIcon);
         } else {
             const int id = item.id;
             widget->set_sensitive(id != 0 && frame_->commands().isEnabled(id));
             itemMenu_.attach(*widget, id);
+            if (id >= cmd::FavoriteItemBase && id < cmd::FavoriteItemBase + cmd::FavoriteItemCount)
+                addMenuIcon(*widget, kPageIcon);
             widget->signal_activate().connect([this, id] {
                 guard("favorites menu", [&] {
                     if (frame_) frame_->onCommand(id);

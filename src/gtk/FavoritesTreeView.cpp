@@ -1,6 +1,7 @@
 #include "gtk/FavoritesTreeView.h"
 
 #include "gtk/AddressDialogText.h"
+#include "gtk/MenuIcon.h"
 #include "platform/Guard.h"
 #include "ui/CommandIds.h"
 
@@ -117,7 +118,7 @@ void FavoritesTreeView::setRow(const Gtk::TreeRow& row, int node) {
     const FavoritesTree::Node* entry = model_->node(node);
     const bool folder = entry->kind == FavoritesTree::Kind::Folder;
     row[columns_.text] = AddressDialogText::valid(entry->name);
-    row[columns_.icon] = folder ? "folder" : "text-html";
+    row[columns_.icon] = folder ? kFolderIcon : kPageIcon;
     row[columns_.weight] = model_->isStartFolder(node) ? Pango::WEIGHT_BOLD : Pango::WEIGHT_NORMAL;
     row[columns_.node] = node;
     if (!folder) return;

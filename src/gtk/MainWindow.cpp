@@ -5,7 +5,9 @@
 #include "app/language/Language.h"
 #include "app/language/StringIds.h"
 #include "app/settings/AppSettings.h"
+#include "favorites/FavoritesMenus.h"
 #include "gtk/AcceleratorText.h"
+#include "gtk/MenuIcon.h"
 #include "gtk/PageFrame.h"
 #include "gtk/WebKitPageEngine.h"
 #include "navigation/CAddressController.h"
@@ -497,6 +499,9 @@ void MainWindow::fillMenu(Gtk::MenuShell& shell, const std::vector<MenuItem>& it
                 widget->set_sensitive(false);
             }
             widget->set_submenu(*submenu);
+            if (marker >= FavoritesMenus::kFolderMarkerLowest &&
+                marker <= FavoritesMenus::kFolderMarkerHighest)
+                addMenuIcon(*widget, kFolderIcon);
             // Enabled and checked states are asked for each time a menu opens.
             submenu->signal_show().connect([this, submenu] { updateMenuStates(*submenu); });
         }
@@ -534,6 +539,8 @@ Gtk::MenuItem* MainWindow::makeItem(const MenuItem& item) {
     if ((id >= cmd::FavoriteItemBase && id < cmd::OpenGroupBase + cmd::OpenGroupCount) ||
         (id >= cmd::GroupMemberBase && id < cmd::GroupMemberBase + cmd::GroupMemberCount))
         itemContextMenu_.attach(*widget, id);
+    if (id >= cmd::FavoriteItemBase && id < cmd::FavoriteItemBase + cmd::FavoriteItemCount)
+        addMenuIcon(*widget, kPageIcon);
     widget->signal_activate().connect([this, id] {
         if (updatingMenus_) return;
         if (editFocusedEntry(id)) return;

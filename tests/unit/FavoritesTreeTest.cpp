@@ -23,11 +23,13 @@ class FavoritesTreeTest : public WindowManagerFixture {
     FavoritesTreeTest() {
         base_ = folder_.path() + "/fav/";
         fs::create_directories(base_);
+        fs::create_directories(paths_.groupsFolder);
         settings_.useDefaultFavPath = 0;
         settings_.favPath = base_;
     }
 
     void favorite(const std::string& relative, const std::string& name) {
+        fake_.engines.setPageTitle(url(name), name);
         InternetShortcut{url(name), -1}.write(base_ + relative);
     }
     std::unique_ptr<FavoritesTree> tree() { return frame().favoritesTree(); }
@@ -72,18 +74,18 @@ TEST_F(FavoritesTreeTest, DraggingWritesTheOrderTheMenusFollow) {
     fs::create_directory(base_ + "F");
     auto panel = tree();
     const int c = find(*panel, Tree::kRoot, "c");
-    const int a = find(*panel, Tree::kRoot, "a");
+    const int b = find(*panel, Tree::kRoot, "b");
     const int folder = find(*panel, Tree::kRoot, "F");
     ASSERT_TRUE(panel->drop(c, folder, Tree::DropPlace::After, Tree::DropEffect::Move));
-    ASSERT_TRUE(panel->drop(a, c, Tree::DropPlace::After, Tree::DropEffect::Move));
-    EXPECT_EQ(names(*panel, Tree::kRoot), (Names{"F/", "c", "a", "b"}));
+    ASSERT_TRUE(panel->drop(b, c, Tree::DropPlace::After, Tree::DropEffect::Move));
+    EXPECT_EQ(names(*panel, Tree::kRoot), (Names{"F/", "c", "b", "a"}));
     // A fresh tree and the menus read the stored order.
-    EXPECT_EQ(names(*tree(), Tree::kRoot), (Names{"F/", "c", "a", "b"}));
+    EXPECT_EQ(names(*tree(), Tree::kRoot), (Names{"F/", "c", "b", "a"}));
     frame().favorites().rebuild();
     Names menu;
     for (const MenuItem& item : frame().favorites().menus().topItems())
         if (item.kind != MenuItem::Kind::Separator) menu.push_back(item.caption);
-    EXPECT_EQ(menu, (Names{"Add URL Here...", "F", "c", "a", "b"}));
+    EXPECT_EQ(menu, (Names{"Add URL Here...", "Open All URL", "F", "c", "b", "a"}));
 }
 
 TEST_F(FavoritesTreeTest, DroppingIntoAnotherFolderMovesOrCopiesTheFile) {
@@ -239,6 +241,49 @@ TEST_F(FavoritesTreeTest, CreatedAndDeletedFolders) {
     EXPECT_TRUE(panel->remove(*made));
     EXPECT_FALSE(present("Work_ new"));
     EXPECT_TRUE(fs::is_directory(base_));
+}
+
+TEST_F(FavoritesTreeTest, RightClickMenusOfFavouriteAndGroupItems) {
+    favorite("page.url", "page");
+    IniTestFolder::put(paths_.groupsFolder + "G.cgp",
+                       "[Group]\r\nname0=member\r\nurl0=" + url("member") + "\r\n");
+    openPage("first", true);
+    CFavorites& favorites = frame().favorites();
+    const auto itemId = [&](const std::string& caption) {
+        favorites.rebuild();
+        for (const MenuItem& item : favorites.menus().topItems())
+            if (item.caption == caption) return item.id;
+        return 0;
+    };
+    int id = itemId("page");
+    const std::vector<MenuItem> menu = frame().itemContextMenu(id);
+    ASSERT_EQ(menu.size(), 7u);
+    EXPECT_EQ(menu[0].id, id);  // open, as a click does
+    EXPECT_TRUE(menu[0].bold);
+    EXPECT_EQ(frame().itemStatusText(id), url("page"));
+
+    frame().runItemContextCommand(id, cmd::OpenFavoriteInNewWindow);
+    run();
+    EXPECT_EQ(order(), (Names{"first", "page"}));
+
+    fake_.dialogs.answerInput(std::string("renamed"), "New name");
+    frame().runItemContextCommand(id, cmd::RenameFavorite);
+    EXPECT_TRUE(present("renamed.url"));
+    id = itemId("renamed");
+    fake_.dialogs.answerMessageBox(MessageBox::IdNo, "Delete the favorite");
+    frame().runItemContextCommand(id, cmd::DeleteFavorite);
+    EXPECT_TRUE(present("renamed.url"));
+    fake_.dialogs.answerMessageBox(MessageBox::IdYes, "Delete the favorite");
+    frame().runItemContextCommand(id, cmd::DeleteFavorite);
+    EXPECT_FALSE(present("renamed.url"));
+
+    // A group item offers its member menu; a member item shows its address while selected.
+    const std::vector<MenuItem> members = frame().itemContextMenu(cmd::OpenGroupBase);
+    ASSERT_EQ(members.size(), 4u);
+    EXPECT_EQ(members[0].id, cmd::AddToGroupBase);
+    EXPECT_EQ(members[3].caption, "member");
+    EXPECT_EQ(frame().itemStatusText(members[3].id), url("member"));
+    EXPECT_TRUE(frame().itemContextMenu(cmd::Open).empty());
 }
 
 }  // namespace
