@@ -12,7 +12,8 @@ namespace velvane {
 
 FavoritesPanel::FavoritesPanel(CMainFrame& frame)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 2), frame_(&frame), view_(frame.favoritesTree()) {
-    toolbar_.set_toolbar_style(Gtk::TOOLBAR_BOTH_HORIZ);
+    // Icons only: the side bar is narrow, and the captions show as tooltips.
+    toolbar_.set_toolbar_style(Gtk::TOOLBAR_ICONS);
     toolbar_.set_icon_size(Gtk::ICON_SIZE_MENU);
     addButton(cmd::AddToFavorites);
     addButton(cmd::OrganizeFavorites);
@@ -37,7 +38,7 @@ void FavoritesPanel::addButton(int command) {
     while (!shown.empty() && shown.back() == '.') shown.pop_back();
     auto* button = Gtk::make_managed<Gtk::ToolButton>(AddressDialogText::valid(shown));
     button->set_icon_name(command == cmd::AddToFavorites ? "bookmark-new" : "folder");
-    button->set_is_important(true);
+    button->set_tooltip_text(AddressDialogText::valid(shown));
     button->signal_clicked().connect([this, command] {
         guard("favorites side bar", [&] {
             if (frame_) frame_->onCommand(command);
