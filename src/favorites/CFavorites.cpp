@@ -13,12 +13,15 @@
 #include "favorites/AddFavoriteModel.h"
 #include "favorites/AddUrlHereModel.h"
 #include "favorites/BookmarkFile.h"
+#include "favorites/FavoriteFileName.h"
 #include "favorites/FavoritesTransfer.h"
 #include "favorites/InternetShortcut.h"
 #include "favorites/ShortcutResolver.h"
 #include "platform/Log.h"
 #include "platform/PlatformServices.h"
+#include "text/TextFunctions.h"
 #include "ui/CommandIds.h"
+#include "ui/CommandInfo.h"
 #include "ui/CommandTable.h"
 #include "ui/MenuTranslator.h"
 #include "windows/CChildFrame.h"
@@ -50,6 +53,20 @@ bool endsWithExe(const std::string& path) {
 
 // A folder-like target: its last segment has no extension (or ends in ".") and it is a local
 // or shell path.
+std::string parentOf(const std::string& path) {
+    const std::string bare =
+        path.size() > 1 && path.back() == '/' ? path.substr(0, path.size() - 1) : path;
+    const std::size_t slash = bare.rfind('/');
+    return slash == std::string::npos ? std::string() : bare.substr(0, slash + 1);
+}
+
+std::string leafOf(const std::string& path) {
+    const std::string bare =
+        path.size() > 1 && path.back() == '/' ? path.substr(0, path.size() - 1) : path;
+    const std::size_t slash = bare.rfind('/');
+    return slash == std::string::npos ? bare : bare.substr(slash + 1);
+}
+
 bool folderLikeTarget(const std::string& target) {
     const bool local = target.rfind("file:", 0) == 0 || target.rfind("\\\\", 0) == 0 ||
                        target.rfind("shell:", 0) == 0 || target.rfind("/", 0) == 0 ||
@@ -126,6 +143,7 @@ void CFavorites::rebuild(Change change) {
     menus_.splitColumns = hooks.splitColumns;
     menus_.rebuild(menuOptions());
     if (views.rebuilt) views.rebuilt(change);
+    if (change != Change::FromSidePanel && views.reloadSidePanel) views.reloadSidePanel();
 }
 
 void CFavorites::markChanged(Change change) {
@@ -159,7 +177,7 @@ bool CFavorites::openItem(int number) {
     return path && openFavoriteText(*path);
 }
 
-bool CFavorites::openFavoriteText(const std::string& favorite, int flags) {
+bool CFavorites::openFavoriteText(const std::string& favorite, int flags, FavoriteWindow where) {
     std::string text = favorite;
     if (text.empty()) return false;
     if (hasUrlSuffix(text)) {
@@ -184,7 +202,8 @@ bool CFavorites::openFavoriteText(const std::string& favorite, int flags) {
     if (hooks.externalHandOff && hooks.externalHandOff(text)) return true;
 
     CChildFrame* active = windows_.activeWindow();
-    if (active && !settings_.favInNewWindow && !platform_.keys.control()) {
+    if (active && where == FavoriteWindow::AsSettingsSay && !settings_.favInNewWindow &&
+        !platform_.keys.control()) {
         active->view().navigate(text);
         return true;
     }
@@ -341,6 +360,168 @@ void CFavorites::resetOrder() {
         return;
     order_.resetAll();
     markChanged(Change::Changed);
+}
+
+// ---- one favourite file or folder
+
+std::optional<std::string> CFavorites::renameEntry(const std::string& path,
+                                                   const std::string& newName) {
+    const bool folder = !path.empty() && path.back() == '/';
+    const std::string oldLeaf = leafOf(path);
+    const std::string oldName = folder ? oldLeaf : favoriteDisplayName(oldLeaf);
+    const std::string wanted = trimmed(newName, " ");
+    if (wanted.empty() || wanted == oldName) return std::nullopt;
+    const std::string name = safeFavoriteName(wanted);
+    if (name.empty()) {
+        messageBox(platform_.dialogs, ids::FavoriteNeedsName, MessageBox::Ok);
+        return std::nullopt;
+    }
+    const std::string suffix = folder ? "" : oldLeaf.substr(oldLeaf.size() - 4);
+    const std::string target = parentOf(path) + name + suffix + (folder ? "/" : "");
+    std::error_code error;
+    // Never over another favourite: rename() would replace a file silently.
+    const bool taken = fs::symlink_status(target, error).type() != fs::file_type::not_found &&
+                       lowerAscii(target) != lowerAscii(path);
+    if (!taken) fs::rename(path, target, error);
+    if (taken || error) {
+        platform_.dialogs.messageBox(fillIn(str(ids::FavoriteNotRenamed), oldName, name),
+                                     str(ids::AppTitle), MessageBox::Ok | MessageBox::IconError);
+        return std::nullopt;
+    }
+    // A folder keeps the order of what it holds.
+    if (folder) {
+        const auto from = folder_.relative(path);
+        const auto to = folder_.relative(target);
+        if (from && to) order_.moveFolder(*from, *to);
+    }
+    return target;
+}
+
+bool CFavorites::deleteEntry(const std::string& path) {
+    const bool folder = !path.empty() && path.back() == '/';
+    std::error_code error;
+    if (folder) {
+        if (platform_.dialogs.messageBox(
+                fillIn(str(ids::DeleteFolderQuestion), leafOf(path)), str(ids::AppTitle),
+                MessageBox::YesNo | MessageBox::IconQuestion) != MessageBox::IdYes)
+            return false;
+        // Never the favorites folder itself.
+        const auto relative = folder_.relative(path);
+        if (!relative || relative->empty()) return false;
+        fs::remove_all(path, error);
+    } else {
+        fs::remove(path, error);
+    }
+    if (error) {
+        platform_.dialogs.messageBox(fillIn(str(ids::FavoriteNotDeleted), leafOf(path)),
+                                     str(ids::AppTitle), MessageBox::Ok | MessageBox::IconError);
+        return false;
+    }
+    return true;
+}
+
+std::string CFavorites::editProperties(const std::string& path) {
+    if (hasLnkSuffix(path)) {
+        const auto target = ShortcutResolver::resolve(path);
+        platform_.dialogs.messageBox(
+            fillIn(str(ids::ShortcutTarget), favoriteDisplayName(leafOf(path)),
+                   target ? target->target : std::string("about:blank")),
+            str(ids::AppTitle), MessageBox::Ok | MessageBox::IconInformation);
+        return path;
+    }
+    if (!hasUrlSuffix(path) || !dialogs.addUrlHere) return path;
+    const InternetShortcut shortcut = InternetShortcut::read(path);
+    const auto defaults = static_cast<std::uint32_t>(settings_.defaultProperty);
+    const std::uint32_t flags = shortcut.property == InternetShortcut::kNoFlags
+                                    ? defaults
+                                    : static_cast<std::uint32_t>(shortcut.property);
+    AddUrlHereModel model = AddUrlHereModel::forPage("", shortcut.url, parentOf(path),
+                                                     folder_.favorites(), flags, defaults);
+    model.name = favoriteDisplayName(leafOf(path));
+    model.specialControl = shortcut.property != InternetShortcut::kNoFlags;
+    while (dialogs.addUrlHere(model)) {
+        std::string target = model.targetPath();
+        if (target.empty()) {
+            messageBox(platform_.dialogs, ids::FavoriteNeedsName, MessageBox::Ok);
+            continue;
+        }
+        // The file keeps its suffix's letter case when only the name changes.
+        target = target.substr(0, target.size() - 4) + path.substr(path.size() - 4);
+        std::error_code error;
+        const bool renamed = target != path;
+        if (renamed && fs::symlink_status(target, error).type() != fs::file_type::not_found &&
+            !confirmReplace(target))
+            continue;
+        if (!InternetShortcut{model.url, model.flags()}.write(target)) {
+            platform_.dialogs.messageBox(fillIn(str(ids::FavoriteNotWritten), target),
+                                         str(ids::AppTitle),
+                                         MessageBox::Ok | MessageBox::IconError);
+            return path;
+        }
+        if (renamed) fs::remove(path, error);
+        return target;
+    }
+    return path;
+}
+
+void CFavorites::openFolderPages(const std::string& folder) {
+    windows_.openFolder(folder);
+}
+
+std::vector<MenuItem> CFavorites::itemMenu(int itemId) {
+    const auto path = menus_.itemPath(itemId - cmd::FavoriteItemBase);
+    context_.reset();
+    if (!path) return {};
+    context_ = NamedAddress{favoriteDisplayName(leafOf(*path)), addressOf(*path)};
+    MenuItem open = MenuItem::command(itemId, str(ids::FavoriteOpen));
+    open.bold = true;
+    return {
+        open,
+        MenuItem::command(cmd::OpenFavoriteInNewWindow,
+                          std::string(commandCaption(cmd::OpenFavoriteInNewWindow))),
+        MenuItem::separator(),
+        MenuItem::command(cmd::RenameFavorite, std::string(commandCaption(cmd::RenameFavorite))),
+        MenuItem::command(cmd::DeleteFavorite, std::string(commandCaption(cmd::DeleteFavorite))),
+        MenuItem::separator(),
+        MenuItem::command(cmd::FavoriteProperty,
+                          std::string(commandCaption(cmd::FavoriteProperty)))};
+}
+
+std::string CFavorites::itemStatusText(int itemId) const {
+    const auto path = menus_.itemPath(itemId - cmd::FavoriteItemBase);
+    if (!path) return "";
+    return hasUrlSuffix(*path) ? InternetShortcut::read(*path).url : *path;
+}
+
+void CFavorites::runItemMenu(int itemId, int command) {
+    const auto path = menus_.itemPath(itemId - cmd::FavoriteItemBase);
+    if (!path) return;
+    const std::string name = favoriteDisplayName(leafOf(*path));
+    switch (command) {
+        case cmd::OpenFavoriteInNewWindow:
+            openFavoriteText(*path, -1, FavoriteWindow::New);
+            return;
+        case cmd::RenameFavorite:
+            if (const auto wanted =
+                    platform_.dialogs.input(std::string(commandCaption(cmd::RenameFavorite)),
+                                            str(ids::FavoriteNewName), name))
+                if (renameEntry(*path, *wanted)) markChanged(Change::Changed);
+            return;
+        case cmd::DeleteFavorite:
+            // A menu item goes with one click; it asks first, unlike the side panel.
+            if (platform_.dialogs.messageBox(
+                    fillIn(str(ids::DeleteFavoriteQuestion), name), str(ids::AppTitle),
+                    MessageBox::YesNo | MessageBox::IconQuestion) == MessageBox::IdYes &&
+                deleteEntry(*path))
+                markChanged(Change::Changed);
+            return;
+        case cmd::FavoriteProperty:
+            if (editProperties(*path) != *path || hasUrlSuffix(*path)) markChanged(Change::Changed);
+            return;
+        default:
+            if (command == itemId) openItem(itemId - cmd::FavoriteItemBase);
+            return;
+    }
 }
 
 }  // namespace velvane

@@ -51,6 +51,8 @@ class CFavorites {
     // (unless the change came from it) and the watched folders.
     struct ViewHooks {
         std::function<void(Change change)> rebuilt;
+        // The side panel reloads its tree unless the change came from it.
+        std::function<void()> reloadSidePanel;
     };
 
     CFavorites(PlatformServices& platform, AppSettings& settings, const AppPaths& paths,
@@ -77,10 +79,13 @@ class CFavorites {
     void markChanged(Change change);
     Change pendingChange() const { return pending_; }
 
+    // Where a favourite opens: as FavInNewWindow and Ctrl say, or in a new page window.
+    enum class FavoriteWindow { AsSettingsSay, New };
     // Opens a favourite's text the way a favorites menu item opens: a ".url" file's address
     // with its download control, a ".lnk" shortcut's target, or an address. flags are the
     // download-control flags to give a new page (-1: none). False when nothing opened.
-    bool openFavoriteText(const std::string& text, int flags = -1);
+    bool openFavoriteText(const std::string& text, int flags = -1,
+                          FavoriteWindow where = FavoriteWindow::AsSettingsSay);
     // Favourite item number n of the menus and bars.
     bool openItem(int number);
     // The address a favourite file opens ("" when none): a ".url" file's URL, a shortcut's
@@ -95,6 +100,32 @@ class CFavorites {
     void importFavorites();
     void exportFavorites();
     void resetOrder();
+
+    // ---- one favourite file or folder (side panel, organize window, right click on menus)
+    // Renames an item (its suffix kept) or a folder (path ending with "/") to the name, trimmed
+    // and made safe for a file name. The new path; nothing when the name is unchanged or the
+    // rename failed (said in a message).
+    std::optional<std::string> renameEntry(const std::string& path, const std::string& newName);
+    // Deletes an item file; a folder only after asking, with everything in it.
+    bool deleteEntry(const std::string& path);
+    // "Property..." of an item: a ".url" favourite's name, address and download control in the
+    // "Add to Favorite" dialog; a shortcut's target in a message. The item's path after.
+    std::string editProperties(const std::string& path);
+    void openFolderPages(const std::string& folder);
+    PlatformServices& platform() { return platform_; }
+
+    // The favourite a menu was opened on, as name and address, for the commands of other
+    // features that act on it (URL alias, quick key).
+    using NamedAddress = std::pair<std::string, std::string>;
+    void setContextFavorite(std::optional<NamedAddress> favorite) { context_ = favorite; }
+    std::optional<NamedAddress> contextFavorite() const { return context_; }
+
+    // Right click on a favourite menu item or bar button (5120 + n): its menu, and a command
+    // chosen in it.
+    std::vector<MenuItem> itemMenu(int itemId);
+    // The status text while the item is selected: a ".url" file's address, else its path.
+    std::string itemStatusText(int itemId) const;
+    void runItemMenu(int itemId, int command);
 
     // The folder-open filter of the window manager: a shortcut's target, or nothing to skip.
     static std::optional<std::string> batchAddress(const std::string& path);
@@ -115,6 +146,7 @@ class CFavorites {
     FavoritesMenus menus_;
     std::string linksFolder_;
     Change pending_ = Change::None;
+    std::optional<NamedAddress> context_;
 };
 
 }  // namespace velvane

@@ -5,6 +5,7 @@
 #include "favorites/AddUrlHereModel.h"
 #include "gtk/AddressDialogText.h"
 #include "gtk/FavoriteDialogs.h"
+#include "gtk/MenuIcon.h"
 #include "platform/Guard.h"
 #include "ui/CommandIds.h"
 #include "ui/CommandTable.h"
@@ -45,6 +46,10 @@ void FavoritesBars::attach(CMainFrame& frame, Gtk::Window& window) {
     frame_ = &frame;
     favorites_ = &frame.favorites();
     favorites_->views.rebuilt = [this](CFavorites::Change change) { rebuilt(change); };
+    // A command chosen on a folder's menu item closes the open menus.
+    itemMenu_.chosen = [this] {
+        for (const auto& menu : menus_) menu->popdown();
+    };
     favorites_->dialogs.addFavorite = [&window](AddFavoriteModel& model) {
         return FavoriteDialogs::addFavorite(&window, model);
     };
@@ -114,13 +119,14 @@ void FavoritesBars::fillBar(Gtk::Toolbar& bar, const std::vector<FavoriteButton>
                     if (frame_ && id) frame_->onCommand(id);
                 });
             });
+            if (Gtk::Widget* inner = tool->get_child()) itemMenu_.attach(*inner, id);
             // On the item itself, where the pointer and a reader find it.
             if (!button.tooltip.empty())
                 tool->Gtk::Widget::set_tooltip_text(Text::valid(button.tooltip));
         }
         if (!compact)
-            tool->set_icon_name(button.kind == FavoriteButton::Kind::Folder ? "folder"
-                                                                            : "text-html");
+            tool->set_icon_name(button.kind == FavoriteButton::Kind::Folder ? kFolderIcon
+                                                                            : kPageIcon);
         tool->set_is_important(true);
         bar.append(*tool);
     }
@@ -148,9 +154,13 @@ void FavoritesBars::fillMenu(Gtk::Menu& menu, int marker) {
         auto* widget = Gtk::manage(new Gtk::MenuItem(mnemonicFree(item.caption)));
         if (item.kind == MenuItem::Kind::Submenu) {
             if (Gtk::Menu* submenu = folderMenu(item.id)) widget->set_submenu(*submenu);
+            addMenuIcon(*widget, kFolderIcon);
         } else {
             const int id = item.id;
             widget->set_sensitive(id != 0 && frame_->commands().isEnabled(id));
+            itemMenu_.attach(*widget, id);
+            if (id >= cmd::FavoriteItemBase && id < cmd::FavoriteItemBase + cmd::FavoriteItemCount)
+                addMenuIcon(*widget, kPageIcon);
             widget->signal_activate().connect([this, id] {
                 guard("favorites menu", [&] {
                     if (frame_) frame_->onCommand(id);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "favorites/CFavorites.h"
+#include "gtk/ItemContextMenu.h"
 
 namespace velvane {
 
@@ -22,6 +23,8 @@ class FavoritesBars : public Gtk::Box {
     void attach(CMainFrame& frame, Gtk::Window& window);
     Gtk::Toolbar& linksBar() { return linksBar_; }
     Gtk::Toolbar& favoritesBar() { return favoritesBar_; }
+    // The right-click menu of the bars' favourites.
+    ItemContextMenu& itemContextMenu() { return itemMenu_; }
 
   private:
     void rebuilt(CFavorites::Change change);
@@ -41,6 +44,7 @@ class FavoritesBars : public Gtk::Box {
     std::vector<std::unique_ptr<Gtk::Menu>> menus_;
     std::set<Gtk::Menu*> filled_;
     std::vector<Glib::RefPtr<Gio::FileMonitor>> monitors_;
+    ItemContextMenu itemMenu_{[this] { return frame_; }};
 };
 
 }  // namespace velvane

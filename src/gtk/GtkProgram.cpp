@@ -6,6 +6,7 @@
 
 #include "app/language/Language.h"
 #include "app/language/StringIds.h"
+#include "favorites/CFavorites.h"
 #include "filters/CAdFilters.h"
 #include "gtk/AboutDialog.h"
 #include "gtk/CollectorWindow.h"
@@ -14,6 +15,7 @@
 #include "gtk/GLibLogSink.h"
 #include "gtk/GroupDialogs.h"
 #include "gtk/LinkListWindow.h"
+#include "gtk/OrganizeFavoritesDialog.h"
 #include "gtk/PageManagerDialog.h"
 #include "gtk/SelectLanguageDialog.h"
 #include "gtk/SortSaveDialog.h"
@@ -123,6 +125,7 @@ GtkProgram::GtkProgram(const Options& options)
                                               0, nullptr, onEngineRecordsCleared, nullptr);
         };
         addHistoryPanel(frame);
+        addFavoritesPanel(frame);
         frame.chrome().hooks.frameActive = [this] { return window_.window().is_active(); };
         frame.chrome().hooks.secureIconChanged = [this](bool secure) {
             window_.showSecureIcon(secure);
@@ -134,6 +137,7 @@ GtkProgram::GtkProgram(const Options& options)
     };
     window_.onDestroyed = [this] {
         if (historyPanel_) historyPanel_->detach();
+        if (favoritesPanel_) favoritesPanel_->detach();
         finished_ = true;
     };
     app_ = std::make_unique<CVelvaneApp>(*platform_, ui);
@@ -156,6 +160,19 @@ void GtkProgram::addHistoryPanel(CMainFrame& frame) {
     // history when it opens.
     frame.history().onChanged = [this, &frame] {
         if (frame.sideBar().current() == Panel::History) historyPanel_->refillSoon();
+    };
+}
+
+void GtkProgram::addFavoritesPanel(CMainFrame& frame) {
+    using Panel = IFrameView::SidePanel;
+    favoritesPanel_ = std::make_unique<FavoritesPanel>(frame);
+    window_.sideBarArea().addPanel(Panel::Favorites, *favoritesPanel_, str(ids::SideBarFavorites));
+    frame.sideBar().whenShown(Panel::Favorites, [this] { favoritesPanel_->reload(); });
+    frame.favorites().views.reloadSidePanel = [this, &frame] {
+        if (frame.sideBar().current() == Panel::Favorites) favoritesPanel_->reload();
+    };
+    frame.favorites().dialogs.organize = [this, &frame] {
+        OrganizeFavoritesDialog::run(&window_.window(), frame);
     };
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/CVelvaneApp.h"
 #include "app/settings/IniPlatformValues.h"
+#include "gtk/FavoritesPanel.h"
 #include "gtk/GtkClipboard.h"
 #include "gtk/GtkClock.h"
 #include "gtk/GtkDialogs.h"
@@ -51,9 +52,11 @@ class GtkProgram {
     bool finished() const { return finished_; }
     // The History side bar's panel, once the main frame exists.
     HistoryPanel* historyPanel() { return historyPanel_.get(); }
+    FavoritesPanel* favoritesPanel() { return favoritesPanel_.get(); }
 
   private:
     void addHistoryPanel(CMainFrame& frame);
+    void addFavoritesPanel(CMainFrame& frame);
 
     AppPaths paths_;
     WebKitContext engineContext_;
@@ -73,6 +76,7 @@ class GtkProgram {
     MainWindow window_;
     // Outlives the application object, whose history calls it.
     std::unique_ptr<HistoryPanel> historyPanel_;
+    std::unique_ptr<FavoritesPanel> favoritesPanel_;
     std::unique_ptr<PlatformServices> platform_;
     std::unique_ptr<CVelvaneApp> app_;
     std::string instanceFolder_;

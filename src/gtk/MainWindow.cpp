@@ -5,7 +5,9 @@
 #include "app/language/Language.h"
 #include "app/language/StringIds.h"
 #include "app/settings/AppSettings.h"
+#include "favorites/FavoritesMenus.h"
 #include "gtk/AcceleratorText.h"
+#include "gtk/MenuIcon.h"
 #include "gtk/PageFrame.h"
 #include "gtk/WebKitPageEngine.h"
 #include "navigation/CAddressController.h"
@@ -69,6 +71,7 @@ MainWindow::MainWindow() {
     progress_.set_valign(Gtk::ALIGN_CENTER);
     progress_.set_no_show_all(true);
     statusBar_.set_border_width(2);
+    statusText_.set_name("status-text");
     statusBar_.pack_start(statusText_, Gtk::PACK_EXPAND_WIDGET);
     statusBar_.pack_end(progress_, Gtk::PACK_SHRINK);
     secureIcon_.set_from_icon_name("channel-secure-symbolic", Gtk::ICON_SIZE_MENU);
@@ -138,6 +141,7 @@ void MainWindow::attach(CMainFrame& frame) {
     };
     tabBar_.controller()->showContextMenu = [this](int, int, int) { showTabMenu(); };
     favoritesBars_.attach(frame, window_);
+    itemContextMenu_.chosen = [this] { menuBar_.deactivate(); };
 }
 
 bool MainWindow::create() {
@@ -495,6 +499,9 @@ void MainWindow::fillMenu(Gtk::MenuShell& shell, const std::vector<MenuItem>& it
                 widget->set_sensitive(false);
             }
             widget->set_submenu(*submenu);
+            if (marker >= FavoritesMenus::kFolderMarkerLowest &&
+                marker <= FavoritesMenus::kFolderMarkerHighest)
+                addMenuIcon(*widget, kFolderIcon);
             // Enabled and checked states are asked for each time a menu opens.
             submenu->signal_show().connect([this, submenu] { updateMenuStates(*submenu); });
         }
@@ -527,6 +534,13 @@ Gtk::MenuItem* MainWindow::makeItem(const MenuItem& item) {
         }
     }
     const int id = item.id;
+    // Favourite and group items offer their own menu on a right click and show their address
+    // while selected.
+    if ((id >= cmd::FavoriteItemBase && id < cmd::OpenGroupBase + cmd::OpenGroupCount) ||
+        (id >= cmd::GroupMemberBase && id < cmd::GroupMemberBase + cmd::GroupMemberCount))
+        itemContextMenu_.attach(*widget, id);
+    if (id >= cmd::FavoriteItemBase && id < cmd::FavoriteItemBase + cmd::FavoriteItemCount)
+        addMenuIcon(*widget, kPageIcon);
     widget->signal_activate().connect([this, id] {
         if (updatingMenus_) return;
         if (editFocusedEntry(id)) return;

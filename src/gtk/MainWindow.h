@@ -8,6 +8,7 @@
 
 #include "gtk/AddressBar.h"
 #include "gtk/FavoritesBars.h"
+#include "gtk/ItemContextMenu.h"
 #include "gtk/NavigationButtons.h"
 #include "gtk/PageArea.h"
 #include "gtk/SideBarArea.h"
@@ -39,6 +40,9 @@ class MainWindow : public IFrameView {
     TabBarWidget& tabBar() { return tabBar_; }
     // Where the favorites and history panels go.
     SideBarArea& sideBarArea() { return sideBarArea_; }
+    // The right-click menu of favourite and group items in the menus.
+    ItemContextMenu& itemContextMenu() { return itemContextMenu_; }
+    FavoritesBars& favoritesBars() { return favoritesBars_; }
 
     // IFrameView
     bool create() override;
@@ -139,6 +143,7 @@ class MainWindow : public IFrameView {
     };
     std::vector<WindowKey> windowKeys_;
     std::unique_ptr<Gtk::Menu> trayMenu_;
+    ItemContextMenu itemContextMenu_{[this] { return frame_; }};
     std::map<Gtk::MenuItem*, int> itemIds_;
     bool updatingMenus_ = false;
     GdkWindowState state_ = GdkWindowState(0);

@@ -88,30 +88,19 @@ int CGroups::openGroupFile(const std::string& path) {
 }
 
 int CGroups::openPages(const std::vector<GroupMember>& pages) {
-    int opened = 0;
-    for (const GroupMember& page : pages)
-        if (openPage(page)) ++opened;
-    return opened;
-}
-
-CChildFrame* CGroups::openPage(const GroupMember& page) {
-    // An idle blank window may take the first page; new ones go to the end of the row in member
-    // order, whatever NewSequence says.
-    CChildFrame* window = windows_.open({.mode = OpenMode::Create,
-                                         .target = OpenTarget::HomePage,
-                                         .placement = TabPlacement::Tail});
-    if (!window) return nullptr;
-    // The engine reports the first navigations of several new pages in any order: the tab is
-    // placed now, so the row keeps the member order.
-    if (windows_.findTab(window) < 0) windows_.addTab(*window);
-    CFixedHtmlView& view = window->view();
-    if (page.download != -1) {
-        const auto flags = static_cast<std::uint32_t>(page.download);
-        view.nav.setExplicitDownloadControl(flags);
-        view.engine().setDownloadControl(flags);
+    std::vector<RestoreEntry> entries;
+    entries.reserve(pages.size());
+    for (const GroupMember& page : pages) {
+        RestoreEntry entry{.url = page.url, .title = page.name};
+        if (page.download != -1) {
+            entry.downloadControl = static_cast<std::uint32_t>(page.download);
+            entry.downloadControlFixed = true;
+        }
+        entries.push_back(std::move(entry));
     }
-    view.navigate(page.url);
-    return window;
+    // New windows go to the end of the row in member order, whatever NewSequence says; with
+    // lazy restore only the page that becomes active loads now.
+    return static_cast<int>(windows_.restorePages(entries, TabPlacement::Tail).size());
 }
 
 void CGroups::openGroupAt(int k) {
@@ -135,7 +124,12 @@ void CGroups::openMemberItem(int m) {
         return;
     }
     if (hooks.externalHandOff && hooks.externalHandOff(member.url)) return;
-    openPage(member);
+    openPages({member});
+}
+
+std::string CGroups::memberAddress(int m) const {
+    if (m < 0 || m >= static_cast<int>(memberItems_.size())) return "";
+    return memberItems_[static_cast<std::size_t>(m)].url;
 }
 
 // ---- adding

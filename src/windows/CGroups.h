@@ -86,11 +86,12 @@ class CGroups {
     std::vector<MenuItem> memberMenu(int k);
     // A member item chosen: opened as a favourite item is opened.
     void openMemberItem(int m);
+    // A member item's address, for the status bar while it is selected.
+    std::string memberAddress(int m) const;
 
   private:
     // The one place where a group's pages are opened.
     int openPages(const std::vector<GroupMember>& pages);
-    CChildFrame* openPage(const GroupMember& page);
     std::optional<NamedPage> pageOfCommand() const;
     std::vector<MenuItem> membersOf(int k, const std::string& name);
     // A group or member name as a menu caption: cut to MenuSize, "&" shown as it is.

@@ -10,6 +10,7 @@
 #include "app/settings/AppSettings.h"
 #include "engine/HostInterface.h"
 #include "favorites/CFavorites.h"
+#include "favorites/FavoritesTree.h"
 #include "filters/CAdFilters.h"
 #include "history/HistoryFeature.h"
 #include "navigation/AddressFrameHooks.h"
@@ -149,6 +150,7 @@ CMainFrame::CMainFrame(PlatformServices& platform, AppPaths& paths, AppSettings&
         favorites_->openFavoriteText(url, flags);
     };
     windows_->pending.fileFilter = &CFavorites::batchAddress;
+    address_->pending.contextFavorite = [this] { return favorites_->contextFavorite(); };
     host_->external().hooks().addFavorite = [this](const std::string& url,
                                                    const std::string& title) {
         favorites_->addFavorite(url, title);
@@ -190,6 +192,39 @@ bool CMainFrame::onCommand(int id) {
     // The tab menu's context holds for the one command it issued.
     if (windows_) windows_->setContext(windows_->contextTab(), 0);
     return ran;
+}
+
+std::vector<MenuItem> CMainFrame::itemContextMenu(int itemId) {
+    if (itemId >= cmd::FavoriteItemBase && itemId < cmd::FavoriteItemBase + cmd::FavoriteItemCount)
+        return favorites_->itemMenu(itemId);
+    if (itemId >= cmd::OpenGroupBase && itemId < cmd::OpenGroupBase + GroupList::kMenuLimit)
+        return groups_->memberMenu(itemId - cmd::OpenGroupBase);
+    return {};
+}
+
+void CMainFrame::runItemContextCommand(int itemId, int command) {
+    if (itemId >= cmd::FavoriteItemBase && itemId < cmd::FavoriteItemBase + cmd::FavoriteItemCount)
+        favorites_->runItemMenu(itemId, command);
+    else
+        onCommand(command);
+}
+
+std::string CMainFrame::itemStatusText(int itemId) const {
+    if (itemId >= cmd::FavoriteItemBase && itemId < cmd::FavoriteItemBase + cmd::FavoriteItemCount)
+        return favorites_->itemStatusText(itemId);
+    if (itemId >= cmd::GroupMemberBase && itemId < cmd::GroupMemberBase + cmd::GroupMemberCount)
+        return groups_->memberAddress(itemId - cmd::GroupMemberBase);
+    return "";
+}
+
+std::unique_ptr<FavoritesTree> CMainFrame::favoritesTree() {
+    auto tree = std::make_unique<FavoritesTree>(*favorites_, settings_);
+    tree->hooks.groupItems = [this] { return groups_->addToGroupItems(); };
+    tree->hooks.addToGroup = [this](int k, const std::string& name, const std::string& url) {
+        groups_->addToGroupAt(k, CGroups::NamedPage{name, url});
+    };
+    tree->hooks.runCommand = [this](int id) { onCommand(id); };
+    return tree;
 }
 
 void CMainFrame::postCommand(int id) {

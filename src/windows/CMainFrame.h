@@ -16,6 +16,8 @@
 
 namespace velvane {
 
+class FavoritesTree;
+
 class CAdFilters;
 class CAddressController;
 class CChildFrame;
@@ -98,6 +100,15 @@ class CMainFrame : public CommandSink {
     void rebuildMenus();
     // The fillers of the submenus built each time they open.
     DynamicMenus& dynamicMenus() { return dynamicMenus_; }
+    // Right click on a generated menu item or bar button (a favourite, a group): the menu it
+    // offers (empty: none), and a command chosen in that menu.
+    std::vector<MenuItem> itemContextMenu(int itemId);
+    void runItemContextCommand(int itemId, int command);
+    // The status text while a favourite or group member item is selected ("" for others).
+    std::string itemStatusText(int itemId) const;
+    // A tree of the favorites folder for the side panel or the organize window, adding to
+    // groups and reaching the commands that act on its context favourite.
+    std::unique_ptr<FavoritesTree> favoritesTree();
     // The submenu with the marker as it is now: the layout's fixed items, then its filler's.
     std::vector<MenuItem> submenuItems(int marker) const;
     // Whether the submenu has anything to show at all (a filler, or fixed items).

@@ -196,6 +196,11 @@ std::vector<CChildFrame*> CWindowManager::restorePages(const std::vector<Restore
                                     .title = entry.title,
                                     .downloadControl = entry.downloadControl});
         if (!window) continue;
+        // The engine reports the first navigations of several pages in any order: each tab is
+        // placed now, so that the row keeps the entries' order, loading or waiting.
+        if (tabs_.find(window) < 0) addTab(*window);
+        if (entry.downloadControl && entry.downloadControlFixed)
+            window->view().nav.setExplicitDownloadControl(*entry.downloadControl);
         if (entry.locked && !window->locked) states_.toggleLock(window);
         opened.push_back(window);
     }

@@ -100,7 +100,9 @@ std::vector<GroupMember> GroupFile::openingMembers() const {
         if (!opensOf(*document, n)) continue;
         auto url = value(*document, key("url", n));
         if (!url) break;
-        members.push_back({"", std::move(*url), true, flagsOf(*document, n)});
+        // The name is what a tab waiting for its first load shows.
+        auto name = value(*document, key("name", n));
+        members.push_back({name.value_or(""), std::move(*url), true, flagsOf(*document, n)});
     }
     return members;
 }

@@ -47,6 +47,8 @@ struct RestoreEntry {
     std::string title;
     bool locked = false;
     std::optional<std::uint32_t> downloadControl;
+    // The flags are the page's own for good (a group member's), not only what it starts with.
+    bool downloadControlFixed = false;
 };
 
 }  // namespace velvane

@@ -28,41 +28,41 @@ using Names = std::vector<std::string>;
 TEST(GroupFileTest, EachReaderStopsWhereItsRuleSays) {
     struct Case {
         const char* what;
-        const char* body;  // after "[Group]"
-        Names list, menu, open;
+        const char* body;        // after "[Group]"
+        Names list, menu, open;  // opening members carry their names for waiting tabs
     };
     const Case cases[] = {
         {"state 0 between others is skipped, a member without state opens",
          "name0=a\nurl0=A\nstate1=0\nname1=b\nurl1=B\nname2=c\nurl2=C\n",
          {"a|A", "b|B-", "c|C"},
          {"a|A", "b|B-", "c|C"},
-         {"|A", "|C"}},
+         {"a|A", "c|C"}},
         {"a skipped member's missing url does not end the opening",
          "name0=a\nurl0=A\nstate1=0\nname1=b\nname2=c\nurl2=C\n",
          {"a|A", "b|-", "c|C"},
          {"a|A"},
-         {"|A", "|C"}},
+         {"a|A", "c|C"}},
         {"a missing url ends the menu and the opening, not the list",
          "name0=a\nurl0=A\nname1=b\nname2=c\nurl2=C\n",
          {"a|A", "b|", "c|C"},
          {"a|A"},
-         {"|A"}},
+         {"a|A"}},
         {"a missing name ends the list and the menu, not the opening",
          "name0=a\nurl0=A\nurl1=B\nname2=c\nurl2=C\n",
          {"a|A"},
          {"a|A"},
-         {"|A", "|B", "|C"}},
+         {"a|A", "|B", "c|C"}},
         {"an empty value counts as missing",
          "name0=a\nurl0=A\nname1=\nurl1=B\n",
          {"a|A"},
          {"a|A"},
-         {"|A", "|B"}},
+         {"a|A", "|B"}},
         {"flags are unsigned decimal",
          "name0=a\nurl0=A\ndownload0=144\nname1=b\nurl1=B\n"
          "download1=4294967295\n",
          {"a|A#144", "b|B"},
          {"a|A#144", "b|B"},
-         {"|A#144", "|B"}},
+         {"a|A#144", "b|B"}},
         {"a state that is no number counts as 0",
          "name0=a\nurl0=A\nstate0=x\n",
          {"a|A-"},

@@ -135,6 +135,8 @@ TEST_F(StartupTest, StartupGroupOpensTheStartGroupOrElseTheHomePage) {
     writeFile(program_ + "groups/Start.cgp",
               "[Group]\r\nname0=a\r\nurl0=http://a.test/\r\nname1=b\r\nurl1=http://b.test/\r\n");
     set("StartupMode", 5);
+    // A group opens as a restore: eagerly here, so that every member navigates.
+    set("LazyRestore", 0);
     for (const char* group : {"Start", "Missing"}) {
         SCOPED_TRACE(group);
         set("StartGroup", group);

@@ -122,6 +122,25 @@ constexpr int FavoritesNotExported = 61529;
 constexpr int BookmarkFileFilter = 61530;
 constexpr int LinksFolderName = 61531;
 constexpr int BookmarkFileUnreadable = 61532;
+constexpr int FavoriteOpen = 2600;
+constexpr int FavoriteNewName = 2601;
+constexpr int FavoriteNotRenamed = 2602;
+constexpr int FavoriteNotMoved = 2603;
+constexpr int NewFolderName = 2604;
+constexpr int FolderNotCreated = 2605;
+constexpr int DeleteFolderQuestion = 2606;
+constexpr int DeleteFavoriteQuestion = 2607;
+constexpr int FavoriteNotDeleted = 2608;
+constexpr int ShortcutTarget = 2609;
+constexpr int OrganizeFavoritesTitle = 2610;
+constexpr int OrganizeCreateFolder = 2611;
+constexpr int OrganizeRename = 2612;
+constexpr int OrganizeMove = 2613;
+constexpr int OrganizeDelete = 2614;
+constexpr int OrganizeClose = 2615;
+constexpr int MoveToWhichFolder = 2616;
+constexpr int NewFolderDefault = 2617;
+constexpr int FavoriteAddToGroup = 2618;
 
 // ---- search ------------------------------------------------------------------------------------
 constexpr int SearchPathNeedsKeyword = 175;
