@@ -33,6 +33,14 @@ std::vector<OptionField> downFields() {
         {P::kSilent, Kind::Check, "Settings", "Silent", "Disable Script &Error Tip"},
         {P::kDisDownActivex, Kind::Check, "Settings", "DisDownActivex",
          "Disable &Download ActiveX"},
+        {P::kDownloadsHeading, Kind::Heading, "", "", "Saving Downloads"},
+        {.id = P::kDownloadFolder,
+         .kind = Kind::Text,
+         .key = "DownloadFolder",
+         .caption = "Download &Folder (empty: the desktop's download folder):",
+         .maxLength = 1024},
+        {P::kAskDownloadFolder, Kind::Check, "Settings", "AskDownloadFolder",
+         "Ask &Where to Save Each Download"},
     };
 }
 

@@ -20,6 +20,9 @@ class DownOptionsPage : public FieldOptionsPage {
         kDownAll,
         kSilent,
         kDisDownActivex,
+        kDownloadsHeading,
+        kDownloadFolder,
+        kAskDownloadFolder,
     };
 
     explicit DownOptionsPage(const AppSettings& settings);

@@ -39,6 +39,8 @@ class MainWindow : public IFrameView {
     TabBarWidget& tabBar() { return tabBar_; }
     // Where the favorites and history panels go.
     SideBarArea& sideBarArea() { return sideBarArea_; }
+    // Puts a band below the favorites bars (the external tool bar); the main window keeps it.
+    void addBand(std::unique_ptr<Gtk::Widget> band);
 
     // IFrameView
     bool create() override;
@@ -116,6 +118,7 @@ class MainWindow : public IFrameView {
     NavigationButtons navigationButtons_;
     AddressBar addressBar_;
     FavoritesBars favoritesBars_;
+    std::vector<std::unique_ptr<Gtk::Widget>> bands_;
     TabBarWidget tabBar_;
     std::unique_ptr<Gtk::Menu> tabMenu_;
     // The side bar and the page area side by side.

@@ -9,6 +9,7 @@
 #include "navigation/AddressFunctions.h"
 #include "platform/Dialogs.h"
 #include "platform/Shell.h"
+#include "tools/SelfHandlerCheck.h"
 
 namespace velvane {
 namespace {
@@ -72,11 +73,24 @@ void ExternalHandOff::ftpFailed() {
 }
 
 std::vector<std::string> ExternalHandOff::otherBrowserCommand(const std::string& address) const {
-    std::string program = settings_.otherBrowser;
-    if (program.empty()) program = shell_.findProgram("x-www-browser");
-    if (program.empty()) program = "xdg-open";
     // Desktop programs need a scheme to know what an address is.
     const std::string argument = F::startsWith(address, "ftp.") ? "ftp://" + address : address;
+    const auto isThisBrowser = [this](const std::string& program) {
+        const std::string path =
+            program.find('/') == std::string::npos ? shell_.findProgram(program) : program;
+        return SelfHandlerCheck::isThisProgram(path);
+    };
+    std::string program = settings_.otherBrowser;
+    if (program.empty()) {
+        program = shell_.findProgram("x-www-browser");
+        // The desktop's browser may be this one: then the opener decides, checked below.
+        if (isThisBrowser(program)) program.clear();
+    }
+    if (program.empty()) program = "xdg-open";
+    // Handing the address to ourselves would start one process after another: nothing starts.
+    if (isThisBrowser(program) ||
+        (program == "xdg-open" && SelfHandlerCheck::desktopOpensWithThisBrowser(argument)))
+        return {};
     return {program, argument};
 }
 

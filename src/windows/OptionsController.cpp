@@ -20,6 +20,7 @@
 #include "pagedata/CCollectors.h"
 #include "pagedata/CollectorOptionsPage.h"
 #include "pagedata/SaveOptionsPage.h"
+#include "tools/StartCloseOptionsPage.h"
 #include "ui/CommandIds.h"
 #include "ui/CommandTable.h"
 #include "windows/CMainFrame.h"
@@ -79,6 +80,7 @@ std::unique_ptr<OptionsModel> OptionsController::buildModel() {
     model->add(std::make_unique<SaveOptionsPage>(settings));
     model->add(std::make_unique<PageToolsOptionsPage>(settings));
     model->add(std::make_unique<FavoritesOptionsPage>(settings));
+    model->add(std::make_unique<StartCloseOptionsPage>(settings));
     return model;
 }
 

@@ -282,6 +282,27 @@ constexpr int HistoryOpenInNewWindow = 2513;
 constexpr int HistoryDeletePage = 2514;
 constexpr int HistoryDeleteDay = 2515;
 
+// ---- downloads, cleaning, external tools and programs ------------------------------------------
+constexpr int DownloadsTitle = 2600;
+constexpr int DownloadOpen = 2601;
+constexpr int DownloadShowInFolder = 2602;
+constexpr int DownloadCancel = 2603;
+constexpr int DownloadRetry = 2604;
+constexpr int DownloadClearEnded = 2605;
+constexpr int DownloadFinished = 2606;
+constexpr int DownloadFailed = 2607;
+constexpr int DownloadCancelled = 2608;
+constexpr int DownloadSaveAs = 2609;
+constexpr int DownloadTimeLeft = 2610;          // %1 the time still needed
+constexpr int DownloadFolderUnwritable = 2611;  // status bar; %1 the folder
+constexpr int CleanKindsNotRun = 2612;          // status bar; %1 the kinds that could not be cleaned
+constexpr int DownloadsRunning = 2614;          // status bar; %1 count, %2 percent
+constexpr int AddressBookMissing = 2615;
+constexpr int DefaultBrowserFailed = 2616;
+constexpr int ExternalToolFileFilter = 2617;
+constexpr int PluginsImported = 2618;           // %1 how many plug-ins were added
+constexpr int DownloadManagerCommandFailed = 2619;  // %1 the program
+
 // ---- command line and home page -----------------------------------------------------------------
 constexpr int CommandLineUsage = 61356;  // --help; %1 stands for the program's name
 constexpr int UnknownSwitch = 61357;     // followed by the switch
