@@ -41,6 +41,9 @@ std::vector<OptionField> downFields() {
          .maxLength = 1024},
         {P::kAskDownloadFolder, Kind::Check, "Settings", "AskDownloadFolder",
          "Ask &Where to Save Each Download"},
+        {P::kManagerHeading, Kind::Heading, "", "", "Download Manager"},
+        {P::kEditManagers, Kind::Button, "", "", "&Edit..."},
+        {P::kManagerNote, Kind::Heading, "", "", "Note: Press Ctrl Key to Ignore Download Manager"},
     };
 }
 
@@ -48,5 +51,16 @@ std::vector<OptionField> downFields() {
 
 DownOptionsPage::DownOptionsPage(const AppSettings& settings)
     : FieldOptionsPage(kSection, "Download", downFields(), settings) {}
+
+bool DownOptionsPage::enabled(int id) const {
+    if (id == kEditManagers) return bool(editManagers);
+    return FieldOptionsPage::enabled(id);
+}
+
+bool DownOptionsPage::press(int id) {
+    if (id != kEditManagers || !editManagers) return FieldOptionsPage::press(id);
+    editManagers();
+    return false;
+}
 
 }  // namespace velvane

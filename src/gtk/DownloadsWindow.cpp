@@ -27,6 +27,11 @@ DownloadsWindow::DownloadsWindow(CDownloads& downloads, Gtk::Window* owner)
         [this] { guard("DownloadsWindow clear", [this] { downloads_.clearEnded(); }); });
     layout_.pack_start(clear_, Gtk::PACK_SHRINK);
     window_.add(layout_);
+    // Closing only hides it; the list stays with the downloads.
+    window_.signal_delete_event().connect([this](GdkEventAny*) {
+        window_.hide();
+        return true;
+    });
     layout_.show_all();
     std::weak_ptr<bool> alive = alive_;
     downloads_.whenChanged([this, alive] {

@@ -37,7 +37,12 @@ bool ToolListFile::write(const std::string& settingsFile, const ExternalToolList
         if (tool.name.empty()) continue;
         const std::string number = std::to_string(++n);
         entries.push_back({"name" + number, tool.name});
-        entries.push_back({"cmds" + number, tool.command});
+        // The reader takes one pair of quotes off and the loader puts them back: the value goes
+        // in without them.
+        std::string command = tool.command;
+        if (command.size() >= 2 && command.front() == '"' && command.back() == '"')
+            command = command.substr(1, command.size() - 2);
+        entries.push_back({"cmds" + number, command});
         if (!tool.parameters.empty()) entries.push_back({"para" + number, tool.parameters});
         if (!tool.folder.empty()) entries.push_back({"path" + number, tool.folder});
         if (tool.autoStart) entries.push_back({"sta" + number, "1"});

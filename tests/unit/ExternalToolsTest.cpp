@@ -178,11 +178,12 @@ TEST_F(CExternalToolsTest, CtrlAndShiftClicksChangeTheSelectionWithoutRunning) {
 }
 
 TEST_F(CExternalToolsTest, AfterADownloadOnlySelectedScriptPluginsRun) {
-    auto tools =
-        makeTools({{"Prog", "\"tool\"", "", "", false, false, true},
-                   {"Script", scriptPlugin("<script>document.title='ran'</script>"), "", "", false,
-                    false, true},
-                   {"Off", scriptPlugin("<script>x</script>"), "", "", false, false, false}});
+    auto tools = makeTools(
+        {{"Prog", "\"tool\"", "", "", false, false, true},
+         {"Script", scriptPlugin("<script language=\"JavaScript\">document.title='ran'</script>"),
+          "", "", false, false, true},
+         {"Off", scriptPlugin("<script language=\"JavaScript\">x</script>"), "", "", false, false,
+          false}});
     tools->runSelected(&page_, true);
     EXPECT_TRUE(platform_.shell.spawned().empty());
     EXPECT_EQ(page_.scripts().size(), 1u);

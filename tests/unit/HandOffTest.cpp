@@ -75,7 +75,8 @@ class DownloadManagerTest : public ::testing::Test {
 
 TEST_F(DownloadManagerTest, AScriptManagerGetsTheAddressEscapedInThePage) {
     load(
-        "[DownManager]\nN1=Grab\nS1=<script>grab(\"%download_url\", \"%download_info\")</script>\n"
+        "[DownManager]\nN1=Grab\nS1=<script language=\"JavaScript\">grab(\"%download_url\", "
+        "\"%download_info\")</script>\n"
         "ManagerIndex=1\nMonitorFileType=.ZIP\n");
     EXPECT_TRUE(handOff_.claims("http://h/x.zip"));
     platform_.modifierKeys.setControl(true);
