@@ -1,5 +1,6 @@
 #include "gtk/GtkProgram.h"
 
+#include <gio/gdesktopappinfo.h>
 #include <glib-unix.h>
 
 #include <csignal>
@@ -117,6 +118,30 @@ bool clearEngineData(WebKitWebsiteDataManager* manager, CCleaning::EngineData wh
     return clearing->done && clearing->ok;
 }
 
+// The desktop's editor for web pages: a program for HTML files that calls itself a text editor
+// or a web development tool (the browsers that also open HTML files are no editors).
+bool openInHtmlEditor(const std::string& path) {
+    GList* apps = g_app_info_get_all_for_type("text/html");
+    GAppInfo* editor = nullptr;
+    for (GList* it = apps; it && !editor; it = it->next) {
+        auto* app = G_APP_INFO(it->data);
+        if (!G_IS_DESKTOP_APP_INFO(app)) continue;
+        const char* categories = g_desktop_app_info_get_categories(G_DESKTOP_APP_INFO(app));
+        const std::string list = categories ? categories : "";
+        if (list.find("TextEditor") != std::string::npos ||
+            list.find("WebDevelopment") != std::string::npos)
+            editor = G_APP_INFO(g_object_ref(app));
+    }
+    g_list_free_full(apps, g_object_unref);
+    if (!editor) return false;
+    GFile* file = g_file_new_for_path(path.c_str());
+    GList files = {file, nullptr, nullptr};
+    const bool started = g_app_info_launch(editor, &files, nullptr, nullptr) != FALSE;
+    g_object_unref(file);
+    g_object_unref(editor);
+    return started;
+}
+
 gboolean onTerminate(gpointer data) {
     // The session is ending: the exit sequence runs without its questions.
     static_cast<CVelvaneApp*>(data)->exitSequence(true);
@@ -193,6 +218,7 @@ GtkProgram::GtkProgram(const Options& options)
             return clearEngineData(engineContext_.dataManager(), which, wait, &window_);
         };
         addExternalTools(frame);
+        frame.programs().hooks.htmlEditor = &openInHtmlEditor;
         frame.programs().hooks.openAddressBook = [] {
             GAppInfo* contacts = g_app_info_get_default_for_type("text/x-vcard", FALSE);
             if (!contacts) return false;

@@ -1,5 +1,7 @@
 #include "tools/ExternalPrograms.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,7 +13,9 @@
 #include "app/settings/AppSettings.h"
 #include "app/settings/SettingsStore.h"
 #include "platform/Log.h"
+#include "text/HtmlText.h"
 #include "tools/SelfHandlerCheck.h"
+#include "tools/ToolLaunch.h"
 #include "ui/CommandIds.h"
 #include "ui/CommandTable.h"
 
@@ -95,6 +99,9 @@ void ExternalPrograms::registerCommands(CommandTable& commands) {
                        MessageBox::Ok | MessageBox::IconInformation);
     });
     commands.registerCommand(
+        cmd::HtmlEdit, [this] { editPage(); },
+        [this] { return hooks.activePage && hooks.activePage(); });
+    commands.registerCommand(
         cmd::OpenInOtherBrowser,
         [this] {
             const std::string address = hooks.activeAddress ? hooks.activeAddress() : "";
@@ -105,6 +112,52 @@ void ExternalPrograms::registerCommands(CommandTable& commands) {
                            MessageBox::Ok | MessageBox::IconWarning);
         },
         [this] { return hooks.activeAddress && !hooks.activeAddress().empty(); });
+}
+
+std::string ExternalPrograms::sourcePage(const std::string& address, const std::string& source) {
+    return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + htmlEscaped(address) +
+           "</title></head><body><pre style=\"white-space: pre-wrap\">" + htmlEscaped(source) +
+           "</pre></body></html>";
+}
+
+void ExternalPrograms::editPage() {
+    IPageEngine* page = hooks.activePage ? hooks.activePage() : nullptr;
+    if (!page) return;
+    std::string address = page->locationUrl();
+    // The fragment names a place in the page, not another file.
+    if (const auto hash = address.rfind('#'); hash != std::string::npos && hash > 0)
+        address.resize(hash);
+    if (address.empty()) return;
+    if (address.rfind("file:", 0) == 0) {
+        const std::string path = toolPageAddress(address);
+        if (hooks.htmlEditor && hooks.htmlEditor(path)) return;
+    }
+    // The page's own text as the engine received it.
+    std::weak_ptr<int> alive = alive_;
+    page->fetchResource(address, [this, alive, address](bool ok, std::string content) {
+        if (alive.expired() || !ok) return;
+        editSource(address, content);
+    });
+}
+
+void ExternalPrograms::editSource(const std::string& address, const std::string& source) {
+    const auto writeTemporary = [](const std::string& suffix, const std::string& text) {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / ("velvane-page-XXXXXX" + suffix)).string();
+        const int file = ::mkstemps(pattern.data(), static_cast<int>(suffix.size()));
+        if (file < 0) return std::string();
+        const bool written =
+            ::write(file, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        ::close(file);
+        return written ? pattern : std::string();
+    };
+    if (hooks.htmlEditor) {
+        const std::string copy = writeTemporary(".html", source);
+        if (!copy.empty() && hooks.htmlEditor(copy)) return;
+        if (!copy.empty()) ::unlink(copy.c_str());
+    }
+    const std::string page = writeTemporary(".html", sourcePage(address, source));
+    if (!page.empty() && hooks.openPage) hooks.openPage("file://" + page);
 }
 
 void ExternalPrograms::askDefaultBrowser() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,12 @@ class ExternalPrograms {
         std::function<std::vector<std::string>(const std::string& address)> otherBrowser;
         // Starts the desktop's contacts program; false when none is set up.
         std::function<bool()> openAddressBook;
+        // The active page (of the context tab from the tab menu), or none.
+        std::function<IPageEngine*()> activePage;
+        // Opens a file in the desktop's HTML editor; false when the desktop has none.
+        std::function<bool(const std::string& path)> htmlEditor;
+        // Opens an address in a new page window of this browser.
+        std::function<void(const std::string& url)> openPage;
     };
 
     ExternalPrograms(PlatformServices& platform, AppSettings& settings, const AppPaths& paths);
@@ -45,13 +52,22 @@ class ExternalPrograms {
     // The desktop entry of the default web browser now, as the desktop's lists name it.
     static std::string currentDefaultBrowser();
 
+    // "E&dit": the page in the desktop's HTML editor (a web page is saved to a file of its own
+    // first); without an editor, its source in a page of ours.
+    void editPage();
+    // A page showing the source text, escaped; the file holding it.
+    static std::string sourcePage(const std::string& address, const std::string& source);
+
   private:
+    void editSource(const std::string& address, const std::string& source);
     bool installDesktopEntry();
     bool setDefault(const std::string& desktopId);
 
     PlatformServices& platform_;
     AppSettings& settings_;
     const AppPaths& paths_;
+    // Answers of the engine that come after this object is gone find it expired.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace velvane

@@ -210,6 +210,14 @@ CMainFrame::CMainFrame(PlatformServices& platform, AppPaths& paths, AppSettings&
         CChildFrame* page = windows_->activeWindow();
         return page ? page->view().engine().locationUrl() : std::string();
     };
+    programs_->hooks.activePage = activeEngine;
+    programs_->hooks.openPage = [this](const std::string& url) {
+        OpenRequest request;
+        request.mode = OpenMode::AlwaysNew;
+        request.url = url;
+        request.activate = true;
+        open(request);
+    };
     programs_->hooks.otherBrowser = [this](const std::string& address) {
         return address_->handOff().otherBrowserCommand(address);
     };
