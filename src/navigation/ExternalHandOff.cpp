@@ -59,7 +59,8 @@ bool ExternalHandOff::takeFtp(const std::string& text) {
     if (!F::startsWith(text, "ftp://") && !F::startsWith(text, "ftp.")) return false;
     // A type this program does not know goes where the default sends it, never nowhere.
     if (settings_.ftpOpenType != 2) {
-        if (!shell_.spawn(otherBrowserCommand(text))) ftpFailed();
+        const auto command = otherBrowserCommand(text);
+        if (command.empty() || !shell_.spawn(command)) ftpFailed();
         return true;
     }
     if (settings_.ftpExePath.empty() ||

@@ -30,7 +30,9 @@ TEST(DownloadFileNameTest, HostileNamesStayInsideTheFolder) {
         {"/etc/passwd", "http://h/x", "passwd"},
         {"C:\\Windows\\evil.exe", "http://h/x", "evil.exe"},
         {".hidden", "http://h/x", "hidden"},
-        {"a\nb\x01c.txt", "http://h/x", "abc.txt"},
+        {"a\nb\x01"
+         "c.txt",
+         "http://h/x", "abc.txt"},
         {"name. . .", "http://h/x", "name"},
         {"", "http://h/dir/My%20File.zip?x=1#top", "My File.zip"},
         {"", "http://h/dir/..%2F..%2Fescape.sh", "escape.sh"},

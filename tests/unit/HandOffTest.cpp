@@ -57,7 +57,9 @@ class DownloadManagerTest : public ::testing::Test {
     DownloadManagerTest()
         : services_(platform_.services(frame_)),
           runner_(platform_.dialogs, platform_.modifierKeys, {}),
-          handOff_(services_, folder_.file("DownManager.ini"), runner_) {}
+          handOff_(services_, folder_.file("DownManager.ini"), runner_) {
+        page_.setLocation("http://h/", "Page");
+    }
 
     void load(const std::string& text) {
         IniTestFolder::put(folder_.file("DownManager.ini"), text);
@@ -119,6 +121,7 @@ TEST(SelfHandlerCheckTest, TheOtherBrowserIsNeverThisOne) {
     ExternalHandOff handOff(settings, "/", shell, dialogs);
     EXPECT_TRUE(handOff.otherBrowserCommand("http://h/").empty());
     settings.ftpOpenType = 1;
+    dialogs.answerMessageBox(MessageBox::IdOk, "Ftp");
     EXPECT_TRUE(handOff.take("ftp://h/file"));
     EXPECT_TRUE(shell.spawned().empty());
     settings.otherBrowser = "/usr/bin/other";
