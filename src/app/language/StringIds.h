@@ -295,12 +295,12 @@ constexpr int DownloadCancelled = 2608;
 constexpr int DownloadSaveAs = 2609;
 constexpr int DownloadTimeLeft = 2610;          // %1 the time still needed
 constexpr int DownloadFolderUnwritable = 2611;  // status bar; %1 the folder
-constexpr int CleanKindsNotRun = 2612;          // status bar; %1 the kinds that could not be cleaned
-constexpr int DownloadsRunning = 2614;          // status bar; %1 count, %2 percent
+constexpr int CleanKindsNotRun = 2612;  // status bar; %1 the kinds that could not be cleaned
+constexpr int DownloadsRunning = 2614;  // status bar; %1 count, %2 percent
 constexpr int AddressBookMissing = 2615;
 constexpr int DefaultBrowserFailed = 2616;
 constexpr int ExternalToolFileFilter = 2617;
-constexpr int PluginsImported = 2618;           // %1 how many plug-ins were added
+constexpr int PluginsImported = 2618;               // %1 how many plug-ins were added
 constexpr int DownloadManagerCommandFailed = 2619;  // %1 the program
 
 // ---- command line and home page -----------------------------------------------------------------
