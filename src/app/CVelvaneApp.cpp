@@ -18,6 +18,10 @@
 #include "pagedata/CCollectors.h"
 #include "pagedata/LinkList.h"
 #include "text/TextFunctions.h"
+#include "tools/CCleaning.h"
+#include "tools/CDownloads.h"
+#include "tools/CExternalTools.h"
+#include "tools/DownloadManagerHandOff.h"
 #include "ui/CommandIds.h"
 #include "ui/CommandStrings.h"
 #include "ui/ScreenModes.h"
@@ -197,6 +201,18 @@ CVelvaneApp::StartResult CVelvaneApp::start(const CommandLine& line,
             frame_->windows().openBatch(std::move(pages));
             return count;
         };
+    if (!features.engineDownloadsInProgress)
+        // One question for all the downloads still running, unless the user turned the
+        // "downloading" questions off.
+        features.engineDownloadsInProgress = [this] {
+            return settings_.confirmExitDowning && frame_->downloads().runningCount() > 0 ? 1 : 0;
+        };
+    if (!features.cleanOnClose)
+        features.cleanOnClose = [this] {
+            frame_->cleaning().cleanAtClose();
+            // The tools started with the browser are asked to close before the settings go.
+            frame_->externalTools().autoClose();
+        };
     if (exitAfterLoad_) frame_->exitAfterFirstLoad();
     frame_->onMinimizedHook = [this] {
         hideShow_->conceal();
@@ -365,6 +381,7 @@ bool CVelvaneApp::recoverFromCrash() {
 void CVelvaneApp::delayedInitialisation() {
     if (!frame_) return;
     copyDefaultFiles({"DownManager.ini", "CollectorScript.txt", "Proxy.ini"});
+    frame_->downloadManager().load();
     if (features.loadProxies) features.loadProxies();
     if (features.loadFilters) features.loadFilters();
     if (features.loadAliases) features.loadAliases();
@@ -374,6 +391,8 @@ void CVelvaneApp::delayedInitialisation() {
     frame_->collectors().createWindow();
     if (settings_.showTrayIcon) showTrayIcon();
     platform_.frame.bringToForeground();
+    // The tools started with the browser, by the first instance only.
+    frame_->externalTools().autoStart(firstInstance_);
 }
 
 void CVelvaneApp::connectOptions() {

@@ -33,6 +33,17 @@ std::vector<OptionField> downFields() {
         {P::kSilent, Kind::Check, "Settings", "Silent", "Disable Script &Error Tip"},
         {P::kDisDownActivex, Kind::Check, "Settings", "DisDownActivex",
          "Disable &Download ActiveX"},
+        {P::kDownloadsHeading, Kind::Heading, "", "", "Saving Downloads"},
+        {.id = P::kDownloadFolder,
+         .kind = Kind::Text,
+         .key = "DownloadFolder",
+         .caption = "Download &Folder (empty: the desktop's download folder):",
+         .maxLength = 1024},
+        {P::kAskDownloadFolder, Kind::Check, "Settings", "AskDownloadFolder",
+         "Ask &Where to Save Each Download"},
+        {P::kManagerHeading, Kind::Heading, "", "", "Download Manager"},
+        {P::kEditManagers, Kind::Button, "", "", "&Edit..."},
+        {P::kManagerNote, Kind::Heading, "", "", "Note: Press Ctrl Key to Ignore Download Manager"},
     };
 }
 
@@ -40,5 +51,16 @@ std::vector<OptionField> downFields() {
 
 DownOptionsPage::DownOptionsPage(const AppSettings& settings)
     : FieldOptionsPage(kSection, "Download", downFields(), settings) {}
+
+bool DownOptionsPage::enabled(int id) const {
+    if (id == kEditManagers) return bool(editManagers);
+    return FieldOptionsPage::enabled(id);
+}
+
+bool DownOptionsPage::press(int id) {
+    if (id != kEditManagers || !editManagers) return FieldOptionsPage::press(id);
+    editManagers();
+    return false;
+}
 
 }  // namespace velvane

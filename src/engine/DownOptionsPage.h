@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "ui/options/FieldOptionsPage.h"
 
 namespace velvane {
@@ -20,9 +22,21 @@ class DownOptionsPage : public FieldOptionsPage {
         kDownAll,
         kSilent,
         kDisDownActivex,
+        kDownloadsHeading,
+        kDownloadFolder,
+        kAskDownloadFolder,
+        kManagerHeading,
+        kEditManagers,
+        kManagerNote,
     };
 
     explicit DownOptionsPage(const AppSettings& settings);
+
+    // "Edit...": opens the download manager file in the desktop's text editor. Greyed while
+    // empty.
+    std::function<void()> editManagers;
+    bool enabled(int id) const override;
+    bool press(int id) override;
 };
 
 }  // namespace velvane

@@ -1,5 +1,6 @@
 #include "gtk/GtkProgram.h"
 
+#include <gio/gdesktopappinfo.h>
 #include <glib-unix.h>
 
 #include <csignal>
@@ -9,6 +10,7 @@
 #include "favorites/CFavorites.h"
 #include "filters/CAdFilters.h"
 #include "gtk/AboutDialog.h"
+#include "gtk/CleanAllDialog.h"
 #include "gtk/CollectorWindow.h"
 #include "gtk/FilterDialogs.h"
 #include "gtk/FormDataDialog.h"
@@ -19,6 +21,7 @@
 #include "gtk/PageManagerDialog.h"
 #include "gtk/SelectLanguageDialog.h"
 #include "gtk/SortSaveDialog.h"
+#include "gtk/ToolDialog.h"
 #include "gtk/XErrorTrap.h"
 #include "gtk/options/OptionsDialog.h"
 #include "history/HistoryFeature.h"
@@ -27,6 +30,14 @@
 #include "pagedata/LinkList.h"
 #include "pagedata/PageSaving.h"
 #include "platform/Guard.h"
+#include "text/TextFunctions.h"
+#include "tools/CCleaning.h"
+#include "tools/CDownloads.h"
+#include "tools/CExternalTools.h"
+#include "tools/CleanAllModel.h"
+#include "tools/ExternalPrograms.h"
+#include "ui/CommandIds.h"
+#include "ui/CommandInfo.h"
 #include "ui/SideBar.h"
 #include "windows/CGroups.h"
 #include "windows/CMainFrame.h"
@@ -53,6 +64,84 @@ void onEngineRecordsCleared(GObject* manager, GAsyncResult* result, gpointer) {
         Log::warning("Clean History", error ? error->message : "the engine refused");
         g_clear_error(&error);
     }
+}
+
+// One cleaning of the engine's data, waited for at exit.
+struct EngineClearing {
+    bool done = false;
+    bool ok = false;
+    std::string kind;
+    IFrameView* frame = nullptr;
+};
+
+void onEngineDataCleared(GObject* manager, GAsyncResult* result, gpointer data) {
+    std::unique_ptr<std::shared_ptr<EngineClearing>> holder(
+        static_cast<std::shared_ptr<EngineClearing>*>(data));
+    EngineClearing& clearing = **holder;
+    GError* error = nullptr;
+    clearing.ok = webkit_website_data_manager_clear_finish(WEBKIT_WEBSITE_DATA_MANAGER(manager),
+                                                           result, &error) != FALSE;
+    clearing.done = true;
+    if (clearing.ok) return;
+    Log::warning("Clean " + clearing.kind, error ? error->message : "the engine refused");
+    g_clear_error(&error);
+    // Only the engine knows it failed, after the command ended: the status bar says so.
+    if (clearing.frame)
+        clearing.frame->setStatusText(replaceAll(str(ids::CleanKindsNotRun), "%1", clearing.kind));
+}
+
+gboolean wakeLoop(gpointer) {
+    return G_SOURCE_CONTINUE;
+}
+
+// Clears the engine's cache or cookies; with wait, returns once the engine finished, or after a
+// few seconds at most so that the exit never hangs on it.
+bool clearEngineData(WebKitWebsiteDataManager* manager, CCleaning::EngineData which, bool wait,
+                     IFrameView* frame) {
+    const bool cache = which == CCleaning::EngineData::Cache;
+    const auto types = cache ? WebKitWebsiteDataTypes(WEBKIT_WEBSITE_DATA_MEMORY_CACHE |
+                                                      WEBKIT_WEBSITE_DATA_DISK_CACHE)
+                             : WEBKIT_WEBSITE_DATA_COOKIES;
+    auto clearing = std::make_shared<EngineClearing>();
+    std::string caption(commandCaption(cache ? cmd::CleanCache : cmd::CleanCookies));
+    std::erase(caption, '&');
+    clearing->kind = caption;
+    clearing->frame = wait ? nullptr : frame;
+    webkit_website_data_manager_clear(manager, types, 0, nullptr, onEngineDataCleared,
+                                      new std::shared_ptr<EngineClearing>(clearing));
+    if (!wait) return true;
+    constexpr gint64 kLongestWaitMicros = 5 * G_USEC_PER_SEC;
+    const gint64 deadline = g_get_monotonic_time() + kLongestWaitMicros;
+    const guint waker = g_timeout_add(100, wakeLoop, nullptr);
+    while (!clearing->done && g_get_monotonic_time() < deadline)
+        g_main_context_iteration(nullptr, TRUE);
+    g_source_remove(waker);
+    if (!clearing->done) Log::warning("Clean " + clearing->kind, "the engine did not answer");
+    return clearing->done && clearing->ok;
+}
+
+// The desktop's editor for web pages: a program for HTML files that calls itself a text editor
+// or a web development tool (the browsers that also open HTML files are no editors).
+bool openInHtmlEditor(const std::string& path) {
+    GList* apps = g_app_info_get_all_for_type("text/html");
+    GAppInfo* editor = nullptr;
+    for (GList* it = apps; it && !editor; it = it->next) {
+        auto* app = G_APP_INFO(it->data);
+        if (!G_IS_DESKTOP_APP_INFO(app)) continue;
+        const char* categories = g_desktop_app_info_get_categories(G_DESKTOP_APP_INFO(app));
+        const std::string list = categories ? categories : "";
+        if (list.find("TextEditor") != std::string::npos ||
+            list.find("WebDevelopment") != std::string::npos)
+            editor = G_APP_INFO(g_object_ref(app));
+    }
+    g_list_free_full(apps, g_object_unref);
+    if (!editor) return false;
+    GFile* file = g_file_new_for_path(path.c_str());
+    GList files = {file, nullptr, nullptr};
+    const bool started = g_app_info_launch(editor, &files, nullptr, nullptr) != FALSE;
+    g_object_unref(file);
+    g_object_unref(editor);
+    return started;
 }
 
 gboolean onTerminate(gpointer data) {
@@ -126,6 +215,23 @@ GtkProgram::GtkProgram(const Options& options)
         };
         addHistoryPanel(frame);
         addFavoritesPanel(frame);
+        downloads_ = std::make_unique<GtkDownloads>(engineContext_.context(), frame.downloads(),
+                                                    &window_.window());
+        frame.cleaning().operations.engineData = [this](CCleaning::EngineData which, bool wait) {
+            return clearEngineData(engineContext_.dataManager(), which, wait, &window_);
+        };
+        addExternalTools(frame);
+        frame.programs().hooks.htmlEditor = &openInHtmlEditor;
+        frame.programs().hooks.openAddressBook = [] {
+            GAppInfo* contacts = g_app_info_get_default_for_type("text/x-vcard", FALSE);
+            if (!contacts) return false;
+            const bool started = g_app_info_launch(contacts, nullptr, nullptr, nullptr) != FALSE;
+            g_object_unref(contacts);
+            return started;
+        };
+        frame.cleaning().dialog = [this](CleanAllModel& model) {
+            return CleanAllDialog::run(&window_.window(), model);
+        };
         frame.chrome().hooks.frameActive = [this] { return window_.window().is_active(); };
         frame.chrome().hooks.secureIconChanged = [this](bool secure) {
             window_.showSecureIcon(secure);
@@ -173,6 +279,25 @@ void GtkProgram::addFavoritesPanel(CMainFrame& frame) {
     };
     frame.favorites().dialogs.organize = [this, &frame] {
         OrganizeFavoritesDialog::run(&window_.window(), frame);
+    };
+}
+
+void GtkProgram::addExternalTools(CMainFrame& frame) {
+    CExternalTools& tools = frame.externalTools();
+    tools.hooks.startTracked = [this](const std::vector<std::string>& argv,
+                                      const std::string& folder) {
+        return toolProcesses_.start(argv, folder);
+    };
+    tools.hooks.askToClose = [this](int pid) { toolProcesses_.askToClose(pid); };
+    auto bar = std::make_unique<ExternalToolBar>(tools, [&frame](int id) { frame.onCommand(id); });
+    externalToolBar_ = bar.get();
+    window_.addBand(std::move(bar));
+    externalToolBar_->set_visible(!tools.tools().empty());
+    tools.hooks.listChanged = [this] { externalToolBar_->rebuild(); };
+    tools.hooks.showBar = [this](bool show) { externalToolBar_->set_visible(show); };
+    tools.hooks.barVisible = [this] { return externalToolBar_->get_visible(); };
+    tools.hooks.dialog = [this](ToolDialogModel& model) {
+        return ToolDialog::run(&window_.window(), dialogs_, model);
     };
 }
 

@@ -6,10 +6,12 @@
 
 #include "app/CVelvaneApp.h"
 #include "app/settings/IniPlatformValues.h"
+#include "gtk/ExternalToolBar.h"
 #include "gtk/FavoritesPanel.h"
 #include "gtk/GtkClipboard.h"
 #include "gtk/GtkClock.h"
 #include "gtk/GtkDialogs.h"
+#include "gtk/GtkDownloads.h"
 #include "gtk/GtkHotKey.h"
 #include "gtk/GtkModifierKeys.h"
 #include "gtk/GtkScheduler.h"
@@ -19,6 +21,7 @@
 #include "gtk/GtkTrayIcon.h"
 #include "gtk/HistoryPanel.h"
 #include "gtk/MainWindow.h"
+#include "gtk/ToolProcesses.h"
 #include "gtk/WebKitContext.h"
 #include "gtk/WebKitPageEngineFactory.h"
 #include "platform/ProcSystemFigures.h"
@@ -53,10 +56,15 @@ class GtkProgram {
     // The History side bar's panel, once the main frame exists.
     HistoryPanel* historyPanel() { return historyPanel_.get(); }
     FavoritesPanel* favoritesPanel() { return favoritesPanel_.get(); }
+    // The engine's downloads and the Downloads window, once the main frame exists.
+    GtkDownloads* downloads() { return downloads_.get(); }
+    // The external tool bar, once the main frame exists.
+    ExternalToolBar* externalToolBar() { return externalToolBar_; }
 
   private:
     void addHistoryPanel(CMainFrame& frame);
     void addFavoritesPanel(CMainFrame& frame);
+    void addExternalTools(CMainFrame& frame);
 
     AppPaths paths_;
     WebKitContext engineContext_;
@@ -77,8 +85,14 @@ class GtkProgram {
     // Outlives the application object, whose history calls it.
     std::unique_ptr<HistoryPanel> historyPanel_;
     std::unique_ptr<FavoritesPanel> favoritesPanel_;
+    // The processes the external tools' auto start began.
+    ToolProcesses toolProcesses_;
     std::unique_ptr<PlatformServices> platform_;
     std::unique_ptr<CVelvaneApp> app_;
+    // Goes before the application object, whose downloads it reports to.
+    std::unique_ptr<GtkDownloads> downloads_;
+    // Kept by the main window's layout.
+    ExternalToolBar* externalToolBar_ = nullptr;
     std::string instanceFolder_;
     std::vector<unsigned> sources_;
     std::vector<sigc::connection> connections_;

@@ -712,4 +712,15 @@ void MainWindow::onDragDataReceived(const Glib::RefPtr<Gdk::DragContext>& contex
     context->drag_finish(true, false, time);
 }
 
+void MainWindow::addBand(std::unique_ptr<Gtk::Widget> band) {
+    layout_.pack_start(*band, Gtk::PACK_SHRINK);
+    // Right below the favorites bars.
+    int position = 0;
+    const std::vector<Gtk::Widget*> children = layout_.get_children();
+    for (std::size_t i = 0; i < children.size(); ++i)
+        if (children[i] == &favoritesBars_) position = static_cast<int>(i) + 1;
+    layout_.reorder_child(*band, position);
+    bands_.push_back(std::move(band));
+}
+
 }  // namespace velvane

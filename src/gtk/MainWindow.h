@@ -43,6 +43,8 @@ class MainWindow : public IFrameView {
     // The right-click menu of favourite and group items in the menus.
     ItemContextMenu& itemContextMenu() { return itemContextMenu_; }
     FavoritesBars& favoritesBars() { return favoritesBars_; }
+    // Puts a band below the favorites bars (the external tool bar); the main window keeps it.
+    void addBand(std::unique_ptr<Gtk::Widget> band);
 
     // IFrameView
     bool create() override;
@@ -120,6 +122,7 @@ class MainWindow : public IFrameView {
     NavigationButtons navigationButtons_;
     AddressBar addressBar_;
     FavoritesBars favoritesBars_;
+    std::vector<std::unique_ptr<Gtk::Widget>> bands_;
     TabBarWidget tabBar_;
     std::unique_ptr<Gtk::Menu> tabMenu_;
     // The side bar and the page area side by side.

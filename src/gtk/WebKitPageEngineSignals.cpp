@@ -86,6 +86,25 @@ void WebKitPageEngine::connectSignals() {
 
 // ---- navigation decisions ----------------------------------------------------------------------
 
+namespace {
+
+// A response the page cannot show, or one the server sends as an attachment, becomes a download.
+bool isDownloadResponse(WebKitResponsePolicyDecision* decision) {
+    if (!webkit_response_policy_decision_is_main_frame_main_resource(decision)) return false;
+    WebKitURIResponse* response = webkit_response_policy_decision_get_response(decision);
+    if (SoupMessageHeaders* headers = webkit_uri_response_get_http_headers(response)) {
+        char* disposition = nullptr;
+        if (soup_message_headers_get_content_disposition(headers, &disposition, nullptr)) {
+            const bool attachment = g_ascii_strcasecmp(disposition, "attachment") == 0;
+            g_free(disposition);
+            if (attachment) return true;
+        }
+    }
+    return !webkit_response_policy_decision_is_mime_type_supported(decision);
+}
+
+}  // namespace
+
 gboolean WebKitPageEngine::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
                                           WebKitPolicyDecisionType type, gpointer self) {
     auto* engine = static_cast<WebKitPageEngine*>(self);
@@ -102,8 +121,11 @@ gboolean WebKitPageEngine::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* 
                         WEBKIT_NAVIGATION_POLICY_DECISION(decision)))));
                 break;
             case WEBKIT_POLICY_DECISION_TYPE_RESPONSE:
-                // Responses are all shown for now; the download hand-off will take the ones it
-                // claims here.
+                if (isDownloadResponse(WEBKIT_RESPONSE_POLICY_DECISION(decision))) {
+                    // The browser's own downloads take it from here (GtkDownloads).
+                    webkit_policy_decision_download(decision);
+                    return TRUE;
+                }
                 break;
         }
     } catch (...) {

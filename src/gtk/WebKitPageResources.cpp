@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "gtk/GtkDownloads.h"
 #include "platform/Guard.h"
 #include "platform/Log.h"
 
@@ -150,6 +151,8 @@ void WebKitPageResources::download(const std::string& url, ResourceCallback done
     auto* pending = new PendingDownload{path, std::move(done), life_};
     g_free(path);
     WebKitDownload* download = webkit_web_view_download_uri(view_, url.c_str());
+    // The program's own fetch: it stays out of the user's downloads.
+    GtkDownloads::markInternal(download);
     g_signal_connect(download, "decide-destination", G_CALLBACK(&decideDestination), pending);
     g_signal_connect(download, "failed", G_CALLBACK(&downloadFailed), pending);
     g_signal_connect_data(download, "finished", G_CALLBACK(&downloadFinished), pending,

@@ -9,6 +9,7 @@
 #include "navigation/AddressFunctions.h"
 #include "platform/Dialogs.h"
 #include "platform/Shell.h"
+#include "tools/SelfHandlerCheck.h"
 
 namespace velvane {
 namespace {
@@ -58,7 +59,8 @@ bool ExternalHandOff::takeFtp(const std::string& text) {
     if (!F::startsWith(text, "ftp://") && !F::startsWith(text, "ftp.")) return false;
     // A type this program does not know goes where the default sends it, never nowhere.
     if (settings_.ftpOpenType != 2) {
-        if (!shell_.spawn(otherBrowserCommand(text))) ftpFailed();
+        const auto command = otherBrowserCommand(text);
+        if (command.empty() || !shell_.spawn(command)) ftpFailed();
         return true;
     }
     if (settings_.ftpExePath.empty() ||
@@ -72,11 +74,24 @@ void ExternalHandOff::ftpFailed() {
 }
 
 std::vector<std::string> ExternalHandOff::otherBrowserCommand(const std::string& address) const {
-    std::string program = settings_.otherBrowser;
-    if (program.empty()) program = shell_.findProgram("x-www-browser");
-    if (program.empty()) program = "xdg-open";
     // Desktop programs need a scheme to know what an address is.
     const std::string argument = F::startsWith(address, "ftp.") ? "ftp://" + address : address;
+    const auto isThisBrowser = [this](const std::string& program) {
+        const std::string path =
+            program.find('/') == std::string::npos ? shell_.findProgram(program) : program;
+        return SelfHandlerCheck::isThisProgram(path);
+    };
+    std::string program = settings_.otherBrowser;
+    if (program.empty()) {
+        program = shell_.findProgram("x-www-browser");
+        // The desktop's browser may be this one: then the opener decides, checked below.
+        if (isThisBrowser(program)) program.clear();
+    }
+    if (program.empty()) program = "xdg-open";
+    // Handing the address to ourselves would start one process after another: nothing starts.
+    if (isThisBrowser(program) ||
+        (program == "xdg-open" && SelfHandlerCheck::desktopOpensWithThisBrowser(argument)))
+        return {};
     return {program, argument};
 }
 

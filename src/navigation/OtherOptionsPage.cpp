@@ -28,6 +28,7 @@ std::vector<OptionField> otherFields() {
          "Reload &Images That Failed to Show"},
         {P::kDisScrollText, Kind::Check, "Settings", "DisScrollText",
          "Disable &Scroll Text in Status Bar"},
+        {P::kDefaultBrowser, Kind::Button, "", "", "Set VelvaneBrowser as Default Browser..."},
     };
 }
 
@@ -36,6 +37,18 @@ std::vector<OptionField> otherFields() {
 OtherOptionsPage::OtherOptionsPage(const AppSettings& settings, std::string homePage)
     : FieldOptionsPage(kSection, "Other", otherFields(), settings), initialHomePage_(homePage) {
     setText(kHomePage, std::move(homePage));
+}
+
+bool OtherOptionsPage::enabled(int id) const {
+    if (id == kDefaultBrowser) return bool(defaultBrowser);
+    return FieldOptionsPage::enabled(id);
+}
+
+bool OtherOptionsPage::press(int id) {
+    if (id != kDefaultBrowser || !defaultBrowser) return FieldOptionsPage::press(id);
+    defaultBrowser();
+    // Nothing of the page changed.
+    return false;
 }
 
 }  // namespace velvane

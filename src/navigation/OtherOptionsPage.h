@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "ui/options/FieldOptionsPage.h"
@@ -19,12 +20,19 @@ class OtherOptionsPage : public FieldOptionsPage {
         kBlankMonitorClip,
         kReloadUnShownImage,
         kDisScrollText,
+        kDefaultBrowser = 1327,
     };
 
     OtherOptionsPage(const AppSettings& settings, std::string homePage);
 
     const std::string& homePage() const { return text(kHomePage); }
     bool homePageChanged() const { return homePage() != initialHomePage_; }
+
+    // "Set VelvaneBrowser as Default Browser...": asks, then makes this browser the desktop's
+    // default or gives the default back. Greyed while empty.
+    std::function<void()> defaultBrowser;
+    bool enabled(int id) const override;
+    bool press(int id) override;
 
   private:
     std::string initialHomePage_;

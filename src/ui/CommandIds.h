@@ -353,6 +353,9 @@ inline constexpr int CleanCookies = 32824;
 inline constexpr int CleanHistory = 32825;
 inline constexpr int CleanAll = 32827;
 
+// The browser's own downloads
+inline constexpr int Downloads = 33280;  // free id chosen here
+
 // External programs
 inline constexpr int EMail = 32821;
 inline constexpr int AddressBook = 32822;

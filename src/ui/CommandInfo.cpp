@@ -346,6 +346,7 @@ constexpr CommandInfo kCatalog[] = {
     {cmd::AddressBar, "&Address Bar", "", "", "\nAddress Bar"},
     {cmd::SearchBar, "Searc&h Bar", "", "", "\nSearch Bar"},
     {cmd::SystemBar, "S&ystem Bar", "", "", "\nSystem Bar"},
+    {cmd::Downloads, "&Downloads\tCtrl+J", "Ctrl+J", "", "\nDownloads"},
     {cmd::Print, "&Print...\tCtrl+P", "Ctrl+P", "", "\nPrint"},
     {cmd::Copy, "&Copy\tCtrl+C", "", "", "\nCopy"},
     {cmd::Find, "&Find...\tCtrl+F", "Ctrl+F", "", "\nFind"},

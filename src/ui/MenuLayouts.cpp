@@ -223,6 +223,7 @@ MenuItem toolsMenu() {
              {item(cmd::DisableBackground), item(cmd::UseDefaultSkin), separator()}),
          submenu("Pro&grams", {item(cmd::EMail), item(cmd::AddressBook), item(cmd::HtmlEdit),
                                item(cmd::OpenInOtherBrowser), item(cmd::Synchronize)}),
+         item(cmd::Downloads),
          separator(),
          item(cmd::Monitor),
          item(cmd::InternetOptions),

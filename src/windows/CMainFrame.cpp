@@ -21,6 +21,11 @@
 #include "pagedata/FormDataFrameHooks.h"
 #include "pagedata/LinkList.h"
 #include "pagedata/PageSaving.h"
+#include "tools/CCleaning.h"
+#include "tools/CDownloads.h"
+#include "tools/CExternalTools.h"
+#include "tools/DownloadManagerHandOff.h"
+#include "tools/ExternalPrograms.h"
 #include "ui/CommandIds.h"
 #include "ui/MenuCaption.h"
 #include "ui/MenuColumns.h"
@@ -167,6 +172,58 @@ CMainFrame::CMainFrame(PlatformServices& platform, AppPaths& paths, AppSettings&
     dynamicMenus_.registerFiller(menu_marker::Favorites, favoritesFiller);
     dynamicMenus_.registerFillerRange(FavoritesMenus::kFolderMarkerLowest,
                                       FavoritesMenus::kFolderMarkerHighest, favoritesFiller);
+    downloads_ = std::make_unique<CDownloads>(platform_, settings_);
+    downloads_->registerCommands(commands_);
+    cleaning_ = std::make_unique<CCleaning>(platform_, settings_, paths_.settingsFile);
+    cleaning_->operations.formData = [this] { formData_->clean(); };
+    cleaning_->operations.history = [this] { history_->clean(); };
+    cleaning_->operations.typedAddress = [this] { address_->cleanTypedAddresses(); };
+    cleaning_->operations.undoClose = [this] { sessions_->cleanClosed(); };
+    cleaning_->registerCommands(commands_);
+    const auto activeEngine = [this]() -> IPageEngine* {
+        CChildFrame* page = windows_->activeWindow();
+        return page ? &page->view().engine() : nullptr;
+    };
+    externalTools_ =
+        std::make_unique<CExternalTools>(platform_, settings_, paths_, collectors_->scriptRunner());
+    externalTools_->hooks.activePage = activeEngine;
+    externalTools_->registerCommands(commands_);
+    externalTools_->registerMenus(dynamicMenus_);
+    pageHooks_->pending.autoRunExternal = [this](CFixedHtmlView& view) {
+        externalTools_->runSelected(&view.engine(), true);
+    };
+    // The managers are read with the delayed initialisation.
+    downloadManager_ = std::make_unique<DownloadManagerHandOff>(
+        platform_, paths_.userFolder + "DownManager.ini", collectors_->scriptRunner());
+    downloadManager_->activePage = activeEngine;
+    address_->handOff().downloadManager = [this](const std::string& address) {
+        if (!downloadManager_->claims(address)) return false;
+        downloadManager_->handOff(address, nullptr);
+        return true;
+    };
+    pageHooks_->pending.downloadManagerClaims = [this](CFixedHtmlView& view,
+                                                       const std::string& address) {
+        if (!downloadManager_->claims(address)) return false;
+        downloadManager_->handOff(address, &view.engine());
+        return true;
+    };
+    programs_ = std::make_unique<ExternalPrograms>(platform_, settings_, paths_);
+    programs_->hooks.activeAddress = [this] {
+        CChildFrame* page = windows_->activeWindow();
+        return page ? page->view().engine().locationUrl() : std::string();
+    };
+    programs_->hooks.activePage = activeEngine;
+    programs_->hooks.openPage = [this](const std::string& url) {
+        OpenRequest request;
+        request.mode = OpenMode::AlwaysNew;
+        request.url = url;
+        request.activate = true;
+        open(request);
+    };
+    programs_->hooks.otherBrowser = [this](const std::string& address) {
+        return address_->handOff().otherBrowserCommand(address);
+    };
+    programs_->registerCommands(commands_);
     rebuildMenus();
 }
 

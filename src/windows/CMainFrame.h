@@ -19,6 +19,11 @@ namespace velvane {
 class FavoritesTree;
 
 class CAdFilters;
+class CCleaning;
+class CDownloads;
+class CExternalTools;
+class DownloadManagerHandOff;
+class ExternalPrograms;
 class CAddressController;
 class CChildFrame;
 class CCollectors;
@@ -87,6 +92,17 @@ class CMainFrame : public CommandSink {
     SessionController& sessions() { return *sessions_; }
     // The side bar area with the favorites and history panels.
     SideBar& sideBar() { return *sideBar_; }
+
+    // The browser's own downloads and the Downloads window's list.
+    CDownloads& downloads() { return *downloads_; }
+    // Cleaning of browsing traces (the Clean System menu and the exit's cleaning).
+    CCleaning& cleaning() { return *cleaning_; }
+    // External tools and plug-ins: the tool list, its menu and bar, running and auto start.
+    CExternalTools& externalTools() { return *externalTools_; }
+    // Hand-off of monitored downloads to the chosen download manager (DownManager.ini).
+    DownloadManagerHandOff& downloadManager() { return *downloadManager_; }
+    // The default browser and the desktop's mail, address book, editors and other browser.
+    ExternalPrograms& programs() { return *programs_; }
 
     // ---- commands and menus
     CommandTable& commands() { return commands_; }
@@ -223,6 +239,11 @@ class CMainFrame : public CommandSink {
     std::unique_ptr<CGroups> groups_;
     std::unique_ptr<HistoryFeature> history_;
     std::unique_ptr<CFavorites> favorites_;
+    std::unique_ptr<CDownloads> downloads_;
+    std::unique_ptr<CCleaning> cleaning_;
+    std::unique_ptr<CExternalTools> externalTools_;
+    std::unique_ptr<DownloadManagerHandOff> downloadManager_;
+    std::unique_ptr<ExternalPrograms> programs_;
 };
 
 }  // namespace velvane

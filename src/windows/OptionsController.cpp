@@ -20,6 +20,9 @@
 #include "pagedata/CCollectors.h"
 #include "pagedata/CollectorOptionsPage.h"
 #include "pagedata/SaveOptionsPage.h"
+#include "tools/DownloadManagerHandOff.h"
+#include "tools/ExternalPrograms.h"
+#include "tools/StartCloseOptionsPage.h"
 #include "ui/CommandIds.h"
 #include "ui/CommandTable.h"
 #include "windows/CMainFrame.h"
@@ -69,16 +72,21 @@ std::unique_ptr<OptionsModel> OptionsController::buildModel() {
     model->add(std::make_unique<TabOptionsPage>(settings));
     model->add(std::make_unique<TabStyleOptionsPage>(settings));
     model->add(std::make_unique<MouseOptionsPage>(settings, frame_.mainMenu()));
-    model->add(std::make_unique<DownOptionsPage>(settings));
+    auto down = std::make_unique<DownOptionsPage>(settings);
+    down->editManagers = [this] { frame_.downloadManager().edit(); };
+    model->add(std::move(down));
     model->add(std::make_unique<CollectorOptionsPage>(settings));
     model->add(std::make_unique<AddressOptionsPage>(settings));
     model->add(std::make_unique<HistoryOptionsPage>(settings));
-    model->add(std::make_unique<OtherOptionsPage>(settings, frame_.homePage()));
+    auto other = std::make_unique<OtherOptionsPage>(settings, frame_.homePage());
+    other->defaultBrowser = [this] { frame_.programs().askDefaultBrowser(); };
+    model->add(std::move(other));
     model->add(std::make_unique<PopupFilterPageModel>(settings, frame_.filters().lists()));
     model->add(std::make_unique<ContentFilterPageModel>(settings, frame_.filters().lists()));
     model->add(std::make_unique<SaveOptionsPage>(settings));
     model->add(std::make_unique<PageToolsOptionsPage>(settings));
     model->add(std::make_unique<FavoritesOptionsPage>(settings));
+    model->add(std::make_unique<StartCloseOptionsPage>(settings));
     return model;
 }
 

@@ -69,6 +69,8 @@ constexpr FileOnly kFileOnly[] = {
     {"Settings", "SpeedSeed", "base of the scroll timing, set by editing the file"},
     {"Settings", "DefaultCharSet", "View menu commands"},
     {"Settings", "AutoRunExternal", "external tools dialog"},
+    {"Settings", "CleanAllMode", "Clean All dialog"},
+    {"Settings", "PreviousDefaultBrowser", "remembered when this browser becomes the default"},
     {"Settings", "EncryptStringItem", "Set Form Data dialog"},
     {"Settings", "FormMainPwd", "Set Form Data dialog"},
     {"Settings", "FormDataLetterKey", "key of older form data files, set by editing the file"},

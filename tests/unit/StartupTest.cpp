@@ -12,6 +12,7 @@
 #include "app/settings/IniFile.h"
 #include "fake/FakeFrameView.h"
 #include "fake/FakePlatform.h"
+#include "tools/CDownloads.h"
 #include "ui/CommandIds.h"
 #include "windows/CChildFrame.h"
 #include "windows/CMainFrame.h"
@@ -225,6 +226,25 @@ TEST_F(StartupTest, ExitWritesTheMarkerAndTheRectangle) {
     EXPECT_EQ(stored("height"), 480);
     EXPECT_EQ(stored("Zoomed"), 0);
     EXPECT_TRUE(frame_.destroyed);
+}
+
+TEST_F(StartupTest, RunningDownloadsAreAskedAboutOnceAndLeaveNoPartFile) {
+    set("StartupMode", 6);
+    set("DownloadFolder", (program_ + "down/").c_str());
+    CVelvaneApp& app = start();
+    fake_.scheduler.runPosted();
+    CDownloads& downloads = app.frame()->downloads();
+    ASSERT_TRUE(downloads.begin("http://h/one.iso", "one.iso"));
+    ASSERT_TRUE(downloads.begin("http://h/two.iso", "two.iso"));
+
+    fake_.dialogs.answerMessageBox(MessageBox::IdNo, "downloading");
+    EXPECT_FALSE(app.exitSequence(false));
+    EXPECT_EQ(fake_.dialogs.messages().size(), 1u);
+    EXPECT_TRUE(fs::exists(program_ + "down/one.iso.part"));
+
+    fake_.dialogs.answerMessageBox(MessageBox::IdYes, "downloading");
+    EXPECT_TRUE(app.exitSequence(false));
+    EXPECT_EQ(fake_.dialogs.unexpectedCount(), 0u);
 }
 
 TEST_F(StartupTest, AnExitInTheMiddleOfABatchKeepsThePlacementSetting) {

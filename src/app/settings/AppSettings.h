@@ -234,6 +234,21 @@ struct AppSettings {
     int rMouseDrag = 0;
     int rMouseGesture = 1;
     int autoRunExternal = 0;
+    // The browser's own downloads: the folder (empty: the desktop's download folder) and whether
+    // each download asks where to go.
+    std::string downloadFolder;
+    int askDownloadFolder = 0;
+    // Cleaning: the kinds checked in the Clean All dialog, and those cleaned at exit.
+    int cleanAllMode = 127;
+    int closeCleanCache = 0;
+    int closeCleanCookies = 0;
+    int closeCleanFormData = 0;
+    int closeCleanHistory = 0;
+    int closeCleanTypedAddress = 0;
+    int closeCleanTypedSearch = 0;
+    int closeCleanUndoClose = 0;
+    // The desktop's default browser before this one was made the default ("restore" goes back).
+    std::string previousDefaultBrowser;
     std::string sortSaveFolder;
     int showSortSaveDlg = 1;
     std::string defaultDir;

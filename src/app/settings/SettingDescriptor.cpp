@@ -239,6 +239,17 @@ const std::array kDescriptors = std::to_array<SettingDescriptor>({
     {kSettings, "FormMainPwd", &S::formMainPwd, kDelayed},
     {kSettings, "FormDataLetterKey", &S::formDataLetterKey, kDelayed},
     {kSettings, "FormPasswordLetterKey", &S::formPasswordLetterKey, kDelayed},
+    {kSettings, "DownloadFolder", &S::downloadFolder, kGeneral},
+    {kSettings, "AskDownloadFolder", &S::askDownloadFolder, kGeneral},
+    {kSettings, "CleanAllMode", &S::cleanAllMode, kGeneral},
+    {"CloseMode", "CloseCleanCache", &S::closeCleanCache, kGeneral},
+    {"CloseMode", "CloseCleanCookies", &S::closeCleanCookies, kGeneral},
+    {"CloseMode", "CloseCleanFormData", &S::closeCleanFormData, kGeneral},
+    {"CloseMode", "CloseCleanHistory", &S::closeCleanHistory, kGeneral},
+    {"CloseMode", "CloseCleanTypedAddress", &S::closeCleanTypedAddress, kGeneral},
+    {"CloseMode", "CloseCleanTypedSearch", &S::closeCleanTypedSearch, kGeneral},
+    {"CloseMode", "CloseCleanUndoClose", &S::closeCleanUndoClose, kGeneral},
+    {kSettings, "PreviousDefaultBrowser", &S::previousDefaultBrowser, kGeneral},
 });
 
 const AppSettings& builtInDefaults() {
