@@ -19,6 +19,7 @@
 #include "gtk/HistoryPanel.h"
 #include "gtk/MainWindow.h"
 #include "gtk/WebKitContext.h"
+#include "gtk/WebKitNetworkProxy.h"
 #include "gtk/WebKitPageEngineFactory.h"
 #include "platform/ProcSystemFigures.h"
 
@@ -58,6 +59,7 @@ class GtkProgram {
     AppPaths paths_;
     WebKitContext engineContext_;
     WebKitPageEngineFactory engines_;
+    WebKitNetworkProxy networkProxy_{engineContext_.dataManager()};
     GtkScheduler scheduler_;
     GtkClock clock_;
     GtkShell shell_;

@@ -24,6 +24,8 @@ class CFormData;
 class CGroups;
 class HistoryFeature;
 class CFavorites;
+class CSearch;
+class CProxy;
 class HostInterface;
 class LinkList;
 class PageSaving;
@@ -85,6 +87,10 @@ class CMainFrame : public CommandSink {
     SessionController& sessions() { return *sessions_; }
     // The side bar area with the favorites and history panels.
     SideBar& sideBar() { return *sideBar_; }
+    // Search engines, the search bar, find and highlight.
+    CSearch& search() { return *search_; }
+    // Proxy servers and web proxies.
+    CProxy& proxy() { return *proxy_; }
 
     // ---- commands and menus
     CommandTable& commands() { return commands_; }
@@ -176,6 +182,8 @@ class CMainFrame : public CommandSink {
 
   private:
     void registerCommands();
+    void connectSearch();
+    void connectProxy();
     // The exit-after-first-load measurement.
     void onDocumentComplete();
     // The New submenu's default item follows the NewWindow setting.
@@ -212,6 +220,8 @@ class CMainFrame : public CommandSink {
     std::unique_ptr<CGroups> groups_;
     std::unique_ptr<HistoryFeature> history_;
     std::unique_ptr<CFavorites> favorites_;
+    std::unique_ptr<CSearch> search_;
+    std::unique_ptr<CProxy> proxy_;
 };
 
 }  // namespace velvane

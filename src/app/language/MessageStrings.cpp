@@ -273,6 +273,8 @@ constexpr BuiltinString kMessages[] = {
     {ids::BookmarkFileFilter, "Bookmark files|*.html;*.htm|All files|*||"},
     {ids::LinksFolderName, "Links"},
     {ids::BookmarkFileUnreadable, "The file %1 could not be read."},
+    {ids::DesktopProxyFromSettings, "desktop settings"},
+    {ids::DesktopProxyFromEnvironment, "environment"},
 };
 
 }  // namespace

@@ -282,6 +282,10 @@ constexpr int HistoryOpenInNewWindow = 2513;
 constexpr int HistoryDeletePage = 2514;
 constexpr int HistoryDeleteDay = 2515;
 
+// ---- search and proxies
+constexpr int DesktopProxyFromSettings = 2600;  // where the desktop's proxy was read
+constexpr int DesktopProxyFromEnvironment = 2601;
+
 // ---- command line and home page -----------------------------------------------------------------
 constexpr int CommandLineUsage = 61356;  // --help; %1 stands for the program's name
 constexpr int UnknownSwitch = 61357;     // followed by the switch
