@@ -459,6 +459,7 @@ void MainWindow::rebuildMenus() {
 void MainWindow::destroy() {
     topEdgeWatch_.disconnect();
     navigationButtons_.detach();
+    searchBar_.detach();
     tabMenu_.reset();
     tabBar_.detach();
     window_.hide();

@@ -64,13 +64,16 @@ SearchBar::SearchBar() : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 2) {
     signal_drag_data_received().connect(sigc::mem_fun(*this, &SearchBar::onDragDataReceived));
 }
 
-SearchBar::~SearchBar() {
-    if (frame_) frame_->search().setView(nullptr);
-}
+SearchBar::~SearchBar() = default;
 
 void SearchBar::attach(CMainFrame& frame) {
     frame_ = &frame;
     frame.search().setView(this);
+}
+
+void SearchBar::detach() {
+    if (frame_) frame_->search().setView(nullptr);
+    frame_ = nullptr;
 }
 
 void SearchBar::translate() {

@@ -21,6 +21,8 @@ class SearchBar : public Gtk::Box, public ISearchBarView {
     ~SearchBar() override;
 
     void attach(CMainFrame& frame);
+    // The main frame goes away: the bar reports to nobody from now on.
+    void detach();
     // Drops a run-time submenu (by its marker) down below a button.
     std::function<void(int marker, Gtk::Widget& anchor)> popupMenu;
     void translate();

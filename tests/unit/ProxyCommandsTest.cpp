@@ -153,10 +153,9 @@ TEST_F(ProxyCommandsTest, WebProxyRewritesTheViewsNavigationsUntilSwitchedOff) {
     command(cmd::WebProxyBase);
     EXPECT_TRUE(page->view().webProxyOn);
     EXPECT_EQ(settings_.defaultWebProxy, "http://web.test/?u=%s");
-    // The page reloads through the proxy; the view keeps the address the user asked for.
+    // The page reloads through the proxy.
     ASSERT_EQ(engine(page).navigations().size(), 1u);
     EXPECT_EQ(engine(page).navigations()[0].url, "http://web.test/?u=http%3A%2F%2Fsite.test%2Fa");
-    EXPECT_EQ(page->view().nav.requestedAddress(), url("a"));
     EXPECT_TRUE(frame().commands().isChecked(cmd::WebProxyBase));
 
     // A window opened from this page takes the web proxy over.

@@ -147,6 +147,8 @@ constexpr BuiltinString kMessages[] = {
     {ids::HistoryOpenInNewWindow, "Open in &New Window"},
     {ids::HistoryDeletePage, "&Delete"},
     {ids::HistoryDeleteDay, "Delete the Whole &Day"},
+    {ids::DesktopProxyFromSettings, "desktop settings"},
+    {ids::DesktopProxyFromEnvironment, "environment"},
 
     {ids::PageListLastVisiting, "Last Visiting"},
     {ids::PageListLastClosed, "Last Closed"},
@@ -273,8 +275,6 @@ constexpr BuiltinString kMessages[] = {
     {ids::BookmarkFileFilter, "Bookmark files|*.html;*.htm|All files|*||"},
     {ids::LinksFolderName, "Links"},
     {ids::BookmarkFileUnreadable, "The file %1 could not be read."},
-    {ids::DesktopProxyFromSettings, "desktop settings"},
-    {ids::DesktopProxyFromEnvironment, "environment"},
 };
 
 }  // namespace
