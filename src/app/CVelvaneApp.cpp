@@ -17,6 +17,8 @@
 #include "app/settings/IniFile.h"
 #include "pagedata/CCollectors.h"
 #include "pagedata/LinkList.h"
+#include "proxy/CProxy.h"
+#include "search/CSearch.h"
 #include "text/TextFunctions.h"
 #include "tools/CCleaning.h"
 #include "tools/CDownloads.h"
@@ -241,6 +243,7 @@ CVelvaneApp::StartResult CVelvaneApp::start(const CommandLine& line,
 
     // 13. The general reader, which also places the still hidden frame.
     readSettings(*store_, settings_, ReadPoint::General);
+    frame_->proxy().startUp();
     if (const auto rect = storedFrameRectangle(settings_)) platform_.frame.setRect(*rect);
 
     // 14. Show the frame.
@@ -382,9 +385,10 @@ void CVelvaneApp::delayedInitialisation() {
     if (!frame_) return;
     copyDefaultFiles({"DownManager.ini", "CollectorScript.txt", "Proxy.ini"});
     frame_->downloadManager().load();
-    if (features.loadProxies) features.loadProxies();
+    frame_->proxy().load();
     if (features.loadFilters) features.loadFilters();
     if (features.loadAliases) features.loadAliases();
+    frame_->search().loadHistory();
     frame_->startTimers();
     readSettings(*store_, settings_, ReadPoint::Delayed);
     if (features.delayedSettings) features.delayedSettings();
@@ -398,6 +402,13 @@ void CVelvaneApp::delayedInitialisation() {
 void CVelvaneApp::connectOptions() {
     OptionsController& options = frame_->options();
     options.hooks.requestSettingsSave = [this] { writer_->requestSave(); };
+    frame_->proxy().hooks.requestSettingsSave = [this] { writer_->requestSave(); };
+    writer_->setProxyListSource([this] {
+        return frame_ ? frame_->proxy().listSaveTask() : GeneralSettingsWriter::WriteTask{};
+    });
+    writer_->setSearchKeywordsSource([this] {
+        return frame_ ? frame_->search().historySaveTask() : GeneralSettingsWriter::WriteTask{};
+    });
     options.hooks.updateHotKey = [this](int modifiers, int key) { updateHotKey(modifiers, key); };
     options.hooks.trayIconChanged = [this](bool shown) {
         if (shown) {

@@ -42,7 +42,6 @@ class CVelvaneApp {
         std::function<int()> reopenLastVisit;
         std::function<int(const std::string& folder)> openStartFolder;
         std::function<int(const std::string& groupFile)> openGroup;
-        std::function<void()> loadProxies;
         std::function<void()> loadFilters;
         std::function<void()> loadAliases;
         std::function<void()> delayedSettings;

@@ -81,6 +81,15 @@ AddressBar::AddressBar() : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 2) {
     goButton_.set_relief(Gtk::RELIEF_NONE);
     goButton_.set_focus_on_click(false);
     goButton_.signal_clicked().connect([this] { go(currentModifierState()); });
+    goMenuButton_.set_image(*icon("pan-down-symbolic"));
+    goMenuButton_.set_relief(Gtk::RELIEF_NONE);
+    goMenuButton_.set_focus_on_click(false);
+    goMenuButton_.set_name("go-menu-button");
+    goMenuButton_.signal_clicked().connect([this] {
+        guard("AddressBar go menu", [this] {
+            if (showGoMenu) showGoMenu(goMenuButton_);
+        });
+    });
 
     pack_start(upButton_, Gtk::PACK_SHRINK);
     pack_start(upListButton_, Gtk::PACK_SHRINK);
@@ -88,6 +97,7 @@ AddressBar::AddressBar() : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 2) {
     pack_start(entry_, Gtk::PACK_EXPAND_WIDGET);
     pack_start(listButton_, Gtk::PACK_SHRINK);
     pack_start(goButton_, Gtk::PACK_SHRINK);
+    pack_start(goMenuButton_, Gtk::PACK_SHRINK);
 
     // Completion: the logic picks the suggestions, the toolkit shows them.
     completionStore_ = Gtk::ListStore::create(columns_);

@@ -28,6 +28,8 @@ class AddressBar : public Gtk::Box, public IAddressBarView {
     std::function<void(int id)> runCommand;
     // Puts the keyboard focus into the active page.
     std::function<void()> focusActivePage;
+    // The Go button's drop-down menu, below the anchor.
+    std::function<void(Gtk::Widget& anchor)> showGoMenu;
 
     // Texts of the label, the button and the tooltips, after a language change.
     void translate();
@@ -74,6 +76,7 @@ class AddressBar : public Gtk::Box, public IAddressBarView {
     Gtk::Entry entry_;
     Gtk::Button listButton_;
     Gtk::Button goButton_;
+    Gtk::Button goMenuButton_;
     Gtk::Popover listPopover_;
     Gtk::ScrolledWindow listScroller_;
     Gtk::TreeView listView_;

@@ -19,6 +19,7 @@
 #include "gtk/LinkListWindow.h"
 #include "gtk/OrganizeFavoritesDialog.h"
 #include "gtk/PageManagerDialog.h"
+#include "gtk/SearchEngineDialog.h"
 #include "gtk/SelectLanguageDialog.h"
 #include "gtk/SortSaveDialog.h"
 #include "gtk/ToolDialog.h"
@@ -38,6 +39,9 @@
 #include "tools/ExternalPrograms.h"
 #include "ui/CommandIds.h"
 #include "ui/CommandInfo.h"
+#include "proxy/CProxy.h"
+#include "search/CSearch.h"
+#include "search/SearchEngineDialogModel.h"
 #include "ui/SideBar.h"
 #include "windows/CGroups.h"
 #include "windows/CMainFrame.h"
@@ -195,6 +199,10 @@ GtkProgram::GtkProgram(const Options& options)
             return FormDataDialog::run(&window_.window(), model);
         };
         frame.filters().hooks.requestSettingsSave = [this] { app_->writer().requestSave(); };
+        frame.proxy().setNetwork(&networkProxy_);
+        frame.search().engineDialog = [this](SearchEngineDialogModel& model) {
+            return SearchEngineDialog::run(&window_.window(), model, dialogs_);
+        };
         frame.options().setDialog(std::make_unique<OptionsDialog>(&window_.window()));
         frame.sessions().setView(std::make_unique<PageManagerDialog>(
             &window_.window(), frame.paths().skinFolder, frame.settings().skinName));

@@ -23,6 +23,7 @@
 #include "gtk/MainWindow.h"
 #include "gtk/ToolProcesses.h"
 #include "gtk/WebKitContext.h"
+#include "gtk/WebKitNetworkProxy.h"
 #include "gtk/WebKitPageEngineFactory.h"
 #include "platform/ProcSystemFigures.h"
 
@@ -69,6 +70,7 @@ class GtkProgram {
     AppPaths paths_;
     WebKitContext engineContext_;
     WebKitPageEngineFactory engines_;
+    WebKitNetworkProxy networkProxy_{engineContext_.dataManager()};
     GtkScheduler scheduler_;
     GtkClock clock_;
     GtkShell shell_;

@@ -12,8 +12,11 @@
 #include "gtk/WebKitPageEngine.h"
 #include "navigation/CAddressController.h"
 #include "platform/Guard.h"
+#include "proxy/CProxy.h"
+#include "search/CSearch.h"
 #include "ui/CommandIds.h"
 #include "ui/CommandInfo.h"
+#include "ui/MenuColumns.h"
 #include "ui/MenuLayouts.h"
 #include "ui/ScreenModes.h"
 #include "ui/SideBar.h"
@@ -63,6 +66,7 @@ MainWindow::MainWindow() {
 
     addressRow_.pack_start(navigationButtons_, Gtk::PACK_SHRINK);
     addressRow_.pack_start(addressBar_, Gtk::PACK_EXPAND_WIDGET);
+    addressRow_.pack_start(searchBar_, Gtk::PACK_SHRINK);
 
     statusText_.set_xalign(0.0f);
     statusText_.set_ellipsize(Pango::ELLIPSIZE_END);
@@ -142,12 +146,28 @@ void MainWindow::attach(CMainFrame& frame) {
     tabBar_.controller()->showContextMenu = [this](int, int, int) { showTabMenu(); };
     favoritesBars_.attach(frame, window_);
     itemContextMenu_.chosen = [this] { menuBar_.deactivate(); };
+    searchBar_.attach(frame);
+    searchBar_.popupMenu = [this](int marker, Gtk::Widget& anchor) {
+        popupMarkerMenu(marker, anchor);
+    };
+    addressBar_.showGoMenu = [this](Gtk::Widget& anchor) {
+        if (!frame_) return;
+        // The Go button's drop-down: the web proxies, or the search engines for the typed text.
+        if (frame_->settings().goProxyMenu) {
+            frame_->proxy().setWebMenuOrigin(CProxy::WebMenuOrigin::GoButton);
+            popupMarkerMenu(menu_marker::WebProxies, anchor);
+        } else {
+            frame_->search().setSource(CSearch::Source::AddressBar);
+            popupMarkerMenu(menu_marker::SearchEngines, anchor);
+        }
+    };
 }
 
 bool MainWindow::create() {
     if (!frame_) return false;
     window_.set_title("VelvaneBrowser");
     addressBar_.translate();
+    searchBar_.translate();
     buildMenuBar();
     installAccelerators();
     placeTabBar();
@@ -434,6 +454,7 @@ void MainWindow::rebuildMenus() {
     tabBar_.applySettings();
     placeTabBar();
     addressBar_.translate();
+    searchBar_.translate();
     navigationButtons_.translate();
     refreshTabs();
     updateBars();
@@ -442,6 +463,7 @@ void MainWindow::rebuildMenus() {
 void MainWindow::destroy() {
     topEdgeWatch_.disconnect();
     navigationButtons_.detach();
+    searchBar_.detach();
     tabMenu_.reset();
     tabBar_.detach();
     window_.hide();
@@ -669,6 +691,21 @@ void MainWindow::popupTrayMenu() {
     }
     updateMenuStates(*trayMenu_);
     trayMenu_->popup_at_pointer(nullptr);
+}
+
+void MainWindow::popupMarkerMenu(int marker, Gtk::Widget& anchor) {
+    if (!frame_) return;
+    if (dropDownMenu_) forgetItems(*dropDownMenu_);
+    dropDownMenu_ = std::make_unique<Gtk::Menu>();
+    std::vector<MenuItem> items = frame_->submenuItems(marker);
+    // The engine menu dropped down from a button breaks into columns like its own menu.
+    if (marker == menu_marker::SearchEngines)
+        splitMenuIntoColumns(items, -1, MenuColumnMetrics::fromScreen(frame_->platform().screen));
+    fillMenu(*dropDownMenu_, items);
+    dropDownMenu_->show_all();
+    updateMenuStates(*dropDownMenu_);
+    dropDownMenu_->popup_at_widget(&anchor, Gdk::GRAVITY_SOUTH_WEST, Gdk::GRAVITY_NORTH_WEST,
+                                   nullptr);
 }
 
 bool MainWindow::onDeleteEvent(GdkEventAny*) {

@@ -11,6 +11,7 @@
 #include "gtk/ItemContextMenu.h"
 #include "gtk/NavigationButtons.h"
 #include "gtk/PageArea.h"
+#include "gtk/SearchBar.h"
 #include "gtk/SideBarArea.h"
 #include "gtk/TabBarWidget.h"
 #include "platform/FrameView.h"
@@ -33,10 +34,13 @@ class MainWindow : public IFrameView {
     Gtk::Window& window() { return window_; }
     PageArea& pageArea() { return pageArea_; }
     AddressBar& addressBar() { return addressBar_; }
+    SearchBar& searchBar() { return searchBar_; }
     NavigationButtons& navigationButtons() { return navigationButtons_; }
 
     // The popup menu of the tray icon, built from the main frame's tray menu.
     void popupTrayMenu();
+    // A submenu built at run time (its marker's filler), dropped down below a button.
+    void popupMarkerMenu(int marker, Gtk::Widget& anchor);
     TabBarWidget& tabBar() { return tabBar_; }
     // Where the favorites and history panels go.
     SideBarArea& sideBarArea() { return sideBarArea_; }
@@ -121,6 +125,8 @@ class MainWindow : public IFrameView {
     Gtk::Box addressRow_{Gtk::ORIENTATION_HORIZONTAL, 4};
     NavigationButtons navigationButtons_;
     AddressBar addressBar_;
+    // The search bar's slot in the address row (a band of its own once bands exist).
+    SearchBar searchBar_;
     FavoritesBars favoritesBars_;
     std::vector<std::unique_ptr<Gtk::Widget>> bands_;
     TabBarWidget tabBar_;
@@ -147,6 +153,7 @@ class MainWindow : public IFrameView {
     std::vector<WindowKey> windowKeys_;
     std::unique_ptr<Gtk::Menu> trayMenu_;
     ItemContextMenu itemContextMenu_{[this] { return frame_; }};
+    std::unique_ptr<Gtk::Menu> dropDownMenu_;
     std::map<Gtk::MenuItem*, int> itemIds_;
     bool updatingMenus_ = false;
     GdkWindowState state_ = GdkWindowState(0);

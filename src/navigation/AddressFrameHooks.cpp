@@ -20,15 +20,19 @@ CAddressController::Hooks addressHooksFor(CWindowManager& windows, CommandSink& 
     hooks.navigate = [&windows](const std::string& url, const NavigationTarget& where) {
         const bool newWindow = where.newWindow;
         const bool activate = where.activate;
-        // No web-proxy rewrite exists yet, so a direct navigation is an ordinary one for now.
         CChildFrame* previous = windows.activeWindow();
         CChildFrame* target =
             newWindow ? windows.open({.mode = OpenMode::Create, .activate = activate}) : previous;
         if (!target) return;
-        if (newWindow && previous && previous != target)
+        // A new window takes over the web proxy of the page the user typed over, when it is on.
+        if (newWindow && previous && previous != target && previous->view().webProxyOn) {
             target->view().webProxy = previous->view().webProxy;
+            target->view().webProxyOn = true;
+        }
         if (where.typed) target->view().transitions.typedRequested();
-        target->view().navigate(url);
+        NavigateRequest request;
+        request.url = url;
+        target->view().navigate(request, where.direct ? WebProxyUse::Direct : WebProxyUse::Rewrite);
     };
     hooks.homePage = std::move(homePage);
     hooks.activatePageShowing = [&windows](const std::string& url) {

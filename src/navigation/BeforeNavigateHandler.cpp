@@ -151,7 +151,7 @@ void BeforeNavigateHandler::decide(NavigationInfo& info, bool postData) {
     }
 
     nav_.setAutoRunDone(false);
-    if (hooks_.pending.resetFindText) hooks_.pending.resetFindText(view_);
+    if (hooks_.resetFindText) hooks_.resetFindText(view_);
     services_.chrome.recordNavigation(address);
     const std::string normalised = AddressCategory::normalised(address);
 

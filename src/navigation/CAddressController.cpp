@@ -80,6 +80,10 @@ void CAddressController::showText(const std::string& text) {
     platform_.frame.setAddressText(text);
 }
 
+std::string CAddressController::editText() const {
+    return view_ ? view_->text() : std::string();
+}
+
 void CAddressController::focusPage() {
     if (view_) view_->focusPage();
 }
@@ -102,9 +106,9 @@ bool CAddressController::navigateTarget(const std::string& url, const Navigation
 
 void CAddressController::handToSearch(const std::string& text, int mode) {
     if (text.empty()) return;
-    if (pending.setSearchText && pending.runSearch) {
-        pending.setSearchText(text);
-        pending.runSearch(mode);
+    if (hooks.setSearchText && hooks.runSearch) {
+        hooks.setSearchText(text);
+        hooks.runSearch(mode);
         return;
     }
     if (mode == kWebSearch) webSearchWithoutSearchBox(text);
@@ -265,7 +269,7 @@ void CAddressController::onDrop(const std::string& text, const std::vector<std::
     if (!control && !shift) {
         if (hooks.open) hooks.open({.url = dropped});
     } else if (!control) {
-        if (pending.setSearchText) pending.setSearchText(dropped);
+        if (hooks.setSearchText) hooks.setSearchText(dropped);
     } else {
         handToSearch(dropped, shift ? kHighlight : kWebSearch);
     }
@@ -410,7 +414,7 @@ void CAddressController::defaultKeyAction(FunctionKey key) {
             break;
         case FunctionKey::F6:
         case FunctionKey::F7:
-            if (pending.findInPage) pending.findInPage(key == FunctionKey::F6);
+            if (hooks.findInPage) hooks.findInPage(key == FunctionKey::F6);
             break;
         case FunctionKey::F8:
             if (view_) view_->focus();
@@ -419,7 +423,7 @@ void CAddressController::defaultKeyAction(FunctionKey key) {
             toggleAddressList();
             break;
         case FunctionKey::F10:
-            if (pending.focusSearchBox) pending.focusSearchBox();
+            if (hooks.focusSearchBox) hooks.focusSearchBox();
             break;
         case FunctionKey::F11:
             run(cmd::FullScreen);

@@ -72,18 +72,18 @@ class CAddressController {
         std::function<void(int id)> postCommand;
         // The history's best matches for what was typed, offered after the typed addresses.
         std::function<std::vector<std::string>(const std::string& typed)> historyAddresses;
-    };
-
-    // Waiting for features not built yet; empty until they land.
-    struct PendingHooks {
-        // Favorites: the favorite a favorites menu was opened on.
-        std::function<std::optional<PageInfo>()> contextFavorite;
         // Search bar: its text, the Search command with a one-shot mode, its focus.
         std::function<void(const std::string& text)> setSearchText;
         std::function<void(int mode)> runSearch;
         std::function<void()> focusSearchBox;
         // Find in page: Find Keyword in Page towards the previous or the next match.
         std::function<void(bool backwards)> findInPage;
+    };
+
+    // Waiting for features not built yet; empty until they land.
+    struct PendingHooks {
+        // Favorites: the favorite a favorites menu was opened on.
+        std::function<std::optional<PageInfo>()> contextFavorite;
     };
 
     // The modal dialogs; each returns true on OK.
@@ -137,6 +137,8 @@ class CAddressController {
     ExternalHandOff& handOff() { return handOff_; }
     int addressZone(const std::string& address) const;
     const std::string& localNetworkPrefix() const { return localNetworkPrefix_; }
+    // The address bar's edit text as it stands.
+    std::string editText() const;
     // The input-alias dialog prefilled with a name and an address; OK stores the alias.
     void inputAlias(const std::string& name, const std::string& address);
     // The quick key dialog with an address in its field.

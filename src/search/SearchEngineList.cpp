@@ -1,8 +1,10 @@
 #include "search/SearchEngineList.h"
 
 #include <algorithm>
+#include <thread>
 
 #include "app/settings/IniFile.h"
+#include "platform/Guard.h"
 #include "search/KeywordEncoder.h"
 #include "text/TextFunctions.h"
 
@@ -22,6 +24,32 @@ SearchEngineList SearchEngineList::read(const std::string& file) {
         list.engines_.push_back(std::move(engine));
     }
     return list;
+}
+
+bool SearchEngineList::write(const std::string& file) const {
+    std::vector<IniEntry> entries;
+    for (std::size_t i = 0; i < engines_.size(); ++i) {
+        const SearchEngine& engine = engines_[i];
+        const std::string number = std::to_string(i);
+        entries.push_back({"N" + number, engine.name});
+        entries.push_back({"S" + number, engine.urlTemplate});
+        if (engine.checked) entries.push_back({"C" + number, "1"});
+        if (!engine.icon.empty()) entries.push_back({"I" + number, engine.icon});
+    }
+    return IniFile(file).replaceSection(kSection, entries);
+}
+
+void SearchEngineList::writeInBackground(const std::string& file) const {
+    std::thread([copy = *this, file] {
+        guard("SearchEngineList::writeInBackground", [&] {
+            if (!copy.write(file)) Log::warning("SearchEngineList", "not written: " + file);
+        });
+    }).detach();
+}
+
+int SearchEngineList::iconCount() const {
+    return static_cast<int>(std::count_if(engines_.begin(), engines_.end(),
+                                          [](const SearchEngine& e) { return !e.icon.empty(); }));
 }
 
 const SearchEngine* SearchEngineList::findByName(const std::string& name) const {

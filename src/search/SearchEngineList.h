@@ -23,8 +23,17 @@ class SearchEngineList {
     // empty list.
     static SearchEngineList read(const std::string& file);
 
+    // Writes the section anew: N, S, C (when checked) and I (when given) per engine, from 0.
+    bool write(const std::string& file) const;
+    // Writes a copy of the list on a thread of its own; the caller goes on at once.
+    void writeInBackground(const std::string& file) const;
+
     const std::vector<SearchEngine>& engines() const { return engines_; }
+    std::vector<SearchEngine>& engines() { return engines_; }
     void add(SearchEngine engine) { engines_.push_back(std::move(engine)); }
+    bool empty() const { return engines_.empty(); }
+    // The engines with an icon path.
+    int iconCount() const;
 
     // The first engine whose name equals name exactly.
     const SearchEngine* findByName(const std::string& name) const;

@@ -19,6 +19,7 @@ inline constexpr int WebProxies = -8;        // the web proxy menu, wholly built
 inline constexpr int ExternalTools = -9;     // "E&xternal Toolbar": fixed items, then the tools
 inline constexpr int Skins = -10;            // "S&kin": 3 fixed items, then the skin folders
 inline constexpr int SortSaveFolders = -11;  // "&Save": fixed items, then the sort folders
+inline constexpr int AllSearch = -16;        // "All &Search" of the text drag menu: the engines
 }  // namespace menu_marker
 
 // The built-in menus, with the captions of the command catalog. Language files translate them

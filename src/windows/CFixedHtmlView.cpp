@@ -45,16 +45,16 @@ void CFixedHtmlView::navigate(const std::string& address) {
     navigate(request);
 }
 
-void CFixedHtmlView::navigate(const NavigateRequest& request, bool proxyOnly) {
+void CFixedHtmlView::navigate(const NavigateRequest& request, WebProxyUse proxy) {
     nav.requestNavigation(request.url);
     NavigateRequest sent = request;
     const PageEventHooks& hooks = services_.hooks;
-    const auto rewritten = hooks.pending.webProxyRewrite
-                               ? hooks.pending.webProxyRewrite(*this, request.url)
+    const auto rewritten = hooks.webProxyRewrite && proxy != WebProxyUse::Direct
+                               ? hooks.webProxyRewrite(*this, request.url)
                                : std::nullopt;
     if (rewritten) {
         sent.url = *rewritten;
-    } else if (proxyOnly) {
+    } else if (proxy == WebProxyUse::ProxyOnly) {
         return;
     }
     if (windows_.activeWindow() == &window_)

@@ -9,6 +9,7 @@
 #include "navigation/PageToolState.h"
 #include "navigation/StatusTextFilter.h"
 #include "platform/PageEngine.h"
+#include "search/PageFindState.h"
 #include "windows/NavigationState.h"
 
 namespace velvane {
@@ -16,6 +17,13 @@ namespace velvane {
 class CChildFrame;
 class CWindowManager;
 struct PageServices;
+
+// How the view's navigate operation treats the view's web proxy.
+enum class WebProxyUse {
+    Rewrite,    // the address goes through the web proxy when the view uses one
+    ProxyOnly,  // the same, but an address the proxy leaves alone is not loaded at all
+    Direct,     // the address goes to the engine as it stands
+};
 
 // The page view: owns one page engine and receives its events for its page window. The
 // decisions live in the navigation classes; the view holds the state they work on.
@@ -36,9 +44,8 @@ class CFixedHtmlView : public IPageEngineEvents {
     CWindowManager& windows() { return windows_; }
 
     // The view navigate operation: the address becomes the requested address and the program
-    // navigation flag is set. A web proxy may rewrite the address; with proxyOnly, nothing is
-    // loaded unless it does.
-    void navigate(const NavigateRequest& request, bool proxyOnly = false);
+    // navigation flag is set. A web proxy may rewrite the address (see WebProxyUse).
+    void navigate(const NavigateRequest& request, WebProxyUse proxy = WebProxyUse::Rewrite);
     void navigate(const std::string& url);
     // Sets the closing flag and posts the page window's close (never closed inside a callback).
     void postClose();
@@ -74,6 +81,10 @@ class CFixedHtmlView : public IPageEngineEvents {
     bool reusedBlank = false;
     // Carried over from the page that opened this one, or taken from the settings.
     std::string webProxy;
+    // The web proxy rewrites this view's navigations.
+    bool webProxyOn = false;
+    // Find and highlight in this page.
+    PageFindState find;
     int autoScrollSpeed = 1;
     bool autoScrollAfterLoad = false;
     bool autoScroll = false;

@@ -26,6 +26,8 @@
 #include "tools/CExternalTools.h"
 #include "tools/DownloadManagerHandOff.h"
 #include "tools/ExternalPrograms.h"
+#include "proxy/CProxy.h"
+#include "search/CSearch.h"
 #include "ui/CommandIds.h"
 #include "ui/MenuCaption.h"
 #include "ui/MenuColumns.h"
@@ -224,7 +226,39 @@ CMainFrame::CMainFrame(PlatformServices& platform, AppPaths& paths, AppSettings&
         return address_->handOff().otherBrowserCommand(address);
     };
     programs_->registerCommands(commands_);
+    connectSearch();
+    connectProxy();
     rebuildMenus();
+}
+
+void CMainFrame::connectProxy() {
+    proxy_ = std::make_unique<CProxy>(platform_, paths_, settings_, *windows_);
+    proxy_->registerCommands(commands_);
+    proxy_->registerMenus(dynamicMenus_);
+    proxy_->hooks.addressGo = [this] { address_->go(address_->editText()); };
+    proxy_->hooks.mainMenu = [this]() -> const std::vector<MenuItem>& { return mainMenu_; };
+    pageHooks_->webProxyRewrite = [this](CFixedHtmlView& view, const std::string& address) {
+        return proxy_->rewrite(view, address);
+    };
+    auto& external = host_->external().hooks();
+    external.addProxy = [this](const std::string& address, const std::string& name, int speed,
+                               int list) {
+        return proxy_->addFromPage(address, name, speed, list);
+    };
+    external.proxiesChanged = [this] { proxy_->markListChanged(); };
+}
+
+void CMainFrame::connectSearch() {
+    search_ = std::make_unique<CSearch>(platform_, paths_, settings_, *windows_);
+    search_->registerCommands(commands_);
+    search_->registerMenus(dynamicMenus_);
+    search_->hooks.addressText = [this] { return address_->editText(); };
+    auto& addressHooks = address_->hooks;
+    addressHooks.setSearchText = [this](const std::string& text) { search_->setSearchText(text); };
+    addressHooks.runSearch = [this](int mode) { search_->runSearch(mode); };
+    addressHooks.focusSearchBox = [this] { search_->focusSearchBox(); };
+    addressHooks.findInPage = [this](bool backwards) { search_->findInPage(backwards); };
+    pageHooks_->resetFindText = &CSearch::resetPage;
 }
 
 CMainFrame::~CMainFrame() {

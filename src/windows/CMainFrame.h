@@ -31,6 +31,8 @@ class CFormData;
 class CGroups;
 class HistoryFeature;
 class CFavorites;
+class CSearch;
+class CProxy;
 class HostInterface;
 class LinkList;
 class PageSaving;
@@ -92,6 +94,10 @@ class CMainFrame : public CommandSink {
     SessionController& sessions() { return *sessions_; }
     // The side bar area with the favorites and history panels.
     SideBar& sideBar() { return *sideBar_; }
+    // Search engines, the search bar, find and highlight.
+    CSearch& search() { return *search_; }
+    // Proxy servers and web proxies.
+    CProxy& proxy() { return *proxy_; }
 
     // The browser's own downloads and the Downloads window's list.
     CDownloads& downloads() { return *downloads_; }
@@ -203,6 +209,8 @@ class CMainFrame : public CommandSink {
 
   private:
     void registerCommands();
+    void connectSearch();
+    void connectProxy();
     // The exit-after-first-load measurement.
     void onDocumentComplete();
     // The New submenu's default item follows the NewWindow setting.
@@ -244,6 +252,8 @@ class CMainFrame : public CommandSink {
     std::unique_ptr<CExternalTools> externalTools_;
     std::unique_ptr<DownloadManagerHandOff> downloadManager_;
     std::unique_ptr<ExternalPrograms> programs_;
+    std::unique_ptr<CSearch> search_;
+    std::unique_ptr<CProxy> proxy_;
 };
 
 }  // namespace velvane

@@ -124,6 +124,7 @@ CChildFrame* CWindowManager::open(const OpenRequest& request) {
         view.nav.inheritDownloadControl(sourceView->nav);
         view.engine().setDownloadControl(sourceView->nav.downloadControl());
         view.webProxy = sourceView->webProxy;
+        view.webProxyOn = sourceView->webProxyOn;
         view.autoScrollSpeed = sourceView->autoScrollSpeed;
         view.autoScrollAfterLoad = sourceView->autoScrollAfterLoad;
         view.autoScroll = sourceView->autoScroll;

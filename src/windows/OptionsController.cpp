@@ -23,6 +23,9 @@
 #include "tools/DownloadManagerHandOff.h"
 #include "tools/ExternalPrograms.h"
 #include "tools/StartCloseOptionsPage.h"
+#include "proxy/CProxy.h"
+#include "proxy/ProxyOptionsPage.h"
+#include "search/SearchOptionsPage.h"
 #include "ui/CommandIds.h"
 #include "ui/CommandTable.h"
 #include "windows/CMainFrame.h"
@@ -87,6 +90,8 @@ std::unique_ptr<OptionsModel> OptionsController::buildModel() {
     model->add(std::make_unique<PageToolsOptionsPage>(settings));
     model->add(std::make_unique<FavoritesOptionsPage>(settings));
     model->add(std::make_unique<StartCloseOptionsPage>(settings));
+    model->add(std::make_unique<SearchOptionsPage>(settings));
+    model->add(std::make_unique<ProxyOptionsPage>(settings));
     return model;
 }
 
@@ -159,6 +164,7 @@ void OptionsController::applyEffects(const OptionsModel& model,
         hooks.trayIconChanged(settings.showTrayIcon != 0);
     if (settingChanged(changed, "Silent")) frame_.host().silentChanged();
     if (settingChanged(changed, "CollectorTrans")) frame_.collectors().applyTransparency();
+    if (settingChanged(changed, "ProxyByPass")) frame_.proxy().apply();
     if (model.find<FavoritesOptionsPage>() && anyChange)
         frame_.favorites().markChanged(CFavorites::Change::Changed);
     if (anyChange) {

@@ -61,6 +61,12 @@ struct PageEventHooks {
     // The history: a top-level page committed, and the title a page shows.
     std::function<void(CFixedHtmlView& view, const std::string& address)> historyCommitted;
     std::function<void(CFixedHtmlView& view, const std::string& title)> pageTitle;
+    // Web proxies: the address to load instead of one the program navigates to, or nothing
+    // when the view uses no web proxy (or the rule leaves it alone).
+    std::function<std::optional<std::string>(CFixedHtmlView& view, const std::string& address)>
+        webProxyRewrite;
+    // Find in page: the find and highlight texts are reset for a new navigation.
+    std::function<void(CFixedHtmlView& view)> resetFindText;
 
     // Hooks of features not built yet, each named with its feature; nothing in the program
     // fills them yet.
@@ -68,16 +74,10 @@ struct PageEventHooks {
         // Mouse gestures and drags (and the open-link clicks): the command of the action that
         // took the input, 0 when none did.
         std::function<int(CFixedHtmlView& view, const PageInput& input)> mouseAction;
-        // Web proxies: the address to load instead of one the program navigates to, or nothing
-        // when the view uses no web proxy (or the rule leaves it alone).
-        std::function<std::optional<std::string>(CFixedHtmlView& view, const std::string& address)>
-            webProxyRewrite;
         // Download manager hand-off: true when it takes the address as a monitored download.
         std::function<bool(CFixedHtmlView& view, const std::string& address)> downloadManagerClaims;
         // External tools: the tools that run when a page has loaded.
         std::function<void(CFixedHtmlView& view)> autoRunExternal;
-        // Find in page: the find and highlight texts are reset for a new navigation.
-        std::function<void(CFixedHtmlView& view)> resetFindText;
     } pending;
 };
 

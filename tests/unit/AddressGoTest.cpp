@@ -182,8 +182,8 @@ TEST_F(AddressGoTest, PickedEntryGoesAsItStands) {
 }
 
 TEST_F(AddressGoTest, WithoutASearchBoxAWordSearchesTheCheckedEngines) {
-    controller().pending.setSearchText = nullptr;
-    controller().pending.runSearch = nullptr;
+    controller().hooks.setSearchText = nullptr;
+    controller().hooks.runSearch = nullptr;
     EXPECT_EQ(goAndRecord("two words", kNone),
               std::vector<FrameCall>{opened("http://search.test/?q=two%20words")});
     writeFile("SearchEngine.ini", "; no engines left\r\n");

@@ -96,11 +96,11 @@ class AddressTest : public ::testing::Test {
             if (!target.newWindow || target.activate) activeUrl_ = url;
         };
         c.hooks.homePage = [] { return std::string("http://home.test/"); };
-        c.pending.setSearchText = [this](const std::string& text) { searchText_ = text; };
-        c.pending.runSearch = [this](int mode) { calls_.push_back(searched(searchText_, mode)); };
+        c.hooks.setSearchText = [this](const std::string& text) { searchText_ = text; };
+        c.hooks.runSearch = [this](int mode) { calls_.push_back(searched(searchText_, mode)); };
         c.hooks.runCommand = [this](int id) { calls_.push_back({"command", {}, id}); };
         c.hooks.postCommand = [this](int id) { calls_.push_back({"post", {}, id}); };
-        c.pending.findInPage = [this](bool backwards) {
+        c.hooks.findInPage = [this](bool backwards) {
             calls_.push_back({"find", backwards ? "previous" : "next"});
         };
         c.registerCommands(commands_);

@@ -44,7 +44,7 @@ TEST(GeneralSettingsWriterTest, WritesItsKeysInOrderAroundTheHooks) {
         if (d->section == "Settings") expectedOrder.emplace_back(d->key);
     for (const IniEntry& entry : file.readSection("Settings")) writtenOrder.push_back(entry.key);
     EXPECT_EQ(writtenOrder, expectedOrder);
-    EXPECT_EQ(GeneralSettingsWriter::writtenSettings().size(), 60u);
+    EXPECT_EQ(GeneralSettingsWriter::writtenSettings().size(), 61u);
     EXPECT_EQ(file.readString("Settings", "ExpBar"), "History");
     EXPECT_EQ(file.readInt("Mouse", "RMouseGesture", 1), 0);
     EXPECT_EQ(file.readString("Settings", "ProxyByPass"), "<local>");

@@ -414,14 +414,13 @@ TEST_F(NavigationEventsTest, NavigateGoesThroughTheWebProxyRewrite) {
     fakeEngine(page).setAutoLoad(false);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        frame().pageHooks().pending.webProxyRewrite = [&](CFixedHtmlView&,
-                                                          const std::string& address) {
+        frame().pageHooks().webProxyRewrite = [&](CFixedHtmlView&, const std::string& address) {
             return c.rewrites ? std::optional("http://proxy.test/?u=" + address) : std::nullopt;
         };
         fakeEngine(page).clearRecords();
         NavigateRequest request;
         request.url = "http://site.test/B";
-        page->view().navigate(request, c.proxyOnly);
+        page->view().navigate(request, c.proxyOnly ? WebProxyUse::ProxyOnly : WebProxyUse::Rewrite);
         EXPECT_EQ(page->view().nav.requestedAddress(), "http://site.test/B");
         EXPECT_TRUE(page->view().nav.programNavigation());
         EXPECT_EQ(page->view().nav.loadProgress(), Progress::Idle);

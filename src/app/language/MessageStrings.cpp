@@ -166,6 +166,8 @@ constexpr BuiltinString kMessages[] = {
     {ids::MoveToWhichFolder, "Move \"%1\" into which folder?"},
     {ids::NewFolderDefault, "New Folder"},
     {ids::FavoriteAddToGroup, "&Add To Group"},
+    {ids::DesktopProxyFromSettings, "desktop settings"},
+    {ids::DesktopProxyFromEnvironment, "environment"},
 
     {ids::DownloadsTitle, "Downloads"},
     {ids::DownloadOpen, "&Open"},

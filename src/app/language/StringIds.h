@@ -321,6 +321,9 @@ constexpr int DefaultBrowserFailed = 2616;
 constexpr int ExternalToolFileFilter = 2617;
 constexpr int PluginsImported = 2618;               // %1 how many plug-ins were added
 constexpr int DownloadManagerCommandFailed = 2619;  // %1 the program
+// ---- search and proxies
+constexpr int DesktopProxyFromSettings = 2540;  // where the desktop's proxy was read
+constexpr int DesktopProxyFromEnvironment = 2541;
 
 // ---- command line and home page -----------------------------------------------------------------
 constexpr int CommandLineUsage = 61356;  // --help; %1 stands for the program's name

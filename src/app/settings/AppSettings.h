@@ -155,6 +155,7 @@ struct AppSettings {
     std::string currentProxy;
     std::string currentProxyName;
     std::string proxyByPass = "<local>";
+    int goProxyMenu = 1;
 
     // Addresses, favorites, groups.
     int useSC = 0;

@@ -32,6 +32,7 @@ constexpr auto kWrittenKeys = std::to_array<KeyName>({
     {"Settings", "CurrentProxy"},
     {"Settings", "CurrentProxyName"},
     {"Settings", "ProxyByPass"},
+    {"Settings", "GoProxyMenu"},
     {"Settings", "ActiveNew"},
     {"Settings", "LinkInNewWindow"},
     {"Settings", "StartFolder"},

@@ -104,6 +104,7 @@ const std::array kDescriptors = std::to_array<SettingDescriptor>({
     {kSettings, "CurrentProxy", &S::currentProxy, kGeneral},
     {kSettings, "CurrentProxyName", &S::currentProxyName, kGeneral},
     {kSettings, "ProxyByPass", &S::proxyByPass, kGeneral},
+    {kSettings, "GoProxyMenu", &S::goProxyMenu, kGeneral},
     {kSettings, "ActiveNew", &S::activeNew, kGeneral},
     {kSettings, "NewSequence", &S::newSequence, kGeneral},
     {kSettings, "LinkInNewWindow", &S::linkInNewWindow, kGeneral},
