@@ -1,5 +1,7 @@
 #include "app/CVelvaneApp.h"
 
+#include "mouse/MouseGestures.h"
+
 #include <unistd.h>
 
 #include <cstdlib>
@@ -15,6 +17,7 @@
 #include "app/language/SelectLanguageModel.h"
 #include "app/language/StringIds.h"
 #include "app/settings/IniFile.h"
+#include "mouse/MouseGestures.h"
 #include "pagedata/CCollectors.h"
 #include "pagedata/LinkList.h"
 #include "text/TextFunctions.h"
@@ -370,6 +373,7 @@ void CVelvaneApp::delayedInitialisation() {
     if (features.loadAliases) features.loadAliases();
     frame_->startTimers();
     readSettings(*store_, settings_, ReadPoint::Delayed);
+    frame_->mouse().loadTable(IniFile(paths_.settingsFile));
     if (features.delayedSettings) features.delayedSettings();
     frame_->collectors().createWindow();
     if (settings_.showTrayIcon) showTrayIcon();

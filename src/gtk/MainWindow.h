@@ -8,6 +8,7 @@
 
 #include "gtk/AddressBar.h"
 #include "gtk/FavoritesBars.h"
+#include "gtk/GestureTrail.h"
 #include "gtk/NavigationButtons.h"
 #include "gtk/PageArea.h"
 #include "gtk/SideBarArea.h"
@@ -36,9 +37,14 @@ class MainWindow : public IFrameView {
 
     // The popup menu of the tray icon, built from the main frame's tray menu.
     void popupTrayMenu();
+    // A drag menu of the pages, at the pointer.
+    void popupDragMenu(const std::vector<MenuItem>& items);
+    // The drag menu up now, if any (tests choose from it).
+    Gtk::Menu* dragMenu() { return dragMenu_.get(); }
     TabBarWidget& tabBar() { return tabBar_; }
     // Where the favorites and history panels go.
     SideBarArea& sideBarArea() { return sideBarArea_; }
+    GestureTrail& gestureTrail() { return gestureTrail_; }
 
     // IFrameView
     bool create() override;
@@ -118,10 +124,14 @@ class MainWindow : public IFrameView {
     FavoritesBars favoritesBars_;
     TabBarWidget tabBar_;
     std::unique_ptr<Gtk::Menu> tabMenu_;
+    std::unique_ptr<Gtk::Menu> dragMenu_;
     // The side bar and the page area side by side.
     Gtk::Paned pageRow_{Gtk::ORIENTATION_HORIZONTAL};
     SideBarArea sideBarArea_;
     PageArea pageArea_;
+    // The gesture trail lies over the page area.
+    Gtk::Overlay pageOverlay_;
+    GestureTrail gestureTrail_;
     Gtk::Box statusBar_{Gtk::ORIENTATION_HORIZONTAL, 6};
     Gtk::Label statusText_;
     Gtk::ProgressBar progress_;

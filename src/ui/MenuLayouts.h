@@ -19,6 +19,8 @@ inline constexpr int WebProxies = -8;        // the web proxy menu, wholly built
 inline constexpr int ExternalTools = -9;     // "E&xternal Toolbar": fixed items, then the tools
 inline constexpr int Skins = -10;            // "S&kin": 3 fixed items, then the skin folders
 inline constexpr int SortSaveFolders = -11;  // "&Save": fixed items, then the sort folders
+// The text drag menu's "All &Search": the search engines.
+inline constexpr int DragSearchEngines = -12;
 }  // namespace menu_marker
 
 // The built-in menus, with the captions of the command catalog. Language files translate them

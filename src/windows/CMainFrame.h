@@ -26,6 +26,8 @@ class HistoryFeature;
 class CFavorites;
 class HostInterface;
 class LinkList;
+class MouseGestures;
+class DragActions;
 class PageSaving;
 class ScreenModes;
 class SessionController;
@@ -85,6 +87,12 @@ class CMainFrame : public CommandSink {
     SessionController& sessions() { return *sessions_; }
     // The side bar area with the favorites and history panels.
     SideBar& sideBar() { return *sideBar_; }
+    // Gestures, mouse-button actions and the right-button page drag over the pages.
+    MouseGestures& mouse() { return *mouse_; }
+    // Links, text and images dragged and dropped inside a page; the drag menus.
+    DragActions& dragActions() { return *drag_; }
+    // A drag menu was closed, chosen from or not: the link menu's context ends.
+    void dragMenuClosed();
 
     // ---- commands and menus
     CommandTable& commands() { return commands_; }
@@ -162,6 +170,8 @@ class CMainFrame : public CommandSink {
     std::function<void()> popupTrayMenuHook;
     std::function<bool()> selectLanguageHook;
     std::function<void()> showAboutHook;
+    // Pops a drag menu up at the pointer.
+    std::function<void(const std::vector<MenuItem>& menu)> popupDragMenuHook;
 
     // Home page address used by the Home Page command.
     std::string homePage() const;
@@ -176,6 +186,8 @@ class CMainFrame : public CommandSink {
 
   private:
     void registerCommands();
+    // What the drag commands reach in the other features.
+    void connectDragActions();
     // The exit-after-first-load measurement.
     void onDocumentComplete();
     // The New submenu's default item follows the NewWindow setting.
@@ -212,6 +224,8 @@ class CMainFrame : public CommandSink {
     std::unique_ptr<CGroups> groups_;
     std::unique_ptr<HistoryFeature> history_;
     std::unique_ptr<CFavorites> favorites_;
+    std::unique_ptr<MouseGestures> mouse_;
+    std::unique_ptr<DragActions> drag_;
 };
 
 }  // namespace velvane

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "navigation/UserInputRecorder.h"
 #include "platform/PageEngine.h"
 
 namespace velvane {
@@ -61,13 +62,15 @@ struct PageEventHooks {
     // The history: a top-level page committed, and the title a page shows.
     std::function<void(CFixedHtmlView& view, const std::string& address)> historyCommitted;
     std::function<void(CFixedHtmlView& view, const std::string& title)> pageTitle;
+    // Mouse gestures and mouse-button actions: what they did with the page's input.
+    std::function<UserInputRecorder::MouseTaken(CFixedHtmlView& view, const PageInput& input)>
+        mouseInput;
+    // A drag that began in the page was dropped on it: true when the drag actions took it.
+    std::function<bool(CFixedHtmlView& view, const PageDrop& drop)> pageDrop;
 
     // Hooks of features not built yet, each named with its feature; nothing in the program
     // fills them yet.
     struct Pending {
-        // Mouse gestures and drags (and the open-link clicks): the command of the action that
-        // took the input, 0 when none did.
-        std::function<int(CFixedHtmlView& view, const PageInput& input)> mouseAction;
         // Web proxies: the address to load instead of one the program navigates to, or nothing
         // when the view uses no web proxy (or the rule leaves it alone).
         std::function<std::optional<std::string>(CFixedHtmlView& view, const std::string& address)>
