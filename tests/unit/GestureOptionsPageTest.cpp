@@ -72,7 +72,7 @@ TEST(GestureOptionsPageTest, RowsButtonsAndWhatOkStores) {
     page.select(7);
     page.remove();
     EXPECT_EQ(page.rows().size(), 8u);
-    EXPECT_EQ(page.selected(), std::nullopt);
+    EXPECT_FALSE(page.selected().has_value());
 
     page.setShowGesture(false);
     AppSettings edited = settings;
