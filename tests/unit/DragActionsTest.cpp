@@ -112,6 +112,8 @@ class DragActionsTest : public ::testing::Test {
         paths_ = AppPaths::forProgramFolder(folder_.path() + "/", folder_.path() + "/");
         std::filesystem::create_directories(paths_.userFolder);
         services_ = std::make_unique<PlatformServices>(fake_.services(frameView_));
+        // New page windows load what they are opened for, and so get their tabs.
+        fake_.engines.setAutoLoad(true);
         settings_.newSequence = 0;
         fake_.clock.advanceMs(1000);
     }

@@ -43,6 +43,8 @@ class MouseGesturesTest : public ::testing::Test {
         paths_ = AppPaths::forProgramFolder(folder_.path() + "/", folder_.path() + "/");
         std::filesystem::create_directories(paths_.userFolder);
         services_ = std::make_unique<PlatformServices>(fake_.services(frameView_));
+        // New page windows load what they are opened for, and so get their tabs.
+        fake_.engines.setAutoLoad(true);
     }
 
     void start() {

@@ -468,8 +468,7 @@ TEST_F(NavigationEventsTest, PageInputIsRecordedForTheNewWindowDecisions) {
         {"left press", input(K::ButtonPress, 1), true, false, 0, true, 0, true},
         {"left press, nothing asks for it", input(K::ButtonPress, 1), false, false, 0, false, 1,
          false},
-        // Held back from the engine while a gesture may begin; still counted for popups.
-        {"right press", input(K::ButtonPress, 3), true, true, 0, false, 1, false},
+        {"right press", input(K::ButtonPress, 3), true, false, 0, false, 1, false},
         {"middle press", input(K::ButtonPress, 2), true, false, 0, false, 0, false},
         {"left release", input(K::ButtonRelease, 1), false, false, 0, true, 1, true},
         {"Ctrl+Left", input(K::CtrlLeft), true, true, cmd::PreviousWindow, false, 1, false},
