@@ -1,5 +1,7 @@
 #include "app/CVelvaneApp.h"
 
+#include "mouse/MouseGestures.h"
+
 #include <unistd.h>
 
 #include <cstdlib>
@@ -15,6 +17,7 @@
 #include "app/language/SelectLanguageModel.h"
 #include "app/language/StringIds.h"
 #include "app/settings/IniFile.h"
+#include "mouse/MouseGestures.h"
 #include "pagedata/CCollectors.h"
 #include "pagedata/LinkList.h"
 #include "proxy/CProxy.h"
@@ -391,6 +394,7 @@ void CVelvaneApp::delayedInitialisation() {
     frame_->search().loadHistory();
     frame_->startTimers();
     readSettings(*store_, settings_, ReadPoint::Delayed);
+    frame_->mouse().loadTable(IniFile(paths_.settingsFile));
     if (features.delayedSettings) features.delayedSettings();
     frame_->collectors().createWindow();
     if (settings_.showTrayIcon) showTrayIcon();

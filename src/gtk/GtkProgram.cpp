@@ -23,9 +23,11 @@
 #include "gtk/SelectLanguageDialog.h"
 #include "gtk/SortSaveDialog.h"
 #include "gtk/ToolDialog.h"
+#include "gtk/WebKitPageEngine.h"
 #include "gtk/XErrorTrap.h"
 #include "gtk/options/OptionsDialog.h"
 #include "history/HistoryFeature.h"
+#include "mouse/MouseGestures.h"
 #include "pagedata/CCollectors.h"
 #include "pagedata/CFormData.h"
 #include "pagedata/LinkList.h"
@@ -43,6 +45,7 @@
 #include "search/CSearch.h"
 #include "search/SearchEngineDialogModel.h"
 #include "ui/SideBar.h"
+#include "windows/CFixedHtmlView.h"
 #include "windows/CGroups.h"
 #include "windows/CMainFrame.h"
 #include "windows/OptionsController.h"
@@ -182,6 +185,16 @@ GtkProgram::GtkProgram(const Options& options)
         window_.attach(frame);
         frameUp_ = true;
         frame.popupTrayMenuHook = [this] { window_.popupTrayMenu(); };
+        frame.popupDragMenuHook = [this](const std::vector<MenuItem>& menu) {
+            window_.popupDragMenu(menu);
+        };
+        MouseGestures::Hooks& mouse = frame.mouse().hooks;
+        mouse.trailStart = [this](CFixedHtmlView& view, int x, int y) {
+            if (auto* engine = dynamic_cast<WebKitPageEngine*>(&view.engine()))
+                window_.gestureTrail().start(*Glib::wrap(engine->widget()), x, y);
+        };
+        mouse.trailPoint = [this](int x, int y) { window_.gestureTrail().extend(x, y); };
+        mouse.trailEnd = [this] { window_.gestureTrail().finish(); };
         frame.selectLanguageHook = select;
         frame.showAboutHook = [this] {
             AboutDialog::run(&window_.window(), paths_.resourceFolder);

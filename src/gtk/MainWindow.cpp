@@ -91,7 +91,10 @@ MainWindow::MainWindow() {
     layout_.pack_start(favoritesBars_, Gtk::PACK_SHRINK);
     layout_.pack_start(tabBar_, Gtk::PACK_SHRINK);
     pageRow_.pack1(sideBarArea_, false, false);
-    pageRow_.pack2(pageArea_, true, false);
+    pageOverlay_.add(pageArea_);
+    pageOverlay_.add_overlay(gestureTrail_);
+    pageOverlay_.set_overlay_pass_through(gestureTrail_, true);
+    pageRow_.pack2(pageOverlay_, true, false);
     layout_.pack_start(pageRow_, Gtk::PACK_EXPAND_WIDGET);
     layout_.pack_start(statusBar_, Gtk::PACK_SHRINK);
     window_.add(layout_);
@@ -444,6 +447,18 @@ void MainWindow::showTabMenu() {
     }
     updateMenuStates(*tabMenu_);
     tabMenu_->popup_at_pointer(nullptr);
+}
+
+void MainWindow::popupDragMenu(const std::vector<MenuItem>& items) {
+    if (!frame_) return;
+    dragMenu_ = std::make_unique<Gtk::Menu>();
+    fillMenu(*dragMenu_, items);
+    dragMenu_->show_all();
+    updateMenuStates(*dragMenu_);
+    dragMenu_->signal_deactivate().connect([this] {
+        if (frame_) frame_->dragMenuClosed();
+    });
+    dragMenu_->popup_at_pointer(nullptr);
 }
 
 void MainWindow::rebuildMenus() {

@@ -9,6 +9,7 @@
 #include "gtk/AddressBar.h"
 #include "gtk/FavoritesBars.h"
 #include "gtk/ItemContextMenu.h"
+#include "gtk/GestureTrail.h"
 #include "gtk/NavigationButtons.h"
 #include "gtk/PageArea.h"
 #include "gtk/SearchBar.h"
@@ -49,6 +50,11 @@ class MainWindow : public IFrameView {
     FavoritesBars& favoritesBars() { return favoritesBars_; }
     // Puts a band below the favorites bars (the external tool bar); the main window keeps it.
     void addBand(std::unique_ptr<Gtk::Widget> band);
+    // A drag menu of the pages, at the pointer.
+    void popupDragMenu(const std::vector<MenuItem>& items);
+    // The drag menu up now, if any (tests choose from it).
+    Gtk::Menu* dragMenu() { return dragMenu_.get(); }
+    GestureTrail& gestureTrail() { return gestureTrail_; }
 
     // IFrameView
     bool create() override;
@@ -131,10 +137,14 @@ class MainWindow : public IFrameView {
     std::vector<std::unique_ptr<Gtk::Widget>> bands_;
     TabBarWidget tabBar_;
     std::unique_ptr<Gtk::Menu> tabMenu_;
+    std::unique_ptr<Gtk::Menu> dragMenu_;
     // The side bar and the page area side by side.
     Gtk::Paned pageRow_{Gtk::ORIENTATION_HORIZONTAL};
     SideBarArea sideBarArea_;
     PageArea pageArea_;
+    // The gesture trail lies over the page area.
+    Gtk::Overlay pageOverlay_;
+    GestureTrail gestureTrail_;
     Gtk::Box statusBar_{Gtk::ORIENTATION_HORIZONTAL, 6};
     Gtk::Label statusText_;
     Gtk::ProgressBar progress_;

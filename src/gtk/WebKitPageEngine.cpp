@@ -84,6 +84,9 @@ WebKitPageEngine::WebKitPageEngine(WebKitWebContext* context, WebKitWebView* rel
     tracker_ = std::make_unique<LoadTracker>(host, scheduler_, clock_);
     input_ = std::make_unique<WebKitPageInput>(
         view_, [this](const PageInput& input) { return events_ && events_->onPageInput(input); });
+    drop_ = std::make_unique<WebKitPageDrop>(view_, *input_, [this](const PageDrop& drop) {
+        return events_ && events_->onPageDrop(drop);
+    });
     resources_ = std::make_unique<WebKitPageResources>(view_);
     contextMenu_ = std::make_unique<PageContextMenu>(
         view_,
@@ -110,6 +113,7 @@ WebKitPageEngine::~WebKitPageEngine() {
     for (auto& [style, sheet] : userStyles_) webkit_user_style_sheet_unref(sheet);
     userStyles_.clear();
     scripts_.reset();
+    drop_.reset();
     input_.reset();
     contextMenu_.reset();
     resources_.reset();
@@ -413,6 +417,10 @@ void WebKitPageEngine::setUserStyle(UserStyle style, const std::string& css) {
 void WebKitPageEngine::setCustomCharset(const std::string& charset) {
     // The engine reloads the page in the new character set by itself.
     webkit_web_view_set_custom_charset(view_, charset.empty() ? nullptr : charset.c_str());
+}
+
+void WebKitPageEngine::showContextMenu(int x, int y) {
+    if (input_) input_->replayRightClick(x, y);
 }
 
 std::optional<PagePoint> WebKitPageEngine::pointer() const {

@@ -13,6 +13,7 @@
 #include "gtk/GtkScheduler.h"
 #include "gtk/PageContextMenu.h"
 #include "gtk/WebKitDocumentCommands.h"
+#include "gtk/WebKitPageDrop.h"
 #include "gtk/WebKitPageInput.h"
 #include "gtk/WebKitPageResources.h"
 #include "gtk/WebKitPageScripts.h"
@@ -81,6 +82,7 @@ class WebKitPageEngine : public IPageEngine, private ILoadTrackerHost {
     void scrollBy(int dx, int dy, bool smooth) override;
     void setUserStyle(UserStyle style, const std::string& css) override;
     void setCustomCharset(const std::string& charset) override;
+    void showContextMenu(int x, int y) override;
     std::optional<PagePoint> pointer() const override;
 
     int width() const override;
@@ -145,6 +147,7 @@ class WebKitPageEngine : public IPageEngine, private ILoadTrackerHost {
     std::unique_ptr<WebKitPageScripts> scripts_;
     std::unique_ptr<LoadTracker> tracker_;
     std::unique_ptr<WebKitPageInput> input_;
+    std::unique_ptr<WebKitPageDrop> drop_;
     std::unique_ptr<PageContextMenu> contextMenu_;
     std::unique_ptr<WebKitPageResources> resources_;
     // The program's style sheets over the pages, by kind.

@@ -11,8 +11,9 @@
 namespace velvane {
 
 // Pointer and key input over one page view, taken before the engine handles it: Enter,
-// Ctrl+Left/Right and button presses and releases become PageInput for the logic, which may
-// consume them. It also keeps what the engine reported under the pointer, for linkAt.
+// Ctrl+Left/Right, button presses, releases and double clicks, pointer motion and the wheel
+// become PageInput for the logic, which may consume them. It also keeps what the engine reported
+// under the pointer, for linkAt.
 class WebKitPageInput {
   public:
     // deliver: true consumes the input (the engine never sees it).
@@ -29,6 +30,12 @@ class WebKitPageInput {
     void documentChanged();
 
     std::string linkAt(int x, int y) const { return pointer_.linkAt(x, y); }
+    // Gives the engine the right click at (x, y) whose press was held back, so that the page
+    // opens its context menu.
+    void replayRightClick(int x, int y);
+    // What the engine reported under the last press: an image's and a link's address.
+    const std::string& imageAtPress() const { return pressImage_; }
+    std::string linkAtPress() const { return pointer_.linkAt(pressX_, pressY_); }
     // Whether the focused element of the page takes typed text, as far as is known.
     bool inTextField() const;
 
@@ -36,6 +43,7 @@ class WebKitPageInput {
     static gboolean onButton(GtkWidget* widget, GdkEventButton* event, gpointer self);
     static gboolean onKeyPress(GtkWidget* widget, GdkEventKey* event, gpointer self);
     static gboolean onMotion(GtkWidget* widget, GdkEventMotion* event, gpointer self);
+    static gboolean onScroll(GtkWidget* widget, GdkEventScroll* event, gpointer self);
     static void onMouseTarget(WebKitWebView* view, WebKitHitTestResult* hit, guint modifiers,
                               gpointer self);
 
@@ -48,6 +56,13 @@ class WebKitPageInput {
     // The page reported a focus change after the last press; until it does, the element under
     // the press tells (the page's report comes a moment later, or never where none is sent).
     bool focusReportedSincePress_ = true;
+    std::string hoverImage_;
+    std::string pressImage_;
+    int pressX_ = -1;
+    int pressY_ = -1;
+    bool movedSincePress_ = true;
+    // The events of a replayed click go to the engine untouched.
+    bool replaying_ = false;
 };
 
 }  // namespace velvane

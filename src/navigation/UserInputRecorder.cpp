@@ -37,14 +37,20 @@ UserInputRecorder::Outcome UserInputRecorder::record(NavigationState& nav, const
                 nav.recordUserInput(static_cast<std::uint64_t>(now));
                 nav.forgetDivertedAddress();
             }
-            if (mouseAction && mouseAction(input) != 0) outcome.consumed = true;
+            if (mouseAction) outcome.consumed = mouseAction(input).consumed;
+            break;
+        case PageInput::Kind::DoubleClick:
+        case PageInput::Kind::Motion:
+        case PageInput::Kind::Wheel:
+            if (mouseAction) outcome.consumed = mouseAction(input).consumed;
             break;
         case PageInput::Kind::ButtonPress: {
             outcome.pressed = true;
-            const int action = mouseAction ? mouseAction(input) : 0;
-            outcome.consumed = action != 0;
-            if (input.button == kLeft && opensLink(action)) {
-                nav.recordUserInput(static_cast<std::uint64_t>(now));
+            const MouseTaken taken = mouseAction ? mouseAction(input) : MouseTaken{};
+            outcome.consumed = taken.consumed;
+            if (taken.command != 0) {
+                // A link opened by the action counts as the user's own click.
+                if (opensLink(taken.command)) nav.recordUserInput(static_cast<std::uint64_t>(now));
                 break;
             }
             if (!conditions.linkInNewWindow && !conditions.tabLocked && !conditions.killAutoWin)

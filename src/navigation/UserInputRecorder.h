@@ -24,8 +24,13 @@ class UserInputRecorder {
         int postCommand = 0;    // a command to post to the main frame
         bool pressed = false;   // a button went down: the main frame's last page point
     };
-    // The mouse actions' part: the command of the action that took the input, 0 when none did.
-    using MouseAction = std::function<int(const PageInput& input)>;
+    // What the mouse actions did with an input: whether the engine must not see it, and the
+    // command of the action that ran (0 when none did).
+    struct MouseTaken {
+        bool consumed = false;
+        int command = 0;
+    };
+    using MouseAction = std::function<MouseTaken(const PageInput& input)>;
 
     static Outcome record(NavigationState& nav, const PageInput& input, std::int64_t nowMicros,
                           const Conditions& conditions, const MouseAction& mouseAction);

@@ -70,6 +70,7 @@ class PageSaving {
         sortDialog_ = std::move(dialog);
     }
     void registerCommands(CommandTable& commands);
+    Hooks& hooks() { return hooks_; }
 
     // DefaultDir, DefaultDirSort and ImagePath as folders: empty gives the documents folder's
     // "My Html/", "My Html Sort/" and "My Pictures/"; ".\" or "./" is below the program folder.

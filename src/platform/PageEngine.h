@@ -86,14 +86,38 @@ struct PageInput {
         CtrlRight,      // Ctrl+Right went down
         ButtonPress,    // a mouse button went down at (x, y)
         ButtonRelease,  // a mouse button came up at (x, y)
+        DoubleClick,    // a second press of the button soon after the first, at (x, y)
+        Motion,         // the pointer moved to (x, y)
+        Wheel,          // the wheel turned by wheelDelta (positive: away from the user)
     };
+    // Bits of heldButtons.
+    static constexpr int kLeftHeld = 1;
+    static constexpr int kMiddleHeld = 2;
+    static constexpr int kRightHeld = 4;
     Kind kind = Kind::ButtonPress;
     int button = 0;  // 1 left, 2 middle, 3 right
     int x = 0;       // page coordinates of the pointer
     int y = 0;
     bool control = false;
+    bool shift = false;
+    // The buttons held down besides the one of a press or release (kLeftHeld, ...).
+    int heldButtons = 0;
+    int wheelDelta = 0;
     // The page's focused element takes typed text (a text input or a text area).
     bool inTextField = false;
+};
+
+// Something dragged inside the page and dropped on it again, as the drag offered it.
+struct PageDrop {
+    std::string link;       // the address of a dragged link (or image): the first of its list
+    std::string linkTitle;  // the link's own text, when the drag names it
+    std::string text;       // the drag's plain text
+    std::vector<std::string> files;  // local files the drag offered
+    // What the engine found where the drag started: the image and the link there.
+    std::string imageAtPress;
+    std::string linkAtPress;
+    int x = 0;  // the drop point, in page coordinates
+    int y = 0;
 };
 
 // A page script opens an alert, confirm or prompt box. A handler that sets kill answers it as
@@ -155,6 +179,12 @@ class IPageEngineEvents {
     // Input over the page before the engine sees it; true consumes it (the engine never sees it).
     virtual bool onPageInput(const PageInput& input) {
         (void)input;
+        return false;
+    }
+    // A drag that started in the page ended on it; true when the program took the drop (the
+    // engine then does nothing with it).
+    virtual bool onPageDrop(const PageDrop& drop) {
+        (void)drop;
         return false;
     }
     // A page script dialog is about to be shown.
@@ -255,6 +285,9 @@ class IPageEngine {
     // Reads the page in the named character set and loads it again; empty gives the choice
     // back to the engine's own detection.
     virtual void setCustomCharset(const std::string& charset) = 0;
+    // Shows the page's own context menu for a right click at (x, y): the press that would have
+    // opened it was held back while a gesture could still begin.
+    virtual void showContextMenu(int x, int y) = 0;
     // Where the mouse pointer is over the engine's window, or nothing when it is elsewhere.
     virtual std::optional<PagePoint> pointer() const = 0;
 

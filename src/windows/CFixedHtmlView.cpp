@@ -107,9 +107,11 @@ CChildFrame* CFixedHtmlView::openNewWindow(NewWindowInfo& info) {
     return opened;
 }
 
-CChildFrame* CFixedHtmlView::openLinkInNewWindow(const std::string& address, int request) {
+CChildFrame* CFixedHtmlView::openLinkInNewWindow(const std::string& address, int request,
+                                                 std::optional<TabPlacement> placement) {
     CWindowManager& windows = windows_;
-    CChildFrame* opened = windows.open({.mode = OpenMode::Create, .source = this});
+    CChildFrame* opened =
+        windows.open({.mode = OpenMode::Create, .source = this, .placement = placement});
     if (!opened) return nullptr;
     CFixedHtmlView& view = opened->view();
     view.nav.startAsLink();
@@ -186,9 +188,9 @@ bool CFixedHtmlView::onPageInput(const PageInput& input) {
         conditions.killAutoWin = settings.killAutoWin != 0;
         const PageEventHooks& hooks = services_.hooks;
         UserInputRecorder::MouseAction mouseAction;
-        if (hooks.pending.mouseAction)
+        if (hooks.mouseInput)
             mouseAction = [this, &hooks](const PageInput& each) {
-                return hooks.pending.mouseAction(*this, each);
+                return hooks.mouseInput(*this, each);
             };
         const auto outcome = UserInputRecorder::record(
             nav, input, services_.platform.clock.monotonicMicros(), conditions, mouseAction);
@@ -199,6 +201,13 @@ bool CFixedHtmlView::onPageInput(const PageInput& input) {
         consumed = outcome.consumed;
     });
     return consumed;
+}
+
+bool CFixedHtmlView::onPageDrop(const PageDrop& drop) {
+    return guardOr<bool>("CFixedHtmlView::onPageDrop", false, [&]() -> bool {
+        const PageEventHooks& hooks = services_.hooks;
+        return hooks.pageDrop && hooks.pageDrop(*this, drop);
+    });
 }
 
 void CFixedHtmlView::onScriptDialog(ScriptDialogInfo& info) {

@@ -11,6 +11,7 @@
 #include "platform/PageEngine.h"
 #include "search/PageFindState.h"
 #include "windows/NavigationState.h"
+#include "windows/OpenRequest.h"
 
 namespace velvane {
 
@@ -64,7 +65,8 @@ class CFixedHtmlView : public IPageEngineEvents {
     // A link the user sends to a new page window (link diversion, a middle click, the page's
     // menu): placed by the open-page operation, the new window inherits this page's download
     // control and is activated as request (OpenInNew bits) and ActiveNew say.
-    CChildFrame* openLinkInNewWindow(const std::string& address, int request);
+    CChildFrame* openLinkInNewWindow(const std::string& address, int request,
+                                     std::optional<TabPlacement> placement = std::nullopt);
 
     // The engine's history, nearest entry first, for the back and forward menus.
     std::vector<HistoryEntry> backList(int limit = 10) const { return engine_->backList(limit); }
@@ -106,6 +108,7 @@ class CFixedHtmlView : public IPageEngineEvents {
     void onCommandStateChange(HistoryCommand command, bool enable) override;
     void onLoadFailed(const std::string& url, const std::string& reason) override;
     bool onPageInput(const PageInput& input) override;
+    bool onPageDrop(const PageDrop& drop) override;
     void onScriptDialog(ScriptDialogInfo& info) override;
     void onCloseRequested() override;
     void onContextMenu(const PageMenuContext& context, std::vector<PageMenuItem>& items) override;

@@ -13,6 +13,8 @@
 #include "favorites/FavoritesTree.h"
 #include "filters/CAdFilters.h"
 #include "history/HistoryFeature.h"
+#include "mouse/DragActions.h"
+#include "mouse/MouseGestures.h"
 #include "navigation/AddressFrameHooks.h"
 #include "navigation/AddressFunctions.h"
 #include "navigation/PageTools.h"
@@ -93,7 +95,6 @@ CMainFrame::CMainFrame(PlatformServices& platform, AppPaths& paths, AppSettings&
                                             *collectors_);
     filters_ = std::make_unique<CAdFilters>(*pageServices_, *windows_, commands_,
                                             host_->requestFilter(), *collectors_);
-    filters_->hooks.contextElementAddress = [this] { return host_->takeContextElementAddress(); };
     groups_ = std::make_unique<CGroups>(platform_, paths_, settings_, *windows_);
     groups_->hooks.externalHandOff = [this](const std::string& url) {
         return address_->handOff().take(url);
@@ -228,6 +229,25 @@ CMainFrame::CMainFrame(PlatformServices& platform, AppPaths& paths, AppSettings&
     programs_->registerCommands(commands_);
     connectSearch();
     connectProxy();
+    mouse_ = std::make_unique<MouseGestures>(settings_, *this);
+    mouse_->registerCommands(commands_);
+    mouse_->hooks.statusText = [this](const std::string& text) { view().setStatusText(text); };
+    mouse_->hooks.commandName = [this](int id) { return commandText(mainMenu_, id); };
+    mouse_->hooks.clearTabTarget = [this] { windows_->setContext(-1, 0); };
+    drag_ = std::make_unique<DragActions>(platform_, settings_, *this);
+    drag_->registerCommands(commands_);
+    pageHooks_->mouseInput = [this](CFixedHtmlView& view, const PageInput& input) {
+        if (input.kind == PageInput::Kind::ButtonPress) {
+            // What a drop offered the content filter was for that drop only.
+            drag_->takeFilterAddress();
+            if (input.button == 1) drag_->notePress(platform_.clock.monotonicMicros());
+        }
+        return mouse_->onInput(view, input);
+    };
+    pageHooks_->pageDrop = [this](CFixedHtmlView&, const PageDrop& drop) {
+        return drag_->onDrop(drop, chrome_.lastPageX(), chrome_.lastPageY());
+    };
+    connectDragActions();
     rebuildMenus();
 }
 
@@ -377,6 +397,62 @@ void CMainFrame::registerCommands() {
             rebuildMenus();
             view().rebuildMenus();
         }
+    });
+}
+
+void CMainFrame::connectDragActions() {
+    DragActions::Hooks& hooks = drag_->hooks;
+    hooks.collectorDrop = [this](const CollectorDrop& drop) { collectors_->onDrop(drop); };
+    hooks.collectorText = [this](const std::string& text) { collectors_->addLine(text, 0); };
+    hooks.openText = [this](const std::string& text, bool activate) {
+        address_->openText(text, activate);
+    };
+    hooks.openInNewWindow = [this](const std::string& address) {
+        open({.mode = OpenMode::AlwaysNew, .url = address});
+    };
+    hooks.activateDuplicate = [this](const std::string& address) {
+        if (!pageHooks_->duplicateTest) return false;
+        const int index = pageHooks_->duplicateTest(address, nullptr);
+        if (index < 0) return false;
+        activate(index);
+        return true;
+    };
+    hooks.ftpHandOff = [this](const std::string& address) {
+        return address_->handOff().takeFtp(address);
+    };
+    hooks.otherBrowser = [this](const std::string& address) {
+        platform_.shell.spawn(address_->handOff().otherBrowserCommand(address));
+    };
+    hooks.addFavorite = [this](const std::string& address, const std::string& title) {
+        favorites_->addFavorite(address, title);
+    };
+    hooks.activeView = [this]() -> CFixedHtmlView* {
+        CChildFrame* page = activePage();
+        return page ? &page->view() : nullptr;
+    };
+    hooks.popupMenu = [this](const std::vector<MenuItem>& menu) {
+        // The groups' "Add to Group" takes the dragged link while the link menu is up.
+        if (drag_->dragged().kind == DragKind::Link) windows_->setContext(-1, 2);
+        if (popupDragMenuHook) popupDragMenuHook(menu);
+    };
+    groups_->pending.linkOfMenu = [this]() -> std::optional<CGroups::NamedPage> {
+        const DraggedItem& dragged = drag_->dragged();
+        if (dragged.kind != DragKind::Link || dragged.address.empty()) return std::nullopt;
+        return CGroups::NamedPage{dragged.text.empty() ? dragged.address : dragged.text,
+                                  dragged.address};
+    };
+    pageSaving_->hooks().draggedText = [this] { return drag_->dragged().text; };
+    filters_->hooks.contextElementAddress = [this]() -> std::optional<std::string> {
+        if (auto dragged = drag_->takeFilterAddress()) return dragged;
+        return host_->takeContextElementAddress();
+    };
+}
+
+void CMainFrame::dragMenuClosed() {
+    // After the chosen item's command, which runs first.
+    platform_.scheduler.post([this] {
+        if (!destroying_ && windows_->contextFlag() == 2)
+            windows_->setContext(windows_->contextTab(), 0);
     });
 }
 

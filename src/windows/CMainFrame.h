@@ -35,6 +35,8 @@ class CSearch;
 class CProxy;
 class HostInterface;
 class LinkList;
+class MouseGestures;
+class DragActions;
 class PageSaving;
 class ScreenModes;
 class SessionController;
@@ -109,6 +111,12 @@ class CMainFrame : public CommandSink {
     DownloadManagerHandOff& downloadManager() { return *downloadManager_; }
     // The default browser and the desktop's mail, address book, editors and other browser.
     ExternalPrograms& programs() { return *programs_; }
+    // Gestures, mouse-button actions and the right-button page drag over the pages.
+    MouseGestures& mouse() { return *mouse_; }
+    // Links, text and images dragged and dropped inside a page; the drag menus.
+    DragActions& dragActions() { return *drag_; }
+    // A drag menu was closed, chosen from or not: the link menu's context ends.
+    void dragMenuClosed();
 
     // ---- commands and menus
     CommandTable& commands() { return commands_; }
@@ -195,6 +203,8 @@ class CMainFrame : public CommandSink {
     std::function<void()> popupTrayMenuHook;
     std::function<bool()> selectLanguageHook;
     std::function<void()> showAboutHook;
+    // Pops a drag menu up at the pointer.
+    std::function<void(const std::vector<MenuItem>& menu)> popupDragMenuHook;
 
     // Home page address used by the Home Page command.
     std::string homePage() const;
@@ -211,6 +221,8 @@ class CMainFrame : public CommandSink {
     void registerCommands();
     void connectSearch();
     void connectProxy();
+    // What the drag commands reach in the other features.
+    void connectDragActions();
     // The exit-after-first-load measurement.
     void onDocumentComplete();
     // The New submenu's default item follows the NewWindow setting.
@@ -254,6 +266,8 @@ class CMainFrame : public CommandSink {
     std::unique_ptr<ExternalPrograms> programs_;
     std::unique_ptr<CSearch> search_;
     std::unique_ptr<CProxy> proxy_;
+    std::unique_ptr<MouseGestures> mouse_;
+    std::unique_ptr<DragActions> drag_;
 };
 
 }  // namespace velvane

@@ -5,6 +5,7 @@
 #include "app/language/SelectLanguageModel.h"
 #include "app/language/StringIds.h"
 #include "app/settings/AppSettings.h"
+#include "app/settings/IniFile.h"
 #include "app/settings/SettingsStore.h"
 #include "engine/DownOptionsPage.h"
 #include "engine/HostInterface.h"
@@ -14,6 +15,9 @@
 #include "filters/ContentFilterPageModel.h"
 #include "filters/PopupFilterPageModel.h"
 #include "history/HistoryOptionsPage.h"
+#include "mouse/GestureOptionsPage.h"
+#include "mouse/MouseDragOptionsPage.h"
+#include "mouse/MouseGestures.h"
 #include "navigation/AddressOptionsPage.h"
 #include "navigation/OtherOptionsPage.h"
 #include "navigation/PageToolsOptionsPage.h"
@@ -92,6 +96,9 @@ std::unique_ptr<OptionsModel> OptionsController::buildModel() {
     model->add(std::make_unique<StartCloseOptionsPage>(settings));
     model->add(std::make_unique<SearchOptionsPage>(settings));
     model->add(std::make_unique<ProxyOptionsPage>(settings));
+    model->add(
+        std::make_unique<GestureOptionsPage>(settings, frame_.mouse().table(), frame_.mainMenu()));
+    model->add(std::make_unique<MouseDragOptionsPage>(settings));
     return model;
 }
 
@@ -165,6 +172,13 @@ void OptionsController::applyEffects(const OptionsModel& model,
     if (settingChanged(changed, "Silent")) frame_.host().silentChanged();
     if (settingChanged(changed, "CollectorTrans")) frame_.collectors().applyTransparency();
     if (settingChanged(changed, "ProxyByPass")) frame_.proxy().apply();
+    if (const auto* gestures = model.find<GestureOptionsPage>()) {
+        GestureTable table = gestures->table();
+        if (table.entries() != frame_.mouse().table().entries()) {
+            table.write(IniFile(frame_.paths().settingsFile));
+            frame_.mouse().setTable(std::move(table));
+        }
+    }
     if (model.find<FavoritesOptionsPage>() && anyChange)
         frame_.favorites().markChanged(CFavorites::Change::Changed);
     if (anyChange) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "navigation/UserInputRecorder.h"
 #include "platform/PageEngine.h"
 
 namespace velvane {
@@ -67,13 +68,15 @@ struct PageEventHooks {
         webProxyRewrite;
     // Find in page: the find and highlight texts are reset for a new navigation.
     std::function<void(CFixedHtmlView& view)> resetFindText;
+    // Mouse gestures and mouse-button actions: what they did with the page's input.
+    std::function<UserInputRecorder::MouseTaken(CFixedHtmlView& view, const PageInput& input)>
+        mouseInput;
+    // A drag that began in the page was dropped on it: true when the drag actions took it.
+    std::function<bool(CFixedHtmlView& view, const PageDrop& drop)> pageDrop;
 
     // Hooks of features not built yet, each named with its feature; nothing in the program
     // fills them yet.
     struct Pending {
-        // Mouse gestures and drags (and the open-link clicks): the command of the action that
-        // took the input, 0 when none did.
-        std::function<int(CFixedHtmlView& view, const PageInput& input)> mouseAction;
         // Download manager hand-off: true when it takes the address as a monitored download.
         std::function<bool(CFixedHtmlView& view, const std::string& address)> downloadManagerClaims;
         // External tools: the tools that run when a page has loaded.

@@ -437,6 +437,12 @@ bool FakePageEngine::raisePageInput(const PageInput& input) {
     return consumed;
 }
 
+bool FakePageEngine::raisePageDrop(const PageDrop& drop) {
+    bool taken = false;
+    raise("PageDrop", [&](IPageEngineEvents& e) { taken = e.onPageDrop(drop); });
+    return taken;
+}
+
 ScriptDialogInfo FakePageEngine::raiseScriptDialog(ScriptDialogInfo info) {
     raise("ScriptDialog", [&](IPageEngineEvents& e) { e.onScriptDialog(info); });
     return info;

@@ -71,6 +71,9 @@ class FakePageEngine : public IPageEngine {
     void scrollBy(int dx, int dy, bool smooth) override;
     void setUserStyle(UserStyle style, const std::string& css) override;
     void setCustomCharset(const std::string& charset) override;
+    void showContextMenu(int x, int y) override {
+        operations_.push_back("showContextMenu " + std::to_string(x) + " " + std::to_string(y));
+    }
     std::optional<PagePoint> pointer() const override { return pointer_; }
     int width() const override { return width_; }
     int height() const override { return height_; }
@@ -128,6 +131,8 @@ class FakePageEngine : public IPageEngine {
     void raiseCloseRequested();
     // Input over the page; true when the handler consumed it.
     bool raisePageInput(const PageInput& input);
+    // Something dragged in the page was dropped on it; true when the handler took it.
+    bool raisePageDrop(const PageDrop& drop);
     ScriptDialogInfo raiseScriptDialog(ScriptDialogInfo info);
     void raiseExtensionMessage(const std::string& name, const std::string& payload);
     // The page's context menu opens on context: the program's items for it.
@@ -184,7 +189,8 @@ class FakePageEngine : public IPageEngine {
     // One line per operation: "navigate <url>", "goBack <n>", "goForward <n>", "goHome", "stop",
     // "refresh <level>", "execWB <command>", "setZoom <level>", "execDocument <command>",
     // "runScript", "runPageScript", "setDownloadControl <flags>", "sendExtensionMessage <name>",
-    // "scrollBy <dx> <dy>", "setUserStyle <kind>", "setCustomCharset <name>".
+    // "scrollBy <dx> <dy>", "setUserStyle <kind>", "setCustomCharset <name>", "showContextMenu <x>
+    // <y>".
     const std::vector<std::string>& operations() const { return operations_; }
     const std::vector<NavigateRequest>& navigations() const { return navigations_; }
     const std::vector<std::string>& scripts() const { return scripts_; }

@@ -234,6 +234,29 @@ struct AppSettings {
     int notSaveKeyword = 0;
     int rMouseDrag = 0;
     int rMouseGesture = 1;
+    int showGesture = 1;
+    int showGestureTrail = 1;
+    // Mouse-button actions: command ids, 0 for none.
+    int lButtonDown = 0;
+    int lDbClick = 0;
+    int mButtonDown = 0;
+    int rButtonDown = 0;
+    int leftRight = 0;
+    int rightLeft = 0;
+    // Drag actions: an index into the kind's action list per direction.
+    int imgUp = 6;
+    int imgDown = 1;
+    int imgLeft = 3;
+    int imgRight = 1;
+    int textUp = 7;
+    int textDown = 9;
+    int textLeft = 2;
+    int textRight = 3;
+    int linkUp = 9;
+    int linkDown = 3;
+    int linkLeft = 2;
+    int linkRight = 3;
+    int simuDragLink = 1;
     int autoRunExternal = 0;
     // The browser's own downloads: the folder (empty: the desktop's download folder) and whether
     // each download asks where to go.

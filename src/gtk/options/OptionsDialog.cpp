@@ -11,6 +11,8 @@
 #include "gtk/FilterDialogsPopupPage.h"
 #include "gtk/GtkDialogs.h"
 #include "gtk/options/FieldPageView.h"
+#include "gtk/options/GesturePageView.h"
+#include "mouse/GestureOptionsPage.h"
 #include "ui/options/FieldOptionsPage.h"
 
 namespace velvane {
@@ -41,6 +43,11 @@ std::pair<std::unique_ptr<Gtk::Widget>, std::string> viewOf(OptionsPage& page) {
     }
     if (auto* content = dynamic_cast<ContentFilterPageModel*>(&page)) {
         auto view = std::make_unique<FilterDialogsContentPage>(*content);
+        std::string caption = view->texts().caption;
+        return {std::move(view), caption};
+    }
+    if (auto* gestures = dynamic_cast<GestureOptionsPage*>(&page)) {
+        auto view = std::make_unique<GesturePageView>(*gestures);
         std::string caption = view->texts().caption;
         return {std::move(view), caption};
     }
