@@ -182,6 +182,7 @@ CMainFrame::CMainFrame(PlatformServices& platform, AppPaths& paths, AppSettings&
     cleaning_->operations.history = [this] { history_->clean(); };
     cleaning_->operations.typedAddress = [this] { address_->cleanTypedAddresses(); };
     cleaning_->operations.undoClose = [this] { sessions_->cleanClosed(); };
+    cleaning_->pending.typedSearch = [this] { search_->cleanTypedKeywords(); };
     cleaning_->registerCommands(commands_);
     const auto activeEngine = [this]() -> IPageEngine* {
         CChildFrame* page = windows_->activeWindow();
@@ -433,7 +434,23 @@ void CMainFrame::connectDragActions() {
     hooks.popupMenu = [this](const std::vector<MenuItem>& menu) {
         // The groups' "Add to Group" takes the dragged link while the link menu is up.
         if (drag_->dragged().kind == DragKind::Link) windows_->setContext(-1, 2);
+        // The text menu's "All Search" engines search the dragged text.
+        search_->setDraggedText(drag_->dragged().text);
         if (popupDragMenuHook) popupDragMenuHook(menu);
+    };
+    drag_->pending.search = [this](const std::string& text, int mode) {
+        switch (mode) {
+            case 2:
+                search_->setDraggedText(text);
+                search_->setSource(CSearch::Source::DraggedText);
+                search_->findInPage(false);
+                return;
+            case 4:
+                search_->highlightKeyword(text);
+                return;
+            default:
+                search_->searchText(text);
+        }
     };
     groups_->pending.linkOfMenu = [this]() -> std::optional<CGroups::NamedPage> {
         const DraggedItem& dragged = drag_->dragged();
