@@ -18,10 +18,13 @@
 #include "pagedata/CCollectors.h"
 #include "pagedata/LinkList.h"
 #include "text/TextFunctions.h"
+#include "ui/BandLayout.h"
 #include "ui/CommandIds.h"
 #include "ui/CommandStrings.h"
+#include "ui/MonitorWindow.h"
 #include "ui/ScreenModes.h"
 #include "ui/SideBar.h"
+#include "ui/StatusBar.h"
 #include "windows/CChildFrame.h"
 #include "windows/CGroups.h"
 #include "windows/CMainFrame.h"
@@ -368,10 +371,12 @@ void CVelvaneApp::delayedInitialisation() {
     if (features.loadProxies) features.loadProxies();
     if (features.loadFilters) features.loadFilters();
     if (features.loadAliases) features.loadAliases();
+    frame_->statusBar().info().startOnlineTimer();
     frame_->startTimers();
     readSettings(*store_, settings_, ReadPoint::Delayed);
     if (features.delayedSettings) features.delayedSettings();
     frame_->collectors().createWindow();
+    frame_->monitor().showAtStart();
     if (settings_.showTrayIcon) showTrayIcon();
     platform_.frame.bringToForeground();
 }
@@ -474,6 +479,10 @@ bool CVelvaneApp::exitSequence(bool sessionEnding) {
     if (features.saveToolWindowPositions) features.saveToolWindowPositions();
     frame_->collectors().destroyWindow();
     frame_->linkList().destroyWindow();
+    frame_->monitor().rememberState();
+    store_->writeInt("Monitor", "ShowMonitor", settings_.showMonitor);
+    store_->writeInt("Monitor", "top", settings_.monitorTop);
+    store_->writeInt("Monitor", "left", settings_.monitorLeft);
     frame_->stopTimers();
     IFrameView& view = platform_.frame;
     store_->writeInt(Section, "AutoHide", settings_.autoHide);
@@ -494,6 +503,7 @@ bool CVelvaneApp::exitSequence(bool sessionEnding) {
     // the frame is visible.
     BarLayout bars = BarLayout::read(*store_, 1);
     bars.statusVisible = view.statusBarVisible() ? 1 : 0;
+    bars.bands = frame_->bands().bands();
     bars.write(*store_, view.visible());
     view.show(IFrameView::ShowState::Hidden);
     platform_.hotKey.unregisterKey();

@@ -30,6 +30,13 @@ class PageSaving;
 class ScreenModes;
 class SessionController;
 class SideBar;
+class StatusBar;
+class MainToolBar;
+class SkinChooser;
+class BusyAnimation;
+class BandLayout;
+class SystemBarButtons;
+class MonitorWindow;
 class CFixedHtmlView;
 class CWindowManager;
 class OptionsController;
@@ -85,6 +92,18 @@ class CMainFrame : public CommandSink {
     SessionController& sessions() { return *sessions_; }
     // The side bar area with the favorites and history panels.
     SideBar& sideBar() { return *sideBar_; }
+    // The status bar's progress display and information field.
+    StatusBar& statusBar() { return *statusBar_; }
+    // The main tool bar's button order and look, and the Customize Toolbar dialog.
+    MainToolBar& toolBar() { return *toolBar_; }
+    // The Skin menu and the choice of a skin.
+    SkinChooser& skins() { return *skins_; }
+    // The bands of the main bar container: their order and which are shown.
+    BandLayout& bands() { return *bands_; }
+    // Which page-window buttons the system bar shows.
+    SystemBarButtons& systemBar() { return *systemBar_; }
+    // The small always-on-top window with the load percentage.
+    MonitorWindow& monitor() { return *monitor_; }
 
     // ---- commands and menus
     CommandTable& commands() { return commands_; }
@@ -125,6 +144,8 @@ class CMainFrame : public CommandSink {
     // Posts a close request unless one was already posted.
     void closePage(CChildFrame* window);
     bool anyPageBusy() const;
+    // Whether any page window's load progress is between 0 and 100 (the busy animation).
+    bool anyPageLoading() const;
 
     // ---- what the view reports
     void onAddressGo(const std::string& text);
@@ -140,7 +161,7 @@ class CMainFrame : public CommandSink {
     void onRestored();
     void onCloseBox();
 
-    // The status bar's information field: the filtered-item count.
+    // The status bar's progress display and information field.
     void updateStatusInfo();
     void startTimers();
     void stopTimers();
@@ -212,6 +233,13 @@ class CMainFrame : public CommandSink {
     std::unique_ptr<CGroups> groups_;
     std::unique_ptr<HistoryFeature> history_;
     std::unique_ptr<CFavorites> favorites_;
+    std::unique_ptr<StatusBar> statusBar_;
+    std::unique_ptr<MainToolBar> toolBar_;
+    std::unique_ptr<SkinChooser> skins_;
+    std::unique_ptr<BusyAnimation> busyAnimation_;
+    std::unique_ptr<BandLayout> bands_;
+    std::unique_ptr<SystemBarButtons> systemBar_;
+    std::unique_ptr<MonitorWindow> monitor_;
 };
 
 }  // namespace velvane

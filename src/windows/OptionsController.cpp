@@ -20,8 +20,10 @@
 #include "pagedata/CCollectors.h"
 #include "pagedata/CollectorOptionsPage.h"
 #include "pagedata/SaveOptionsPage.h"
+#include "ui/ChromeOptionsPage.h"
 #include "ui/CommandIds.h"
 #include "ui/CommandTable.h"
+#include "ui/MonitorWindow.h"
 #include "windows/CMainFrame.h"
 #include "windows/MouseOptionsPage.h"
 #include "windows/TabOptionsPage.h"
@@ -79,6 +81,7 @@ std::unique_ptr<OptionsModel> OptionsController::buildModel() {
     model->add(std::make_unique<SaveOptionsPage>(settings));
     model->add(std::make_unique<PageToolsOptionsPage>(settings));
     model->add(std::make_unique<FavoritesOptionsPage>(settings));
+    model->add(std::make_unique<ChromeOptionsPage>(settings));
     return model;
 }
 
@@ -151,6 +154,7 @@ void OptionsController::applyEffects(const OptionsModel& model,
         hooks.trayIconChanged(settings.showTrayIcon != 0);
     if (settingChanged(changed, "Silent")) frame_.host().silentChanged();
     if (settingChanged(changed, "CollectorTrans")) frame_.collectors().applyTransparency();
+    if (settingChanged(changed, "MonitorTrans")) frame_.monitor().setOpacity(settings.monitorTrans);
     if (model.find<FavoritesOptionsPage>() && anyChange)
         frame_.favorites().markChanged(CFavorites::Change::Changed);
     if (anyChange) {

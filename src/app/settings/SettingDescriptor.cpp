@@ -239,6 +239,11 @@ const std::array kDescriptors = std::to_array<SettingDescriptor>({
     {kSettings, "FormMainPwd", &S::formMainPwd, kDelayed},
     {kSettings, "FormDataLetterKey", &S::formDataLetterKey, kDelayed},
     {kSettings, "FormPasswordLetterKey", &S::formPasswordLetterKey, kDelayed},
+    {kSettings, "StatusDispFormat", &S::statusDispFormat, kDelayed},
+    {kSettings, "MonitorTrans", &S::monitorTrans, kDelayed},
+    {"Monitor", "ShowMonitor", &S::showMonitor, kDelayed},
+    {"Monitor", "top", &S::monitorTop, kDelayed},
+    {"Monitor", "left", &S::monitorLeft, kDelayed},
 });
 
 const AppSettings& builtInDefaults() {
