@@ -288,6 +288,10 @@ void MainWindow::updateBars() {
     };
     addressRow_.set_visible(bandShown(cmd::AddressBar, FrameBar::Address));
     toolBar_.set_visible(bandShown(cmd::MainToolbar, FrameBar::Toolbar));
+    // Back and Forward with their history sit beside the address bar unless the tool bar
+    // shows them.
+    navigationButtons_.set_no_show_all(true);
+    navigationButtons_.set_visible(!(toolBar_.get_visible() && toolBarHasHistory_));
     systemBar_.set_visible(bandShown(cmd::SystemBar, FrameBar::System) &&
                            !systemBar_.get_children().empty());
     for (const auto& [id, bar] : {std::pair{cmd::SearchBar, FrameBar::Search},
@@ -491,11 +495,9 @@ void MainWindow::rebuildToolBar(bool reloadImages) {
     if (reloadImages)
         toolBar_.loadImages(frame_->paths().skinFolder, frame_->settings().skinName, look);
     toolBar_.build(frame_->toolBar().buttons(), look);
-    // Back and Forward with their history are on the tool bar when it shows them.
     const std::vector<int> shown = toolBar_.commands();
-    const bool hasHistoryButtons = std::find(shown.begin(), shown.end(), cmd::Back) != shown.end();
-    navigationButtons_.set_no_show_all(true);
-    navigationButtons_.set_visible(!hasHistoryButtons);
+    toolBarHasHistory_ = std::find(shown.begin(), shown.end(), cmd::Back) != shown.end();
+    updateBars();
 }
 
 bool MainWindow::fillToolDropDown(Gtk::Menu& menu, int command) {

@@ -136,6 +136,7 @@ class MainWindow : public IFrameView {
     // The band container: the tool bar, the address row and the favorites bars.
     Gtk::Box bands_{Gtk::ORIENTATION_VERTICAL};
     ToolBarView toolBar_;
+    bool toolBarHasHistory_ = false;
     Glib::RefPtr<Gtk::CssProvider> background_;
     SkinImages busyFrames_;
     Gtk::Box systemBar_{Gtk::ORIENTATION_HORIZONTAL, 0};

@@ -12,14 +12,8 @@ std::vector<OptionField> chromeFields() {
         {.id = P::kStatusDispFormat,
          .kind = Kind::Text,
          .key = "StatusDispFormat",
-         .caption = "&Information Field:",
+         .caption = "&Information Field (letters A to U):",
          .maxLength = 255},
-        {P::kStatusLetters, Kind::Heading, "", "",
-         "A.Year B.Month C.Day D.Hour E.Minute F.Second G.Day of Week H.Online Time "
-         "I.Page Count J.Filtered Page Count K.Local IP Address L.Available Memory "
-         "M.Network Download Speed(K/S) N.Network Upload Speed(K/S) O.Network Total Speed(K/S) "
-         "P.Network Download Stat(M) Q.Network Upload Stat(M) R.Network Total Stat(M) "
-         "S.Modem Speed(K/S) T.Proxy Server Name U.Proxy Server Address"},
         {P::kMonitorHeading, Kind::Heading, "", "", "Monitor"},
         {P::kShowMonitor, Kind::Check, "Monitor", "ShowMonitor", "Show &Monitor at Start"},
         {.id = P::kMonitorTrans,

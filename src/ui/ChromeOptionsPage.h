@@ -11,7 +11,7 @@ class ChromeOptionsPage : public FieldOptionsPage {
     enum Control {
         kStatusHeading = 1000,
         kStatusDispFormat,
-        kStatusLetters,
+        kStatusLetters,  // reserved for the list of letters
         kMonitorHeading,
         kShowMonitor,
         kMonitorTrans,

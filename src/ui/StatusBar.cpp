@@ -31,6 +31,10 @@ void StatusBar::showProgress(int progress) {
         hooks.monitorLabel(progress < 0 ? std::string() : std::to_string(progress) + "%");
 }
 
+void StatusBar::showMessage(const std::string& text) {
+    view_.setStatusText(text);
+}
+
 void StatusBar::updateInfo() {
     const std::string text = info_.compose(settings_.statusDispFormat);
     if (infoShown_ && text == infoText_) return;

@@ -34,6 +34,8 @@ class StatusBar {
     // Composes the information field from StatusDispFormat and shows it when it changed.
     void updateInfo();
     const std::string& infoText() const { return infoText_; }
+    // A short message in the message pane, such as the progress of a download.
+    void showMessage(const std::string& text);
 
     // "45%-VelvaneBrowser" for 45; the plain title for a negative progress.
     static std::string progressTitle(int progress, const std::string& appTitle);

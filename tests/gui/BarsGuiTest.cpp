@@ -19,13 +19,16 @@
 namespace velvane::gui {
 namespace {
 
-// The pixels of a widget as drawn on screen.
+// The pixels of a widget as drawn on screen, read from its top-level window.
 std::string snapshot(Gtk::Widget& widget) {
-    auto window = widget.get_window();
-    const Gtk::Allocation area = widget.get_allocation();
-    if (!window || area.get_width() <= 0) return {};
-    GdkPixbuf* pixbuf = gdk_pixbuf_get_from_window(window->gobj(), area.get_x(), area.get_y(),
-                                                   area.get_width(), area.get_height());
+    Gtk::Widget* top = widget.get_toplevel();
+    if (!top || !top->get_window() || widget.get_allocated_width() <= 0) return {};
+    int x = 0;
+    int y = 0;
+    if (!widget.translate_coordinates(*top, 0, 0, x, y)) return {};
+    GdkPixbuf* pixbuf =
+        gdk_pixbuf_get_from_window(top->get_window()->gobj(), x, y, widget.get_allocated_width(),
+                                   widget.get_allocated_height());
     if (!pixbuf) return {};
     const std::string bytes(reinterpret_cast<const char*>(gdk_pixbuf_read_pixels(pixbuf)),
                             gdk_pixbuf_get_byte_length(pixbuf));
@@ -72,16 +75,13 @@ TEST_F(BarsGuiTest, TitleShowsTheLoadPercentageWhileAPageLoads) {
                  LoopbackServer::Page{.contentType = "image/png", .body = "x", .delayMs = 4000});
     server.serve("/page", "text/html",
                  "<html><body><p>text</p><img src='/slow.png'></body></html>");
-    auto program = folder_.startProgram();
-    CMainFrame& frame = *program->app().frame();
+    auto program = folder_.startProgram(server.url("/page"));
     Gtk::Window& window = program->window().window();
-    ASSERT_TRUE(waitUntil([&] { return frame.activePage() != nullptr; }));
-    frame.onAddressGo(server.url("/page"));
     ASSERT_TRUE(waitUntil([&] {
         const std::string title = window.get_title();
         return title.find("%-VelvaneBrowser") != std::string::npos;
     })) << window.get_title().raw();
-    EXPECT_EQ(program->window().statusBar().progressWidth() >= 90, true);
+    EXPECT_TRUE(waitUntil([&] { return program->window().statusBar().progressWidth() >= 94; }));
     ASSERT_TRUE(waitUntil([&] {
         const std::string title = window.get_title();
         return title.find('%') == std::string::npos;
