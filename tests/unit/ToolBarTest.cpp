@@ -190,10 +190,11 @@ TEST(BusyAnimationTest, FramesRunWhileAPageLoadsAndFrameZeroComesBack) {
     for (int i = 0; i < 8; ++i) shown.push_back(animation.tick([&] { return loading; }));
     // The busy state is taken every sixth tick.
     EXPECT_EQ(shown, (std::vector<int>{-1, -1, -1, -1, -1, 1, 2, 3}));
+    // Going idle is noticed at the next sixth tick: frame 0, then the icon stays.
     loading = false;
     shown.clear();
     for (int i = 0; i < 6; ++i) shown.push_back(animation.tick([&] { return loading; }));
-    EXPECT_EQ(shown, (std::vector<int>{4, 5, 6, 7, 0, 0}));
+    EXPECT_EQ(shown, (std::vector<int>{4, 5, 6, 0, -1, -1}));
     EXPECT_FALSE(animation.busy());
 }
 
