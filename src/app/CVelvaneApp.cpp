@@ -27,10 +27,13 @@
 #include "tools/CDownloads.h"
 #include "tools/CExternalTools.h"
 #include "tools/DownloadManagerHandOff.h"
+#include "ui/BandLayout.h"
 #include "ui/CommandIds.h"
 #include "ui/CommandStrings.h"
+#include "ui/MonitorWindow.h"
 #include "ui/ScreenModes.h"
 #include "ui/SideBar.h"
+#include "ui/StatusBar.h"
 #include "windows/CChildFrame.h"
 #include "windows/CGroups.h"
 #include "windows/CMainFrame.h"
@@ -392,11 +395,13 @@ void CVelvaneApp::delayedInitialisation() {
     if (features.loadFilters) features.loadFilters();
     if (features.loadAliases) features.loadAliases();
     frame_->search().loadHistory();
+    frame_->statusBar().info().startOnlineTimer();
     frame_->startTimers();
     readSettings(*store_, settings_, ReadPoint::Delayed);
     frame_->mouse().loadTable(IniFile(paths_.settingsFile));
     if (features.delayedSettings) features.delayedSettings();
     frame_->collectors().createWindow();
+    frame_->monitor().showAtStart();
     if (settings_.showTrayIcon) showTrayIcon();
     platform_.frame.bringToForeground();
     // The tools started with the browser, by the first instance only.
@@ -508,6 +513,10 @@ bool CVelvaneApp::exitSequence(bool sessionEnding) {
     if (features.saveToolWindowPositions) features.saveToolWindowPositions();
     frame_->collectors().destroyWindow();
     frame_->linkList().destroyWindow();
+    frame_->monitor().rememberState();
+    store_->writeInt("Monitor", "ShowMonitor", settings_.showMonitor);
+    store_->writeInt("Monitor", "top", settings_.monitorTop);
+    store_->writeInt("Monitor", "left", settings_.monitorLeft);
     frame_->stopTimers();
     IFrameView& view = platform_.frame;
     store_->writeInt(Section, "AutoHide", settings_.autoHide);
@@ -528,6 +537,7 @@ bool CVelvaneApp::exitSequence(bool sessionEnding) {
     // the frame is visible.
     BarLayout bars = BarLayout::read(*store_, 1);
     bars.statusVisible = view.statusBarVisible() ? 1 : 0;
+    bars.bands = frame_->bands().bands();
     bars.write(*store_, view.visible());
     view.show(IFrameView::ShowState::Hidden);
     platform_.hotKey.unregisterKey();

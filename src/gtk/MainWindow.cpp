@@ -8,6 +8,7 @@
 #include "favorites/FavoritesMenus.h"
 #include "gtk/AcceleratorText.h"
 #include "gtk/MenuIcon.h"
+#include "gtk/CustomizeToolbarDialog.h"
 #include "gtk/PageFrame.h"
 #include "gtk/WebKitPageEngine.h"
 #include "navigation/CAddressController.h"
@@ -17,9 +18,17 @@
 #include "ui/CommandIds.h"
 #include "ui/CommandInfo.h"
 #include "ui/MenuColumns.h"
+#include "ui/BandLayout.h"
+#include "ui/CommandIds.h"
+#include "ui/CommandInfo.h"
+#include "ui/CustomizeToolbarModel.h"
+#include "ui/MainToolBar.h"
 #include "ui/MenuLayouts.h"
 #include "ui/ScreenModes.h"
 #include "ui/SideBar.h"
+#include "ui/SkinChooser.h"
+#include "ui/SkinFiles.h"
+#include "ui/SystemBarButtons.h"
 #include "windows/CChildFrame.h"
 #include "windows/CMainFrame.h"
 #include "windows/CWindowManager.h"
@@ -68,27 +77,19 @@ MainWindow::MainWindow() {
     addressRow_.pack_start(addressBar_, Gtk::PACK_EXPAND_WIDGET);
     addressRow_.pack_start(searchBar_, Gtk::PACK_SHRINK);
 
-    statusText_.set_xalign(0.0f);
-    statusText_.set_ellipsize(Pango::ELLIPSIZE_END);
-    statusText_.set_hexpand(true);
-    progress_.set_size_request(120, -1);
-    progress_.set_valign(Gtk::ALIGN_CENTER);
-    progress_.set_no_show_all(true);
-    statusBar_.set_border_width(2);
-    statusText_.set_name("status-text");
-    statusBar_.pack_start(statusText_, Gtk::PACK_EXPAND_WIDGET);
-    statusBar_.pack_end(progress_, Gtk::PACK_SHRINK);
-    secureIcon_.set_from_icon_name("channel-secure-symbolic", Gtk::ICON_SIZE_MENU);
-    secureIcon_.set_no_show_all(true);
-    statusBar_.pack_end(secureIcon_, Gtk::PACK_SHRINK);
-    statusInfo_.set_name("status-info");
-    statusInfo_.set_margin_start(6);
-    statusInfo_.set_margin_end(6);
-    statusBar_.pack_end(statusInfo_, Gtk::PACK_SHRINK);
-
     layout_.pack_start(menuBar_, Gtk::PACK_SHRINK);
-    layout_.pack_start(addressRow_, Gtk::PACK_SHRINK);
-    layout_.pack_start(favoritesBars_, Gtk::PACK_SHRINK);
+    bands_.set_name("bands");
+    bands_.pack_start(toolBar_, Gtk::PACK_SHRINK);
+    bands_.pack_start(addressRow_, Gtk::PACK_SHRINK);
+    bands_.pack_start(favoritesBars_, Gtk::PACK_SHRINK);
+    systemBar_.set_name("system-bar");
+    systemBar_.set_halign(Gtk::ALIGN_END);
+    bands_.pack_start(systemBar_, Gtk::PACK_SHRINK);
+    bandWidgets_ = {{cmd::MainToolbar, &toolBar_},
+                    {cmd::AddressBar, &addressRow_},
+                    {cmd::LinksBar, &favoritesBars_},
+                    {cmd::SystemBar, &systemBar_}};
+    layout_.pack_start(bands_, Gtk::PACK_SHRINK);
     layout_.pack_start(tabBar_, Gtk::PACK_SHRINK);
     pageRow_.pack1(sideBarArea_, false, false);
     pageOverlay_.add(pageArea_);
@@ -143,6 +144,31 @@ void MainWindow::attach(CMainFrame& frame) {
             [&address](const std::string& text) { return address.aliases().find(text); }),
         frame.settings(), frame.paths().skinFolder);
     navigationButtons_.attach(frame.commands(), frame, frame.windows());
+    statusBar_.attach(frame.commands(), frame);
+    statusBar_.loadImages(frame.paths().skinFolder, frame.settings().skinName);
+    toolBar_.attach(frame.commands(), frame);
+    toolBar_.fillDropDown = [this](Gtk::Menu& menu, int command) {
+        return fillToolDropDown(menu, command);
+    };
+    toolBar_.hasDropDown = [this](int command) {
+        if (!frame_) return false;
+        if (command == cmd::Back || command == cmd::Forward) return true;
+        const MenuItem* submenu = ToolBarCatalogue::dropDownMenu(frame_->mainMenu(), command);
+        return submenu && (submenu->id < 0 ? frame_->hasSubmenuItems(submenu->id)
+                                           : !submenu->children.empty());
+    };
+    frame.toolBar().hooks.rebuild = [this](bool reloadImages) { rebuildToolBar(reloadImages); };
+    frame.toolBar().hooks.customize = [this](CustomizeToolbarModel& model) {
+        if (!frame_) return false;
+        CustomizeToolbarDialog dialog(&window_, frame_->paths().skinFolder,
+                                      frame_->settings().skinName);
+        return dialog.run(model);
+    };
+    frame.skins().hooks.applySkin = [this] { applySkin(); };
+    frame.skins().hooks.applyBackground = [this] { applyBackground(); };
+    frame.bands().hooks.apply = [this] { applyBands(); };
+    monitor_.attach(frame, [this] { popupTrayMenu(); });
+    frame.systemBar().hooks.rebuild = [this] { rebuildSystemBar(); };
     sideBarArea_.closeRequested = [this] {
         if (frame_) frame_->sideBar().hide();
     };
@@ -175,7 +201,10 @@ bool MainWindow::create() {
     installAccelerators();
     placeTabBar();
     layout_.show_all();
-    progress_.hide();
+    rebuildToolBar(true);
+    rebuildSystemBar();
+    applyBackground();
+    applyBands();
     updateBars();
     return true;
 }
@@ -241,20 +270,15 @@ void MainWindow::setOpacity(double opacity) {
 }
 
 void MainWindow::showSecureIcon(bool secure) {
-    secureIcon_.set_visible(secure);
+    statusBar_.showSecureIcon(secure);
 }
 
 void MainWindow::setStatusText(const std::string& text) {
-    statusText_.set_text(text);
+    statusBar_.setText(text);
 }
 
 void MainWindow::setProgress(int percent) {
-    if (percent < 0) {
-        progress_.hide();
-        return;
-    }
-    progress_.set_fraction(std::min(percent, 100) / 100.0);
-    progress_.show();
+    statusBar_.setProgress(percent);
 }
 
 void MainWindow::setStatusBarVisible(bool visible) {
@@ -267,7 +291,7 @@ bool MainWindow::statusBarVisible() const {
 }
 
 void MainWindow::setStatusInfo(const std::string& text) {
-    if (statusInfo_.get_text() != text) statusInfo_.set_text(text);
+    statusBar_.setInfo(text);
 }
 
 void MainWindow::setFullScreen(bool on) {
@@ -287,7 +311,22 @@ void MainWindow::setBarsHidden(unsigned bars) {
 
 void MainWindow::updateBars() {
     menuBar_.set_visible((hiddenBars_ & FrameBar::Menu) == 0);
-    addressRow_.set_visible((hiddenBars_ & FrameBar::Address) == 0);
+    const auto bandShown = [this](int id, unsigned bar) {
+        return (!frame_ || frame_->bands().visible(id)) && (hiddenBars_ & bar) == 0;
+    };
+    addressRow_.set_visible(bandShown(cmd::AddressBar, FrameBar::Address));
+    toolBar_.set_visible(bandShown(cmd::MainToolbar, FrameBar::Toolbar));
+    // Back and Forward with their history sit beside the address bar unless the tool bar
+    // shows them.
+    navigationButtons_.set_no_show_all(true);
+    navigationButtons_.set_visible(!(toolBar_.get_visible() && toolBarHasHistory_));
+    systemBar_.set_visible(bandShown(cmd::SystemBar, FrameBar::System) &&
+                           !systemBar_.get_children().empty());
+    for (const auto& [id, bar] : {std::pair{cmd::SearchBar, FrameBar::Search},
+                                  std::pair{cmd::ExternalToolbar, FrameBar::ExternalToolbar}}) {
+        const auto found = bandWidgets_.find(id);
+        if (found != bandWidgets_.end()) found->second->set_visible(bandShown(id, bar));
+    }
     tabBar_.set_visible((hiddenBars_ & FrameBar::Tabs) == 0);
     statusBar_.set_visible(statusWanted_ && (hiddenBars_ & FrameBar::Status) == 0);
 }
@@ -421,7 +460,7 @@ void MainWindow::placeTabBar() {
         return at == children.end() ? -1 : static_cast<int>(at - children.begin());
     };
     // Right below the address row, or right above the status bar.
-    int wanted = top ? position(addressRow_) + 1 : position(statusBar_);
+    int wanted = top ? position(bands_) + 1 : position(statusBar_);
     const int current = position(tabBar_);
     if (current < 0) {
         layout_.pack_start(tabBar_, Gtk::PACK_SHRINK);
@@ -471,6 +510,8 @@ void MainWindow::rebuildMenus() {
     addressBar_.translate();
     searchBar_.translate();
     navigationButtons_.translate();
+    statusBar_.translate();
+    rebuildToolBar(true);
     refreshTabs();
     updateBars();
 }
@@ -479,12 +520,158 @@ void MainWindow::destroy() {
     topEdgeWatch_.disconnect();
     navigationButtons_.detach();
     searchBar_.detach();
+    statusBar_.detach();
+    toolBar_.detach();
+    monitor_.window().hide();
     tabMenu_.reset();
     tabBar_.detach();
     window_.hide();
     if (onDestroyed) onDestroyed();
     // Leave the main loop when one runs (GUI tests drive the loop themselves).
     if (gtk_main_level() > 0) gtk_main_quit();
+}
+
+void MainWindow::rebuildToolBar(bool reloadImages) {
+    if (!frame_) return;
+    const ToolBarLook look = frame_->toolBar().look();
+    if (reloadImages)
+        toolBar_.loadImages(frame_->paths().skinFolder, frame_->settings().skinName, look);
+    toolBar_.build(frame_->toolBar().buttons(), look);
+    const std::vector<int> shown = toolBar_.commands();
+    toolBarHasHistory_ = std::find(shown.begin(), shown.end(), cmd::Back) != shown.end();
+    updateBars();
+}
+
+bool MainWindow::fillToolDropDown(Gtk::Menu& menu, int command) {
+    if (!frame_) return false;
+    if (command == cmd::Back || command == cmd::Forward) {
+        for (Gtk::Widget* child : menu.get_children()) menu.remove(*child);
+        const bool forward = command == cmd::Forward;
+        const std::vector<std::string> entries = navigationButtons_.entries(forward);
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            auto* item = Gtk::make_managed<Gtk::MenuItem>(entries[i]);
+            const int steps = static_cast<int>(i) + 1;
+            item->signal_activate().connect(
+                [this, forward, steps] { navigationButtons_.go(forward, steps); });
+            menu.append(*item);
+        }
+        return !entries.empty();
+    }
+    forgetItems(menu);
+    for (Gtk::Widget* child : menu.get_children()) menu.remove(*child);
+    const MenuItem* submenu = ToolBarCatalogue::dropDownMenu(frame_->mainMenu(), command);
+    if (!submenu) return false;
+    std::vector<MenuItem> items =
+        submenu->id < 0 ? frame_->submenuItems(submenu->id) : submenu->children;
+    fillMenu(menu, items);
+    updateMenuStates(menu);
+    return !items.empty();
+}
+
+void MainWindow::setBand(int id, Gtk::Widget& widget) {
+    if (widget.get_parent() != &bands_) bands_.pack_start(widget, Gtk::PACK_SHRINK);
+    bandWidgets_[id] = &widget;
+    applyBands();
+}
+
+void MainWindow::applyBands() {
+    if (!frame_) return;
+    int position = 0;
+    for (const BandBarEntry& band : frame_->bands().bands()) {
+        const auto found = bandWidgets_.find(band.id);
+        if (found == bandWidgets_.end()) continue;
+        bands_.reorder_child(*found->second, position++);
+    }
+    updateBars();
+}
+
+void MainWindow::rebuildSystemBar() {
+    if (!frame_) return;
+    for (Gtk::Widget* child : systemBar_.get_children()) systemBar_.remove(*child);
+    const SkinImages images =
+        SkinImages::load(frame_->paths().skinFolder, frame_->settings().skinName, "SystemBar.bmp");
+    const auto& buttons = SystemBarButtons::all();
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        if (!frame_->systemBar().shown(static_cast<int>(i))) continue;
+        auto* button = Gtk::make_managed<Gtk::Button>();
+        button->set_relief(Gtk::RELIEF_NONE);
+        button->set_focus_on_click(false);
+        const int command = buttons[i].command;
+        button->set_name("system-" + std::to_string(command));
+        if (const auto image = images.image(buttons[i].image))
+            button->set_image(*Gtk::make_managed<Gtk::Image>(image));
+        else
+            button->set_label(std::to_string(i + 1));
+        const std::string caption = str(buttons[i].menuCommand);
+        button->set_tooltip_text(caption.substr(0, caption.find('\n')));
+        button->signal_clicked().connect([this, command] {
+            if (frame_) frame_->onCommand(command);
+        });
+        systemBar_.pack_start(*button, Gtk::PACK_SHRINK);
+    }
+    systemBar_.show_all_children();
+    updateBars();
+}
+
+void MainWindow::applySkin() {
+    if (!frame_) return;
+    const std::string& folder = frame_->paths().skinFolder;
+    const std::string& name = frame_->settings().skinName;
+    rebuildToolBar(true);
+    tabBar_.reloadIcons();
+    statusBar_.loadImages(folder, name);
+    rebuildSystemBar();
+    busyFrames_ = SkinImages::load(folder, name, "MainAnimIcon.bmp");
+    showBusyFrame(0);
+    applyBackground();
+}
+
+void MainWindow::applyBackground() {
+    if (!frame_) return;
+    auto context = bands_.get_style_context();
+    if (background_) {
+        context->remove_provider(background_);
+        toolBar_.get_style_context()->remove_provider(background_);
+        background_.reset();
+    }
+    if (frame_->settings().disableBackground) return;
+    const std::string path = SkinFiles::findOwn(frame_->paths().skinFolder,
+                                                frame_->settings().skinName, "BackGround.bmp");
+    if (path.empty()) return;
+    std::string uri;
+    try {
+        uri = Glib::filename_to_uri(path);
+    } catch (const Glib::Error&) {
+        return;
+    }
+    // A file address has no quote or backslash left unescaped, so it sits safely in the rule.
+    background_ = Gtk::CssProvider::create();
+    try {
+        background_->load_from_data("#bands, #main-tool-bar { background-image: url(\"" + uri +
+                                    "\"); background-size: cover; }");
+    } catch (const Glib::Error& error) {
+        Log::debug("MainWindow::applyBackground", error.what().raw());
+        background_.reset();
+        return;
+    }
+    context->add_provider(background_, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    toolBar_.get_style_context()->add_provider(background_,
+                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+}
+
+void MainWindow::showBusyFrame(int frame) {
+    if (frame > 0) {
+        if (busyFrames_.empty() && frame_)
+            busyFrames_ = SkinImages::load(frame_->paths().skinFolder, frame_->settings().skinName,
+                                           "MainAnimIcon.bmp");
+        if (const auto image = busyFrames_.image(frame)) {
+            window_.set_icon(image);
+            return;
+        }
+    }
+    // Idle: the program's own icon.
+    window_.set_icon(Glib::RefPtr<Gdk::Pixbuf>());
+    window_.set_icon_name("web-browser");
 }
 
 void MainWindow::buildMenuBar() {

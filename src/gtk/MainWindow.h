@@ -10,11 +10,14 @@
 #include "gtk/FavoritesBars.h"
 #include "gtk/ItemContextMenu.h"
 #include "gtk/GestureTrail.h"
+#include "gtk/MonitorWindowView.h"
 #include "gtk/NavigationButtons.h"
 #include "gtk/PageArea.h"
 #include "gtk/SearchBar.h"
 #include "gtk/SideBarArea.h"
+#include "gtk/StatusBarView.h"
 #include "gtk/TabBarWidget.h"
+#include "gtk/ToolBarView.h"
 #include "platform/FrameView.h"
 #include "ui/MenuItem.h"
 
@@ -55,6 +58,13 @@ class MainWindow : public IFrameView {
     // The drag menu up now, if any (tests choose from it).
     Gtk::Menu* dragMenu() { return dragMenu_.get(); }
     GestureTrail& gestureTrail() { return gestureTrail_; }
+    StatusBarView& statusBar() { return statusBar_; }
+    ToolBarView& toolBar() { return toolBar_; }
+    Gtk::Box& systemBar() { return systemBar_; }
+    MonitorWindowView& monitorWindow() { return monitor_; }
+    // Puts a band built elsewhere (the search bar, the external tool bar) into the band
+    // container under its command id; it takes its place in the stored band order.
+    void setBand(int id, Gtk::Widget& widget);
 
     // IFrameView
     bool create() override;
@@ -94,6 +104,7 @@ class MainWindow : public IFrameView {
     void refreshTabs() override;
     void rebuildMenus() override;
     void destroy() override;
+    void showBusyFrame(int frame) override;
 
   private:
     Gtk::Widget* pageWidget(IPageEngine& engine);
@@ -123,11 +134,31 @@ class MainWindow : public IFrameView {
     // Auto hide: where the pointer is, every few moments.
     bool onTopEdgeTick();
     bool barsInUse();
+    // Builds the tool bar from the stored order and look; reloadImages takes the strips again.
+    void rebuildToolBar(bool reloadImages);
+    bool fillToolDropDown(Gtk::Menu& menu, int command);
+    // Every bar takes its images from the current skin again.
+    void applySkin();
+    // BackGround.bmp of the current skin behind the bands, unless DisableBackground.
+    void applyBackground();
+    // Orders the bands after the stored band order and shows the visible ones.
+    void applyBands();
+    void rebuildSystemBar();
 
     CMainFrame* frame_ = nullptr;
     Gtk::Window window_;
     Gtk::Box layout_{Gtk::ORIENTATION_VERTICAL};
     Gtk::MenuBar menuBar_;
+    // The band container: the tool bar, the address row and the favorites bars.
+    Gtk::Box bands_{Gtk::ORIENTATION_VERTICAL};
+    ToolBarView toolBar_;
+    bool toolBarHasHistory_ = false;
+    Glib::RefPtr<Gtk::CssProvider> background_;
+    SkinImages busyFrames_;
+    Gtk::Box systemBar_{Gtk::ORIENTATION_HORIZONTAL, 0};
+    MonitorWindowView monitor_;
+    // The widget of each band by its command id.
+    std::map<int, Gtk::Widget*> bandWidgets_;
     Gtk::Box addressRow_{Gtk::ORIENTATION_HORIZONTAL, 4};
     NavigationButtons navigationButtons_;
     AddressBar addressBar_;
@@ -145,11 +176,7 @@ class MainWindow : public IFrameView {
     // The gesture trail lies over the page area.
     Gtk::Overlay pageOverlay_;
     GestureTrail gestureTrail_;
-    Gtk::Box statusBar_{Gtk::ORIENTATION_HORIZONTAL, 6};
-    Gtk::Label statusText_;
-    Gtk::ProgressBar progress_;
-    Gtk::Image secureIcon_;
-    Gtk::Label statusInfo_;
+    StatusBarView statusBar_;
     bool statusWanted_ = true;
     unsigned hiddenBars_ = 0;
     bool fullScreen_ = false;

@@ -197,6 +197,7 @@ void PageDisplay::progressChange(long progress, long maximum) {
 
     if (nav_.activePage()) {
         services_.platform.frame.setProgress(now < 0 ? -1 : now);
+        services_.chrome.activeProgress(now < 0 ? -1 : now);
         if (hooks_.autoScroll) hooks_.autoScroll(view_, !(now >= 1 && now <= 19));
     }
 

@@ -35,6 +35,8 @@ class IFrameView {
     // The status bar's information field.
     virtual void setStatusInfo(const std::string& text) { (void)text; }
     virtual bool statusBarVisible() const = 0;
+    // The window's icon shows frame n of the skin's busy animation (frame 0 is the idle icon).
+    virtual void showBusyFrame(int frame) { (void)frame; }
 
     // Full screen and auto hide. The bars are named by their bit in FullScreenShow and
     // AutoHideShow (FrameBar); a hidden bar gives its room to the page, and the status bar's own

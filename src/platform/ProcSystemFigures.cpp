@@ -1,5 +1,10 @@
 #include "platform/ProcSystemFigures.h"
 
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netinet/in.h>
+
 #include <algorithm>
 #include <charconv>
 #include <fstream>
@@ -56,8 +61,47 @@ void forEachLine(std::string_view text, Fn&& fn) {
 
 }  // namespace
 
-ProcSystemFigures::ProcSystemFigures(std::string netDevPath, std::string memInfoPath)
-    : netDevPath_(std::move(netDevPath)), memInfoPath_(std::move(memInfoPath)) {}
+ProcSystemFigures::ProcSystemFigures(std::string netDevPath, std::string memInfoPath,
+                                     std::string netClassFolder)
+    : netDevPath_(std::move(netDevPath)),
+      memInfoPath_(std::move(memInfoPath)),
+      netClassFolder_(std::move(netClassFolder)) {}
+
+std::optional<std::string> ProcSystemFigures::netDevText() const {
+    return readWhole(netDevPath_);
+}
+
+bool ProcSystemFigures::interfaceUp(const std::string& name) const {
+    // The name comes from a kernel table; still, it must not lead out of the folder.
+    if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..")
+        return false;
+    const auto flags = readWhole(netClassFolder_ + name + "/flags");
+    if (!flags) return false;
+    unsigned long value = 0;
+    try {
+        value = std::stoul(*flags, nullptr, 16);
+    } catch (const std::exception&) {
+        return false;
+    }
+    if ((value & IFF_UP) == 0) return false;
+    const auto state = readWhole(netClassFolder_ + name + "/operstate");
+    return !state || trimmedView(*state, " \t\r\n") != "down";
+}
+
+std::vector<std::string> ProcSystemFigures::localAddresses() const {
+    std::vector<std::string> addresses;
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) return addresses;
+    for (const ifaddrs* entry = list; entry; entry = entry->ifa_next) {
+        if (!entry->ifa_addr || entry->ifa_addr->sa_family != AF_INET) continue;
+        if ((entry->ifa_flags & IFF_UP) == 0 || (entry->ifa_flags & IFF_LOOPBACK) != 0) continue;
+        char text[INET_ADDRSTRLEN] = {};
+        const auto* address = reinterpret_cast<const sockaddr_in*>(entry->ifa_addr);
+        if (inet_ntop(AF_INET, &address->sin_addr, text, sizeof text)) addresses.emplace_back(text);
+    }
+    freeifaddrs(list);
+    return addresses;
+}
 
 std::optional<TrafficCounters> ProcSystemFigures::traffic() const {
     const auto text = readWhole(netDevPath_);

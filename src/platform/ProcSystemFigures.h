@@ -13,10 +13,14 @@ namespace velvane {
 class ProcSystemFigures : public ISystemFigures {
   public:
     explicit ProcSystemFigures(std::string netDevPath = "/proc/net/dev",
-                               std::string memInfoPath = "/proc/meminfo");
+                               std::string memInfoPath = "/proc/meminfo",
+                               std::string netClassFolder = "/sys/class/net/");
 
     std::optional<TrafficCounters> traffic() const override;
     std::optional<MemoryStatus> memory() const override;
+    std::optional<std::string> netDevText() const override;
+    bool interfaceUp(const std::string& name) const override;
+    std::vector<std::string> localAddresses() const override;
 
     // nullopt when the text holds no interface line at all.
     static std::optional<TrafficCounters> parseNetDev(std::string_view text);
@@ -27,6 +31,7 @@ class ProcSystemFigures : public ISystemFigures {
   private:
     std::string netDevPath_;
     std::string memInfoPath_;
+    std::string netClassFolder_;
 };
 
 }  // namespace velvane

@@ -30,13 +30,19 @@
 #include "tools/ExternalPrograms.h"
 #include "proxy/CProxy.h"
 #include "search/CSearch.h"
+#include "ui/BandLayout.h"
 #include "ui/CommandIds.h"
+#include "ui/MainToolBar.h"
 #include "ui/MenuCaption.h"
 #include "ui/MenuColumns.h"
 #include "ui/MenuLayouts.h"
 #include "ui/MenuTranslator.h"
+#include "ui/MonitorWindow.h"
 #include "ui/ScreenModes.h"
 #include "ui/SideBar.h"
+#include "ui/SkinChooser.h"
+#include "ui/StatusBar.h"
+#include "ui/SystemBarButtons.h"
 #include "windows/CChildFrame.h"
 #include "windows/CGroups.h"
 #include "windows/CWindowManager.h"
@@ -249,6 +255,26 @@ CMainFrame::CMainFrame(PlatformServices& platform, AppPaths& paths, AppSettings&
         return drag_->onDrop(drop, chrome_.lastPageX(), chrome_.lastPageY());
     };
     connectDragActions();
+    statusBar_ = std::make_unique<StatusBar>(platform_.frame, platform_.clock,
+                                             platform_.systemFigures, settings_, commands_);
+    statusBar_->hooks.frameTitle = [this] { return windows_->frameTitle(); };
+    chrome_.hooks.activeProgress = [this](int progress) { statusBar_->showProgress(progress); };
+    statusBar_->info().hooks.pageCount = [this] { return windows_->windowCount(); };
+    statusBar_->info().hooks.filteredCount = [this] { return collectors_->filteredItemCount(); };
+    toolBar_ = std::make_unique<MainToolBar>(settings_, paths_.settingsFile);
+    toolBar_->registerCommands(commands_);
+    skins_ = std::make_unique<SkinChooser>(settings_, paths_.skinFolder);
+    skins_->registerCommands(commands_);
+    skins_->registerMenus(dynamicMenus_);
+    busyAnimation_ = std::make_unique<BusyAnimation>();
+    bands_ = std::make_unique<BandLayout>(paths_.settingsFile);
+    bands_->load();
+    bands_->registerCommands(commands_);
+    systemBar_ = std::make_unique<SystemBarButtons>(settings_, paths_.settingsFile);
+    systemBar_->registerCommands(commands_);
+    monitor_ = std::make_unique<MonitorWindow>(settings_, platform_.frame, platform_.screen);
+    monitor_->registerCommands(commands_);
+    statusBar_->hooks.monitorLabel = [this](const std::string& text) { monitor_->setLabel(text); };
     rebuildMenus();
 }
 
@@ -556,6 +582,14 @@ void CMainFrame::closeAllNow() {
     if (windows_) windows_->closeAllNow();
 }
 
+bool CMainFrame::anyPageLoading() const {
+    const auto& all = windows_->allWindows();
+    return std::any_of(all.begin(), all.end(), [](const auto& page) {
+        const int progress = page->view().nav.loadProgress();
+        return progress > 0 && progress < 100;
+    });
+}
+
 bool CMainFrame::anyPageBusy() const {
     const auto& all = windows_->allWindows();
     return std::any_of(all.begin(), all.end(),
@@ -597,7 +631,7 @@ void CMainFrame::onPageStatusText(CChildFrame& window, const std::string& text) 
 
 void CMainFrame::onPageProgress(CChildFrame& window) {
     if (destroying_ || &window != activePage()) return;
-    view().setProgress(window.view().nav.loadProgress());
+    statusBar_->showProgress(window.view().nav.loadProgress());
 }
 
 void CMainFrame::onPageAddressChanged(CChildFrame& window) {
@@ -647,15 +681,17 @@ void CMainFrame::startTimers() {
     });
     platform_.scheduler.setTimer({this, FrameTimer::Gesture}, FrameTimer::GesturePeriodMs, [this] {
         if (pending.gestureTick) pending.gestureTick();
+        if (settings_.animateIcon) {
+            const int frame = busyAnimation_->tick([this] { return anyPageLoading(); });
+            if (frame >= 0) view().showBusyFrame(frame);
+        }
     });
 }
 
 void CMainFrame::updateStatusInfo() {
-    std::string text = str(ids::FilteredCountField);
-    const std::string count = std::to_string(collectors_->filteredItemCount());
-    const std::size_t at = text.find("%d");
-    text = at == std::string::npos ? text + count : text.replace(at, 2, count);
-    view().setStatusInfo(text);
+    CChildFrame* active = activePage();
+    statusBar_->showProgress(active ? active->view().nav.loadProgress() : -1);
+    statusBar_->updateInfo();
 }
 
 void CMainFrame::stopTimers() {

@@ -41,6 +41,13 @@ class PageSaving;
 class ScreenModes;
 class SessionController;
 class SideBar;
+class StatusBar;
+class MainToolBar;
+class SkinChooser;
+class BusyAnimation;
+class BandLayout;
+class SystemBarButtons;
+class MonitorWindow;
 class CFixedHtmlView;
 class CWindowManager;
 class OptionsController;
@@ -117,6 +124,18 @@ class CMainFrame : public CommandSink {
     DragActions& dragActions() { return *drag_; }
     // A drag menu was closed, chosen from or not: the link menu's context ends.
     void dragMenuClosed();
+    // The status bar's progress display and information field.
+    StatusBar& statusBar() { return *statusBar_; }
+    // The main tool bar's button order and look, and the Customize Toolbar dialog.
+    MainToolBar& toolBar() { return *toolBar_; }
+    // The Skin menu and the choice of a skin.
+    SkinChooser& skins() { return *skins_; }
+    // The bands of the main bar container: their order and which are shown.
+    BandLayout& bands() { return *bands_; }
+    // Which page-window buttons the system bar shows.
+    SystemBarButtons& systemBar() { return *systemBar_; }
+    // The small always-on-top window with the load percentage.
+    MonitorWindow& monitor() { return *monitor_; }
 
     // ---- commands and menus
     CommandTable& commands() { return commands_; }
@@ -166,6 +185,8 @@ class CMainFrame : public CommandSink {
     // Posts a close request unless one was already posted.
     void closePage(CChildFrame* window);
     bool anyPageBusy() const;
+    // Whether any page window's load progress is between 0 and 100 (the busy animation).
+    bool anyPageLoading() const;
 
     // ---- what the view reports
     void onAddressGo(const std::string& text);
@@ -181,7 +202,7 @@ class CMainFrame : public CommandSink {
     void onRestored();
     void onCloseBox();
 
-    // The status bar's information field: the filtered-item count.
+    // The status bar's progress display and information field.
     void updateStatusInfo();
     void startTimers();
     void stopTimers();
@@ -268,6 +289,13 @@ class CMainFrame : public CommandSink {
     std::unique_ptr<CProxy> proxy_;
     std::unique_ptr<MouseGestures> mouse_;
     std::unique_ptr<DragActions> drag_;
+    std::unique_ptr<StatusBar> statusBar_;
+    std::unique_ptr<MainToolBar> toolBar_;
+    std::unique_ptr<SkinChooser> skins_;
+    std::unique_ptr<BusyAnimation> busyAnimation_;
+    std::unique_ptr<BandLayout> bands_;
+    std::unique_ptr<SystemBarButtons> systemBar_;
+    std::unique_ptr<MonitorWindow> monitor_;
 };
 
 }  // namespace velvane

@@ -502,6 +502,15 @@ void CWindowManager::refreshTabIcon(CChildFrame& window) {
     }
 }
 
+std::string CWindowManager::frameTitle() const {
+    const std::string app = str(ids::AppTitle);
+    if (!active_) return app;
+    const int progress = active_->view().nav.loadProgress();
+    if (progress >= 0) return std::to_string(progress) + "%-" + app;
+    const std::string title = settings_.forbidMainTitle ? std::string() : active_->displayTitle();
+    return title.empty() ? app : title + " - " + app;
+}
+
 void CWindowManager::updateFrame() {
     IFrameView& view = platform_.frame;
     const std::string app = str(ids::AppTitle);
@@ -511,8 +520,7 @@ void CWindowManager::updateFrame() {
         view.setProgress(-1);
         return;
     }
-    const std::string title = settings_.forbidMainTitle ? std::string() : active_->displayTitle();
-    view.setTitle(title.empty() ? app : title + " - " + app);
+    view.setTitle(frameTitle());
     const std::string& url = active_->view().nav.requestedAddress();
     view.setAddressText(url == kBlank ? std::string() : url);
     view.setProgress(active_->view().nav.loadProgress());

@@ -150,6 +150,9 @@ class CWindowManager {
 
     // ---- what the views report
     void onTitleChanged(CChildFrame& window);
+    // The main frame's title: the load percentage while the active page loads, else the
+    // active page's title with the program's name.
+    std::string frameTitle() const;
     void onProtectedChanged(int delta) { protectedCount_ += delta; }
     // Sets the window's tab icon through the tab bar's rule; icon changes of the lock, protect
     // and mark states happen only while the page is idle unless forced.

@@ -19,6 +19,8 @@ class FrameChrome {
         std::function<bool()> editHasFocus;
         // A page's top-level document finished loading.
         std::function<void()> documentComplete;
+        // The active page's load progress changed (negative: it stopped loading).
+        std::function<void(int progress)> activeProgress;
     };
 
     explicit FrameChrome(std::string homePage) : rememberedHomePage_(std::move(homePage)) {}
@@ -53,6 +55,9 @@ class FrameChrome {
 
     void documentComplete() {
         if (hooks.documentComplete) hooks.documentComplete();
+    }
+    void activeProgress(int progress) {
+        if (hooks.activeProgress) hooks.activeProgress(progress);
     }
 
   private:

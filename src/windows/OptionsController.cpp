@@ -30,8 +30,10 @@
 #include "proxy/CProxy.h"
 #include "proxy/ProxyOptionsPage.h"
 #include "search/SearchOptionsPage.h"
+#include "ui/ChromeOptionsPage.h"
 #include "ui/CommandIds.h"
 #include "ui/CommandTable.h"
+#include "ui/MonitorWindow.h"
 #include "windows/CMainFrame.h"
 #include "windows/MouseOptionsPage.h"
 #include "windows/TabOptionsPage.h"
@@ -99,6 +101,7 @@ std::unique_ptr<OptionsModel> OptionsController::buildModel() {
     model->add(
         std::make_unique<GestureOptionsPage>(settings, frame_.mouse().table(), frame_.mainMenu()));
     model->add(std::make_unique<MouseDragOptionsPage>(settings));
+    model->add(std::make_unique<ChromeOptionsPage>(settings));
     return model;
 }
 
@@ -179,6 +182,7 @@ void OptionsController::applyEffects(const OptionsModel& model,
             frame_.mouse().setTable(std::move(table));
         }
     }
+    if (settingChanged(changed, "MonitorTrans")) frame_.monitor().setOpacity(settings.monitorTrans);
     if (model.find<FavoritesOptionsPage>() && anyChange)
         frame_.favorites().markChanged(CFavorites::Change::Changed);
     if (anyChange) {

@@ -8,6 +8,7 @@
 
 #include "GuiTestSupport.h"
 #include "ProgramFolder.h"
+#include "app/settings/SettingsStore.h"
 #include "gtk/GtkProgram.h"
 #include "gtk/XErrorTrap.h"
 #include "pagedata/CCollectors.h"
@@ -74,19 +75,21 @@ TEST_F(ChromeGuiTest, AboutShowsNameVersionEngineAndLicence) {
 }
 
 TEST_F(ChromeGuiTest, FilteredItemCountShowsInTheStatusBar) {
+    SettingsStore(folder_.settingsFile())
+        .writeString("Settings", "StatusDispFormat", "filtered: J");
     auto program = folder_.startProgram();
     CMainFrame& frame = *program->app().frame();
     auto infoText = [&] {
         std::vector<std::string> texts;
         collectLabels(program->window().window(), texts);
         for (const std::string& text : texts)
-            if (text.rfind("Filtered: ", 0) == 0) return text;
+            if (text.rfind("filtered: ", 0) == 0) return text;
         return std::string();
     };
-    ASSERT_TRUE(waitUntil([&] { return infoText() == "Filtered: 0"; })) << infoText();
+    ASSERT_TRUE(waitUntil([&] { return infoText() == "filtered: 0"; })) << infoText();
     frame.collectors().countFilteredItem();
     frame.collectors().countFilteredItem();
-    EXPECT_TRUE(waitUntil([&] { return infoText() == "Filtered: 2"; })) << infoText();
+    EXPECT_TRUE(waitUntil([&] { return infoText() == "filtered: 2"; })) << infoText();
     program->app().exitSequence(true);
 }
 

@@ -32,6 +32,8 @@ ProgramFolder::ProgramFolder() {
     setSetting("UseLngFile", 0);
     setSetting("StartupMode", 6);
     setSetting("Zoomed", 0);
+    // The monitor window would sit over the page where tests point and click.
+    setSetting("ShowMonitor", 0, "Monitor");
     // Favourites in the test's own folder, never in the user's.
     setSetting("UseDefaultFavPath", 0);
     IniFile(settingsFile()).writeString("Settings", "FavPath", "./Favorites/");

@@ -62,7 +62,8 @@ TEST_F(ScreenModesTest, FullScreenKeepsTheStoredBarsAndTogglesBack) {
 
     frame.onCommand(cmd::FullScreen);
     EXPECT_TRUE(view_.fullScreen);
-    EXPECT_EQ(view_.hiddenBars, FrameBar::Tabs | FrameBar::Menu);
+    EXPECT_EQ(view_.hiddenBars,
+              FrameBar::Toolbar | FrameBar::Tabs | FrameBar::System | FrameBar::Menu);
     EXPECT_TRUE(frame.commands().isChecked(cmd::FullScreen));
     EXPECT_FALSE(view_.watchingTopEdge);
 
@@ -74,6 +75,8 @@ TEST_F(ScreenModesTest, FullScreenKeepsTheStoredBarsAndTogglesBack) {
 
 TEST_F(ScreenModesTest, AutoHideBringsTheBarsBackAtTheTopEdge) {
     set("AutoHideShow", static_cast<int>(FrameBar::Status));
+    constexpr unsigned kAutoHidden =
+        FrameBar::Toolbar | FrameBar::Address | FrameBar::Tabs | FrameBar::System | FrameBar::Menu;
     CMainFrame& frame = start();
     ScreenModes& modes = frame.screenModes();
     // The pointer at the top edge means nothing outside auto hide.
@@ -83,24 +86,25 @@ TEST_F(ScreenModesTest, AutoHideBringsTheBarsBackAtTheTopEdge) {
     frame.onCommand(cmd::AutoHide);
     EXPECT_TRUE(view_.watchingTopEdge);
     EXPECT_FALSE(view_.fullScreen);
-    EXPECT_EQ(view_.hiddenBars, FrameBar::Address | FrameBar::Tabs | FrameBar::Menu);
+    EXPECT_EQ(view_.hiddenBars, kAutoHidden);
     EXPECT_TRUE(frame.commands().isChecked(cmd::AutoHide));
 
     modes.onPointerAtTopEdge();
     EXPECT_EQ(view_.hiddenBars, 0u);
     modes.onPointerLeftBars();
-    EXPECT_EQ(view_.hiddenBars, FrameBar::Address | FrameBar::Tabs | FrameBar::Menu);
+    EXPECT_EQ(view_.hiddenBars, kAutoHidden);
 
     // Both modes: a bar stays only when both sets keep it; the top edge still reveals them all.
     frame.onCommand(cmd::FullScreen);
-    EXPECT_EQ(view_.hiddenBars, FrameBar::Address | FrameBar::Tabs | FrameBar::Menu);
+    EXPECT_EQ(view_.hiddenBars, kAutoHidden);
     modes.onPointerAtTopEdge();
     EXPECT_EQ(view_.hiddenBars, 0u);
     modes.onPointerLeftBars();
 
     frame.onCommand(cmd::AutoHide);
     EXPECT_FALSE(view_.watchingTopEdge);
-    EXPECT_EQ(view_.hiddenBars, FrameBar::Menu);  // the default full-screen set drops the menu
+    // The default full-screen set drops the menu, the tool bar and the system bar.
+    EXPECT_EQ(view_.hiddenBars, FrameBar::Toolbar | FrameBar::System | FrameBar::Menu);
 }
 
 TEST_F(ScreenModesTest, StoredModesAreEnteredAtStartAndWrittenAtExit) {

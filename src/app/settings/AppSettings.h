@@ -307,6 +307,13 @@ struct AppSettings {
     std::string formDataLetterKey = "5A3C9E17B2D46F81";
     std::string formPasswordLetterKey = "C7193E5AA48B2D60";
 
+    // Status bar and monitor window.
+    std::string statusDispFormat = "L_J_D:E:F";
+    int monitorTrans = 180;
+    int showMonitor = 1;
+    int monitorTop = 180;
+    int monitorLeft = 653;
+
     bool operator==(const AppSettings&) const = default;
 };
 

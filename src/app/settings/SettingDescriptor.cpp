@@ -272,6 +272,11 @@ const std::array kDescriptors = std::to_array<SettingDescriptor>({
     {"CloseMode", "CloseCleanTypedSearch", &S::closeCleanTypedSearch, kGeneral},
     {"CloseMode", "CloseCleanUndoClose", &S::closeCleanUndoClose, kGeneral},
     {kSettings, "PreviousDefaultBrowser", &S::previousDefaultBrowser, kGeneral},
+    {kSettings, "StatusDispFormat", &S::statusDispFormat, kDelayed},
+    {kSettings, "MonitorTrans", &S::monitorTrans, kDelayed},
+    {"Monitor", "ShowMonitor", &S::showMonitor, kDelayed},
+    {"Monitor", "top", &S::monitorTop, kDelayed},
+    {"Monitor", "left", &S::monitorLeft, kDelayed},
 });
 
 const AppSettings& builtInDefaults() {
