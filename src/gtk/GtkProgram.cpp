@@ -33,6 +33,9 @@
 #include "pagedata/LinkList.h"
 #include "pagedata/PageSaving.h"
 #include "platform/Guard.h"
+#include "proxy/CProxy.h"
+#include "search/CSearch.h"
+#include "search/SearchEngineDialogModel.h"
 #include "text/TextFunctions.h"
 #include "tools/CCleaning.h"
 #include "tools/CDownloads.h"
@@ -41,9 +44,6 @@
 #include "tools/ExternalPrograms.h"
 #include "ui/CommandIds.h"
 #include "ui/CommandInfo.h"
-#include "proxy/CProxy.h"
-#include "search/CSearch.h"
-#include "search/SearchEngineDialogModel.h"
 #include "ui/SideBar.h"
 #include "windows/CFixedHtmlView.h"
 #include "windows/CGroups.h"
@@ -312,11 +312,8 @@ void GtkProgram::addExternalTools(CMainFrame& frame) {
     tools.hooks.askToClose = [this](int pid) { toolProcesses_.askToClose(pid); };
     auto bar = std::make_unique<ExternalToolBar>(tools, [&frame](int id) { frame.onCommand(id); });
     externalToolBar_ = bar.get();
-    window_.addBand(std::move(bar));
-    externalToolBar_->set_visible(!tools.tools().empty());
+    window_.addBand(cmd::ExternalToolbar, std::move(bar));
     tools.hooks.listChanged = [this] { externalToolBar_->rebuild(); };
-    tools.hooks.showBar = [this](bool show) { externalToolBar_->set_visible(show); };
-    tools.hooks.barVisible = [this] { return externalToolBar_->get_visible(); };
     tools.hooks.dialog = [this](ToolDialogModel& model) {
         return ToolDialog::run(&window_.window(), dialogs_, model);
     };

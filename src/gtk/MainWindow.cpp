@@ -7,22 +7,20 @@
 #include "app/settings/AppSettings.h"
 #include "favorites/FavoritesMenus.h"
 #include "gtk/AcceleratorText.h"
-#include "gtk/MenuIcon.h"
 #include "gtk/CustomizeToolbarDialog.h"
+#include "gtk/MenuIcon.h"
 #include "gtk/PageFrame.h"
 #include "gtk/WebKitPageEngine.h"
 #include "navigation/CAddressController.h"
 #include "platform/Guard.h"
 #include "proxy/CProxy.h"
 #include "search/CSearch.h"
-#include "ui/CommandIds.h"
-#include "ui/CommandInfo.h"
-#include "ui/MenuColumns.h"
 #include "ui/BandLayout.h"
 #include "ui/CommandIds.h"
 #include "ui/CommandInfo.h"
 #include "ui/CustomizeToolbarModel.h"
 #include "ui/MainToolBar.h"
+#include "ui/MenuColumns.h"
 #include "ui/MenuLayouts.h"
 #include "ui/ScreenModes.h"
 #include "ui/SideBar.h"
@@ -75,18 +73,19 @@ MainWindow::MainWindow() {
 
     addressRow_.pack_start(navigationButtons_, Gtk::PACK_SHRINK);
     addressRow_.pack_start(addressBar_, Gtk::PACK_EXPAND_WIDGET);
-    addressRow_.pack_start(searchBar_, Gtk::PACK_SHRINK);
 
     layout_.pack_start(menuBar_, Gtk::PACK_SHRINK);
     bands_.set_name("bands");
     bands_.pack_start(toolBar_, Gtk::PACK_SHRINK);
     bands_.pack_start(addressRow_, Gtk::PACK_SHRINK);
+    bands_.pack_start(searchBar_, Gtk::PACK_SHRINK);
     bands_.pack_start(favoritesBars_, Gtk::PACK_SHRINK);
     systemBar_.set_name("system-bar");
     systemBar_.set_halign(Gtk::ALIGN_END);
     bands_.pack_start(systemBar_, Gtk::PACK_SHRINK);
     bandWidgets_ = {{cmd::MainToolbar, &toolBar_},
                     {cmd::AddressBar, &addressRow_},
+                    {cmd::SearchBar, &searchBar_},
                     {cmd::LinksBar, &favoritesBars_},
                     {cmd::SystemBar, &systemBar_}};
     layout_.pack_start(bands_, Gtk::PACK_SHRINK);
@@ -951,15 +950,9 @@ void MainWindow::onDragDataReceived(const Glib::RefPtr<Gdk::DragContext>& contex
     context->drag_finish(true, false, time);
 }
 
-void MainWindow::addBand(std::unique_ptr<Gtk::Widget> band) {
-    layout_.pack_start(*band, Gtk::PACK_SHRINK);
-    // Right below the favorites bars.
-    int position = 0;
-    const std::vector<Gtk::Widget*> children = layout_.get_children();
-    for (std::size_t i = 0; i < children.size(); ++i)
-        if (children[i] == &favoritesBars_) position = static_cast<int>(i) + 1;
-    layout_.reorder_child(*band, position);
-    bands_.push_back(std::move(band));
+void MainWindow::addBand(int id, std::unique_ptr<Gtk::Widget> band) {
+    setBand(id, *band);
+    ownedBands_.push_back(std::move(band));
 }
 
 }  // namespace velvane

@@ -8,8 +8,8 @@
 
 #include "gtk/AddressBar.h"
 #include "gtk/FavoritesBars.h"
-#include "gtk/ItemContextMenu.h"
 #include "gtk/GestureTrail.h"
+#include "gtk/ItemContextMenu.h"
 #include "gtk/MonitorWindowView.h"
 #include "gtk/NavigationButtons.h"
 #include "gtk/PageArea.h"
@@ -51,8 +51,8 @@ class MainWindow : public IFrameView {
     // The right-click menu of favourite and group items in the menus.
     ItemContextMenu& itemContextMenu() { return itemContextMenu_; }
     FavoritesBars& favoritesBars() { return favoritesBars_; }
-    // Puts a band below the favorites bars (the external tool bar); the main window keeps it.
-    void addBand(std::unique_ptr<Gtk::Widget> band);
+    // setBand for a band the main window keeps from now on (the external tool bar).
+    void addBand(int id, std::unique_ptr<Gtk::Widget> band);
     // A drag menu of the pages, at the pointer.
     void popupDragMenu(const std::vector<MenuItem>& items);
     // The drag menu up now, if any (tests choose from it).
@@ -165,7 +165,8 @@ class MainWindow : public IFrameView {
     // The search bar's slot in the address row (a band of its own once bands exist).
     SearchBar searchBar_;
     FavoritesBars favoritesBars_;
-    std::vector<std::unique_ptr<Gtk::Widget>> bands_;
+    // Bands built elsewhere and handed over (the external tool bar).
+    std::vector<std::unique_ptr<Gtk::Widget>> ownedBands_;
     TabBarWidget tabBar_;
     std::unique_ptr<Gtk::Menu> tabMenu_;
     std::unique_ptr<Gtk::Menu> dragMenu_;

@@ -81,9 +81,6 @@ void CExternalTools::registerCommands(CommandTable& commands) {
     commands.registerCommand(
         cmd::AutoRunExternal, [this] { settings_.autoRunExternal = !settings_.autoRunExternal; },
         {}, [this] { return settings_.autoRunExternal != 0; });
-    commands.registerCommand(
-        cmd::ExternalToolbar, [this] { toggleBar(); }, [this] { return bool(hooks.showBar); },
-        [this] { return hooks.barVisible && hooks.barVisible(); });
     commands.registerRange(
         cmd::ExternalToolBase, cmd::ExternalToolCount, [this](int offset) { click(offset); },
         [this](int offset) { return offset < static_cast<int>(tools_.size()); },
@@ -105,11 +102,6 @@ void CExternalTools::registerMenus(DynamicMenus& menus) {
                                                        tool.name, settings_.menuSize))));
         }
     });
-}
-
-void CExternalTools::toggleBar() {
-    if (!hooks.showBar) return;
-    hooks.showBar(!(hooks.barVisible && hooks.barVisible()));
 }
 
 void CExternalTools::replaceTools(ExternalToolList tools) {

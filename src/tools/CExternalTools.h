@@ -34,9 +34,6 @@ class CExternalTools {
         std::function<void()> listChanged;
         // Runs the Set External Toolbar dialog; true for OK.
         std::function<bool(ToolDialogModel& model)> dialog;
-        // Shows or hides the bar; the bar's visibility.
-        std::function<void(bool show)> showBar;
-        std::function<bool()> barVisible;
     };
 
     CExternalTools(PlatformServices& platform, AppSettings& settings, const AppPaths& paths,
@@ -75,7 +72,6 @@ class CExternalTools {
 
   private:
     void autoStartFrom(std::size_t index);
-    void toggleBar();
 
     PlatformServices& platform_;
     AppSettings& settings_;

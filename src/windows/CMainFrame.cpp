@@ -7,6 +7,7 @@
 #include "app/HomePage.h"
 #include "app/language/Language.h"
 #include "app/language/StringIds.h"
+#include "text/TextFunctions.h"
 #include "app/settings/AppSettings.h"
 #include "engine/HostInterface.h"
 #include "favorites/CFavorites.h"
@@ -23,13 +24,13 @@
 #include "pagedata/FormDataFrameHooks.h"
 #include "pagedata/LinkList.h"
 #include "pagedata/PageSaving.h"
+#include "proxy/CProxy.h"
+#include "search/CSearch.h"
 #include "tools/CCleaning.h"
 #include "tools/CDownloads.h"
 #include "tools/CExternalTools.h"
 #include "tools/DownloadManagerHandOff.h"
 #include "tools/ExternalPrograms.h"
-#include "proxy/CProxy.h"
-#include "search/CSearch.h"
 #include "ui/BandLayout.h"
 #include "ui/CommandIds.h"
 #include "ui/MainToolBar.h"
@@ -261,6 +262,19 @@ CMainFrame::CMainFrame(PlatformServices& platform, AppPaths& paths, AppSettings&
     chrome_.hooks.activeProgress = [this](int progress) { statusBar_->showProgress(progress); };
     statusBar_->info().hooks.pageCount = [this] { return windows_->windowCount(); };
     statusBar_->info().hooks.filteredCount = [this] { return collectors_->filteredItemCount(); };
+    // The running downloads in the message pane, as they change.
+    downloads_->whenChanged([this] {
+        const DownloadSummary now = downloads_->statusProgress();
+        if (now.running == 0) return;
+        std::string text = replaceAll(str(ids::DownloadsRunning), "%1", std::to_string(now.running));
+        text = replaceAll(text, "%2", now.percent < 0 ? "?" : std::to_string(now.percent));
+        statusBar_->showMessage(text);
+    });
+    statusBar_->info().pending.proxyInUse = [this]() -> std::optional<StatusInfo::Proxy> {
+        const std::string name = proxy_->currentProxyName();
+        if (name.empty()) return std::nullopt;
+        return StatusInfo::Proxy{name, settings_.currentProxy};
+    };
     toolBar_ = std::make_unique<MainToolBar>(settings_, paths_.settingsFile);
     toolBar_->registerCommands(commands_);
     skins_ = std::make_unique<SkinChooser>(settings_, paths_.skinFolder);

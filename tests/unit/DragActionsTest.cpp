@@ -239,8 +239,8 @@ TEST_F(DragActionsTest, CommandsWorkOnTheLastDrop) {
     fake_.scheduler.runPosted();
     EXPECT_EQ(windows(), before) << "an empty edit does nothing";
 
-    // Search, highlight and find wait for the search feature: greyed until it is there.
-    EXPECT_FALSE(frame_->commands().isEnabled(cmd::DragHighlight));
+    // Search, highlight and find go to the search feature; a recorder stands in for it.
+    EXPECT_TRUE(frame_->commands().isEnabled(cmd::DragHighlight));
     std::vector<std::pair<std::string, int>> searches;
     frame_->dragActions().pending.search = [&](const std::string& text, int mode) {
         searches.emplace_back(text, mode);
