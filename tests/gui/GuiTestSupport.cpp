@@ -310,8 +310,11 @@ void RecordingEngineEvents::onExtensionMessage(const std::string& name,
 }
 
 bool RecordingEngineEvents::onPageInput(const PageInput& input) {
-    static const char* const kinds[] = {"EnterDown", "CtrlLeft", "CtrlRight", "ButtonPress",
-                                        "ButtonRelease"};
+    static const char* const kinds[] = {"EnterDown",     "CtrlLeft",    "CtrlRight", "ButtonPress",
+                                        "ButtonRelease", "DoubleClick", "Motion",    "Wheel"};
+    // Pointer motion goes on to the page untouched and unrecorded: the tests look at keys and
+    // buttons, and the page must see the pointer to know what lies under it.
+    if (input.kind == PageInput::Kind::Motion) return false;
     bool consumed = onInput ? onInput(input) : false;
     inputs.push_back(input);
     events.push_back(event("PageInput", kinds[static_cast<int>(input.kind)],

@@ -25,7 +25,7 @@ class SearchGuiTest : public ::testing::Test {
                           "<p>Pineapple is no whole apple.</p>");
         server_.serveHtml("/a", "Engine A", "<p>results of a</p>");
         server_.serveHtml("/b", "Engine B", "<p>results of b</p>");
-        folder_.writeFile("User/SearchEngine.ini",
+        folder_.writeFile("program/User/SearchEngine.ini",
                           "[SearchEngine]\r\nN0=Engine A\r\nS0=" + server_.url("/a?q=%u") +
                               "\r\nC0=1\r\nN1=Engine B\r\nS1=" + server_.url("/b?q=%s") +
                               "\r\nC1=1\r\nN2=Unchecked\r\nS2=" + server_.url("/c?q=%s") + "\r\n");
