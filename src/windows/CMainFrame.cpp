@@ -7,7 +7,6 @@
 #include "app/HomePage.h"
 #include "app/language/Language.h"
 #include "app/language/StringIds.h"
-#include "text/TextFunctions.h"
 #include "app/settings/AppSettings.h"
 #include "engine/HostInterface.h"
 #include "favorites/CFavorites.h"
@@ -26,6 +25,7 @@
 #include "pagedata/PageSaving.h"
 #include "proxy/CProxy.h"
 #include "search/CSearch.h"
+#include "text/TextFunctions.h"
 #include "tools/CCleaning.h"
 #include "tools/CDownloads.h"
 #include "tools/CExternalTools.h"
@@ -266,7 +266,8 @@ CMainFrame::CMainFrame(PlatformServices& platform, AppPaths& paths, AppSettings&
     downloads_->whenChanged([this] {
         const DownloadSummary now = downloads_->statusProgress();
         if (now.running == 0) return;
-        std::string text = replaceAll(str(ids::DownloadsRunning), "%1", std::to_string(now.running));
+        std::string text =
+            replaceAll(str(ids::DownloadsRunning), "%1", std::to_string(now.running));
         text = replaceAll(text, "%2", now.percent < 0 ? "?" : std::to_string(now.percent));
         statusBar_->showMessage(text);
     });
