@@ -54,16 +54,6 @@ void whileCustomizeRuns(CMainFrame& frame, Fn act) {
     EXPECT_TRUE(seen);
 }
 
-template <typename W>
-W* findNamed(Gtk::Widget& root, const std::string& name) {
-    if (root.get_name() == name)
-        if (auto* found = dynamic_cast<W*>(&root)) return found;
-    if (auto* container = dynamic_cast<Gtk::Container*>(&root))
-        for (Gtk::Widget* child : container->get_children())
-            if (W* found = findNamed<W>(*child, name)) return found;
-    return nullptr;
-}
-
 class BarsGuiTest : public ::testing::Test {
   protected:
     ProgramFolder folder_;
@@ -127,8 +117,8 @@ TEST_F(BarsGuiTest, CustomizeToolbarRemovesAButtonAndTheOrderSurvivesARestart) {
         ToolBarView& bar = program->window().toolBar();
         ASSERT_EQ(bar.commands().front(), cmd::NewWindow);
         whileCustomizeRuns(frame, [](Gtk::Dialog& dialog) {
-            auto* current = findNamed<Gtk::TreeView>(dialog, "current-buttons");
-            auto* remove = findNamed<Gtk::Button>(dialog, "remove");
+            auto* current = &named<Gtk::TreeView>(dialog, "current-buttons");
+            auto* remove = &named<Gtk::Button>(dialog, "remove");
             ASSERT_TRUE(current && remove);
             Gtk::TreePath first;
             first.push_back(0);

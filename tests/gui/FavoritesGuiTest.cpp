@@ -37,8 +37,7 @@ class FavoritesGuiTest : public ::testing::Test {
 
     // The Favorites Bar's button showing label, or nullptr.
     Gtk::ToolButton* barButton(const std::string& label) {
-        Gtk::Widget* bar =
-            findNamed(GTK_WIDGET(program_->window().window().gobj()), "favorites-bar");
+        Gtk::Widget* bar = findNamed(program_->window().window(), "favorites-bar");
         if (!bar) return nullptr;
         for (Gtk::Widget* child : dynamic_cast<Gtk::Container*>(bar)->get_children())
             if (auto* button = dynamic_cast<Gtk::ToolButton*>(child);
@@ -46,15 +45,6 @@ class FavoritesGuiTest : public ::testing::Test {
                 return button;
         return nullptr;
     }
-    static Gtk::Widget* findNamed(GtkWidget* widget, const std::string& name) {
-        Gtk::Widget* wrapped = Glib::wrap(widget);
-        if (wrapped->get_name() == name) return wrapped;
-        if (auto* container = dynamic_cast<Gtk::Container*>(wrapped))
-            for (Gtk::Widget* child : container->get_children())
-                if (Gtk::Widget* found = findNamed(child->gobj(), name)) return found;
-        return nullptr;
-    }
-
     ProgramFolder folder_;
     LoopbackServer server_;
     std::unique_ptr<GtkProgram> program_;

@@ -26,14 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-Gtk::Widget* findNamed(Gtk::Widget& widget, const std::string& name) {
-    if (widget.get_name() == name) return &widget;
-    if (auto* container = dynamic_cast<Gtk::Container*>(&widget))
-        for (Gtk::Widget* child : container->get_children())
-            if (Gtk::Widget* found = findNamed(*child, name)) return found;
-    return nullptr;
-}
-
 class FavoritesPanelGuiTest : public ::testing::Test {
   protected:
     void SetUp() override {

@@ -21,14 +21,6 @@
 namespace velvane::gui {
 namespace {
 
-Gtk::Widget* findNamed(Gtk::Widget& root, const std::string& name) {
-    if (root.get_name() == name) return &root;
-    if (auto* container = dynamic_cast<Gtk::Container*>(&root))
-        for (Gtk::Widget* child : container->get_children())
-            if (Gtk::Widget* found = findNamed(*child, name)) return found;
-    return nullptr;
-}
-
 class GroupGuiTest : public ::testing::Test {
   protected:
     void SetUp() override {

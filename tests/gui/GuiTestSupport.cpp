@@ -49,6 +49,10 @@ EngineEvent event(std::string kind, std::string text = {}, std::string detail = 
 
 }  // namespace
 
+Gtk::Widget* findNamed(Gtk::Widget& root, const std::string& name) {
+    return findWidget(root, [&name](Gtk::Widget& widget) { return widget.get_name() == name; });
+}
+
 Gtk::Widget* findWidget(Gtk::Widget& root, const std::function<bool(Gtk::Widget&)>& wanted) {
     if (wanted(root)) return &root;
     if (auto* item = dynamic_cast<Gtk::MenuItem*>(&root); item && item->get_submenu())

@@ -36,6 +36,8 @@ void answerDialogWhenShown(std::function<bool(Gtk::Dialog&)> matches,
 
 // The first widget below root (submenus included) that wanted accepts; nullptr when none does.
 Gtk::Widget* findWidget(Gtk::Widget& root, const std::function<bool(Gtk::Widget&)>& wanted);
+// The first widget named name below root, nullptr when there is none.
+Gtk::Widget* findNamed(Gtk::Widget& root, const std::string& name);
 // The widget named name below root, of type T; throws when there is none.
 template <typename T>
 T& named(Gtk::Widget& root, const std::string& name) {
