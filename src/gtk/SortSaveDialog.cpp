@@ -35,6 +35,7 @@ std::optional<SortSaveAnswer> SortSaveDialog::ask(const SortSaveQuestion& questi
     dialog.set_default_size(420, 420);
     Gtk::Box& area = *dialog.get_content_area();
     area.set_spacing(6);
+    area.set_border_width(8);
 
     Gtk::Label nameLabel(text(kFileNameId, "File Name:"), Gtk::ALIGN_START, Gtk::ALIGN_CENTER,
                          true);
