@@ -107,9 +107,9 @@ StatusBarView::StatusBarView() : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 0) {
     pack_start(progress_, Gtk::PACK_SHRINK);
     pack_start(toolbar_, Gtk::PACK_SHRINK);
     pack_start(info_, Gtk::PACK_SHRINK);
-    for (const StatusButton& spec : kButtons) {
+    for (const StatusButton& entry : kButtons) {
         Gtk::Widget* widget = nullptr;
-        if (spec.command == 0) {
+        if (entry.command == 0) {
             widget = Gtk::make_managed<Gtk::Separator>(Gtk::ORIENTATION_VERTICAL);
             widget->set_margin_start(2);
             widget->set_margin_end(2);
@@ -117,8 +117,8 @@ StatusBarView::StatusBarView() : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 0) {
             auto* button = Gtk::make_managed<Gtk::ToggleButton>();
             button->set_relief(Gtk::RELIEF_NONE);
             button->set_focus_on_click(false);
-            button->set_name("status-button-" + std::to_string(spec.command));
-            const int id = spec.command;
+            button->set_name("status-button-" + std::to_string(entry.command));
+            const int id = entry.command;
             button->signal_toggled().connect([this, id] {
                 if (updating_ || !sink_) return;
                 guard("StatusBarView button", [&] { sink_->onCommand(id); });
@@ -127,7 +127,7 @@ StatusBarView::StatusBarView() : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 0) {
             widget = button;
         }
         toolbar_.pack_start(*widget, Gtk::PACK_SHRINK);
-        buttons_.push_back({spec.command, spec.image, widget});
+        buttons_.push_back({entry.command, entry.image, widget});
     }
 }
 
