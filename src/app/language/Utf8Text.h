@@ -5,10 +5,9 @@
 #include <string>
 #include <string_view>
 
-namespace velvane {
+#include "text/CodePoint.h"
 
-// Appends one code point as UTF-8.
-void appendCodePoint(std::string& out, std::uint32_t code);
+namespace velvane {
 
 // Cuts text to at most maxBytes, never inside a UTF-8 sequence.
 std::string cutUtf8(const std::string& text, std::size_t maxBytes);
