@@ -1,0 +1,189 @@
+#include "filters/match/NetworkFilter.h"
+
+#include <re2/re2.h>
+
+#include <vector>
+
+#include "filters/match/AddressTokens.h"
+#include "filters/match/RulePattern.h"
+
+namespace velvane {
+
+using namespace filter_layout;
+
+TokenTableView tokenTable(const FilterImage& image, Table table) {
+    return {image.section<TokenSlot>(tableSection(table, TablePart::Slots)),
+            image.section<std::uint64_t>(tableSection(table, TablePart::Bits)),
+            image.section<std::uint32_t>(tableSection(table, TablePart::Filed)),
+            image.section<std::uint32_t>(tableSection(table, TablePart::AlwaysTried))};
+}
+
+namespace {
+
+bool isPowerOfTwoOrZero(std::size_t size) {
+    return (size & (size - 1)) == 0;
+}
+
+}  // namespace
+
+bool tokenTableValid(const TokenTableView& table, std::size_t recordCount) {
+    if (!isPowerOfTwoOrZero(table.slots.size()) || !isPowerOfTwoOrZero(table.bits.size()))
+        return false;
+    if (!table.slots.empty() && table.bits.empty()) return false;
+    for (const TokenSlot& slot : table.slots)
+        if (slot.begin > table.filed.size() || slot.count > table.filed.size() - slot.begin)
+            return false;
+    for (std::uint32_t id : table.filed)
+        if (id >= recordCount) return false;
+    for (std::uint32_t id : table.alwaysTried)
+        if (id >= recordCount) return false;
+    return true;
+}
+
+NetworkFilter::NetworkFilter(std::shared_ptr<const FilterImage> image)
+    : image_(std::move(image)),
+      rules_(image_->section<PackedRule>(FilterSection::NetworkRules)),
+      strings_(image_->bytes(FilterSection::Strings)),
+      siteHashes_(image_->section<std::uint64_t>(FilterSection::SiteHashes)),
+      suffixes_(image_->section<std::uint64_t>(FilterSection::PublicSuffixes)) {
+    for (std::uint32_t table = 0; table < kTableCount; ++table)
+        tables_[table] = tokenTable(*image_, static_cast<Table>(table));
+    const auto stats = image_->section<ImageStats>(FilterSection::Stats);
+    if (!stats.empty()) stats_ = stats.front();
+}
+
+NetworkFilter::~NetworkFilter() = default;
+
+std::unique_ptr<NetworkFilter> NetworkFilter::open(std::shared_ptr<const FilterImage> image) {
+    if (!image) return nullptr;
+    std::unique_ptr<NetworkFilter> filter(new NetworkFilter(std::move(image)));
+    if (!filter->valid()) return nullptr;
+    return filter;
+}
+
+bool NetworkFilter::valid() const {
+    if (!isPowerOfTwoOrZero(image_->section<std::uint64_t>(FilterSection::PublicSuffixes).size()))
+        return false;
+    for (const PackedRule& rule : rules_) {
+        if (rule.patternOffset > strings_.size() ||
+            rule.patternLength > strings_.size() - rule.patternOffset ||
+            rule.sitesBegin > siteHashes_.size() ||
+            std::size_t{rule.siteCount} + rule.excludedSiteCount >
+                siteHashes_.size() - rule.sitesBegin)
+            return false;
+    }
+    for (std::uint32_t table = 0; table < static_cast<std::uint32_t>(Table::CosmeticBySite);
+         ++table)
+        if (!tokenTableValid(tables_[table], rules_.size())) return false;
+    return true;
+}
+
+bool NetworkFilter::sitesAllow(const PackedRule& rule, const PageSites& sites) const {
+    const std::uint64_t* listed = siteHashes_.data() + rule.sitesBegin;
+    for (std::uint32_t i = 0; i < rule.excludedSiteCount; ++i)
+        if (sites.contains(listed[rule.siteCount + i])) return false;
+    if (rule.siteCount == 0) return true;
+    for (std::uint32_t i = 0; i < rule.siteCount; ++i)
+        if (sites.contains(listed[i])) return true;
+    return false;
+}
+
+bool NetworkFilter::regexMatches(std::uint32_t id, std::string_view pattern, bool matchCase,
+                                 std::string_view address) const {
+    auto found = regexes_.find(id);
+    if (found == regexes_.end()) {
+        RE2::Options options;
+        options.set_log_errors(false);
+        options.set_case_sensitive(matchCase);
+        // A hostile expression must not take the process's memory.
+        options.set_max_mem(1 << 20);
+        found = regexes_
+                    .emplace(id, std::make_unique<RE2>(
+                                     re2::StringPiece(pattern.data(), pattern.size()), options))
+                    .first;
+    }
+    const RE2& expression = *found->second;
+    return expression.ok() &&
+           RE2::PartialMatch(re2::StringPiece(address.data(), address.size()), expression);
+}
+
+bool NetworkFilter::ruleMatches(std::uint32_t id, const FilterRequest& request) const {
+    const PackedRule& rule = rules_[id];
+    if ((rule.types & requestTypeBit(request.type)) == 0) return false;
+    if (rule.flags & (FirstPartyOnly | ThirdPartyOnly | NoParty)) {
+        if (rule.flags & NoParty) return false;
+        if ((rule.flags & ThirdPartyOnly) && !request.thirdParty) return false;
+        if ((rule.flags & FirstPartyOnly) && request.thirdParty) return false;
+    }
+    if ((rule.siteCount | rule.excludedSiteCount) != 0 && !sitesAllow(rule, request.pageSites))
+        return false;
+    const std::string_view pattern = strings_.substr(rule.patternOffset, rule.patternLength);
+    const bool matchCase = (rule.flags & MatchCase) != 0;
+    if (rule.flags & Regex) return regexMatches(id, pattern, matchCase, request.address);
+    const std::string_view address = matchCase ? request.address : request.lowerAddress;
+    return matchesRulePattern(pattern, rule.flags, address, request.host);
+}
+
+std::optional<std::uint32_t> NetworkFilter::firstMatch(const TokenTableView& table,
+                                                       std::span<const std::uint64_t> tokens,
+                                                       const FilterRequest& request) const {
+    for (std::uint64_t token : tokens)
+        for (std::uint32_t id : table.filedUnder(token))
+            if (ruleMatches(id, request)) return id;
+    for (std::uint32_t id : table.alwaysTried)
+        if (ruleMatches(id, request)) return id;
+    return std::nullopt;
+}
+
+NetworkFilter::Verdict NetworkFilter::decide(const FilterRequest& request) const {
+    // The address's tokens once for all tables; a few hundred cover any real address.
+    std::uint64_t onStack[256];
+    std::vector<std::uint64_t> more;
+    std::size_t count = 0;
+    address_tokens::forEachToken(request.lowerAddress, [&](std::uint64_t hash) {
+        if (count < std::size(onStack))
+            onStack[count++] = hash;
+        else
+            more.push_back(hash);
+    });
+    if (!more.empty()) more.insert(more.begin(), onStack, onStack + count);
+    const std::span<const std::uint64_t> tokens =
+        more.empty() ? std::span<const std::uint64_t>(onStack, count) : more;
+
+    if (const auto important = firstMatch(tables_[0], tokens, request))
+        return {Decision::Blocked, *important};
+    const auto block = firstMatch(tables_[1], tokens, request);
+    if (!block) return {};
+    if (const auto exception = firstMatch(tables_[2], tokens, request))
+        return {Decision::Excepted, *exception};
+    return {Decision::Blocked, *block};
+}
+
+NetworkFilter::Hiding NetworkFilter::hidingOn(std::string_view pageAddress) const {
+    FilterRequest page = request(pageAddress, pageAddress, RequestType::Document);
+    const TokenTableView& table = tables_[static_cast<std::size_t>(Table::HidingSwitch)];
+    Hiding hiding = Hiding::On;
+    const auto check = [&](std::uint32_t id) {
+        const PackedRule& rule = rules_[id];
+        if ((rule.siteCount | rule.excludedSiteCount) != 0 && !sitesAllow(rule, page.pageSites))
+            return;
+        const std::string_view pattern = strings_.substr(rule.patternOffset, rule.patternLength);
+        const bool matchCase = (rule.flags & MatchCase) != 0;
+        const std::string_view address = matchCase ? page.address : page.lowerAddress;
+        const bool matches = (rule.flags & Regex)
+                                 ? regexMatches(id, pattern, matchCase, page.address)
+                                 : matchesRulePattern(pattern, rule.flags, address, page.host);
+        if (!matches) return;
+        if (rule.flags & ElementHidingOff)
+            hiding = Hiding::Off;
+        else if (hiding == Hiding::On)
+            hiding = Hiding::GenericOff;
+    };
+    address_tokens::forEachToken(page.lowerAddress, [&](std::uint64_t hash) {
+        for (std::uint32_t id : table.filedUnder(hash)) check(id);
+    });
+    for (std::uint32_t id : table.alwaysTried) check(id);
+    return hiding;
+}
+
+}  // namespace velvane
