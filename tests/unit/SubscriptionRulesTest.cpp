@@ -284,7 +284,8 @@ TEST(FilterLineParserTest, SkipsWhatItDoesNotApplyAndSaysWhy) {
              {"! Title: a list", Kind::Ignored},
              {"[Adblock Plus 2.0]", Kind::Ignored},
              {"", Kind::Ignored},
-             {"||a.com^$redirect=noop.js", Kind::Unsupported},
+             {"||a.com^$redirect=noop.js", Kind::Network},  // blocks with an empty answer
+             {"||a.com^$redirect-rule=noop.js", Kind::Unsupported},
              {"||a.com^$csp=script-src 'none'", Kind::Unsupported},
              {"||a.com^$removeparam=utm", Kind::Unsupported},
              {"||a.com^$elemhide", Kind::Unsupported},  // only exceptions switch hiding off

@@ -12,10 +12,10 @@ using namespace filter_layout;
 
 ElementHiding::ElementHiding(std::shared_ptr<const FilterImage> image)
     : image_(std::move(image)),
-      rules_(image_->section<PackedRule>(FilterSection::CosmeticRules)),
+      records_{image_->section<PackedRule>(FilterSection::CosmeticRules),
+               image_->bytes(FilterSection::Strings),
+               image_->section<std::uint64_t>(FilterSection::SiteHashes)},
       conditional_(image_->section<std::uint32_t>(FilterSection::ConditionalGeneric)),
-      strings_(image_->bytes(FilterSection::Strings)),
-      siteHashes_(image_->section<std::uint64_t>(FilterSection::SiteHashes)),
       bySite_(tokenTable(*image_, Table::CosmeticBySite)),
       generic_(image_->bytes(FilterSection::GenericStyleSheet)),
       suffixes_(image_->section<std::uint64_t>(FilterSection::PublicSuffixes)) {}
@@ -31,36 +31,28 @@ bool ElementHiding::valid() const {
     const std::size_t suffixSlots =
         image_->section<std::uint64_t>(FilterSection::PublicSuffixes).size();
     if ((suffixSlots & (suffixSlots - 1)) != 0) return false;
-    for (const PackedRule& rule : rules_)
-        if (rule.patternOffset > strings_.size() ||
-            rule.patternLength > strings_.size() - rule.patternOffset ||
-            rule.sitesBegin > siteHashes_.size() ||
-            std::size_t{rule.siteCount} + rule.excludedSiteCount >
-                siteHashes_.size() - rule.sitesBegin)
-            return false;
+    if (!records_.valid()) return false;
     for (std::uint32_t id : conditional_)
-        if (id >= rules_.size()) return false;
-    return tokenTableValid(bySite_, rules_.size());
+        if (id >= records_.rules.size()) return false;
+    return tokenTableValid(bySite_, records_.rules.size());
 }
 
 std::string ElementHiding::siteStyleSheet(std::string_view host, bool withGeneric) const {
     const PageSites sites(suffixes_, host);
     const auto applies = [&](const PackedRule& rule) {
-        const std::uint64_t* listed = siteHashes_.data() + rule.sitesBegin;
-        for (std::uint32_t i = 0; i < rule.excludedSiteCount; ++i)
-            if (sites.contains(listed[rule.siteCount + i])) return false;
+        for (std::uint64_t site : records_.sites(rule).excluded)
+            if (sites.contains(site)) return false;
         return true;
     };
     std::vector<std::string_view> hidden;
     std::vector<std::string_view> excepted;
     const auto take = [&](std::uint32_t id) {
-        const PackedRule& rule = rules_[id];
-        if (!applies(rule)) return;
-        const std::string_view selector = strings_.substr(rule.patternOffset, rule.patternLength);
-        (rule.flags & Exception ? excepted : hidden).push_back(selector);
+        const PackedRule& rule = records_.rules[id];
+        if (!applies(rule)) return false;
+        (rule.flags & Exception ? excepted : hidden).push_back(records_.pattern(rule));
+        return false;
     };
-    for (std::uint64_t site : sites.hashes())
-        for (std::uint32_t id : bySite_.filedUnder(site)) take(id);
+    for (std::uint64_t site : sites.hashes()) bySite_.anyFiledUnder(site, take);
     if (withGeneric)
         for (std::uint32_t id : conditional_) take(id);
     std::sort(excepted.begin(), excepted.end());

@@ -29,10 +29,8 @@ class ElementHiding {
     bool valid() const;
 
     std::shared_ptr<const FilterImage> image_;
-    std::span<const filter_layout::PackedRule> rules_;
+    filter_layout::RuleRecords records_;
     std::span<const std::uint32_t> conditional_;
-    std::string_view strings_;
-    std::span<const std::uint64_t> siteHashes_;
     filter_layout::TokenTableView bySite_;
     std::string_view generic_;
     PublicSuffixList suffixes_;

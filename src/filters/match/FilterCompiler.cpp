@@ -9,6 +9,7 @@
 #include "filters/match/FilterImage.h"
 #include "filters/match/FilterImageLayout.h"
 #include "filters/match/PublicSuffixList.h"
+#include "filters/match/SiteHash.h"
 
 namespace velvane {
 namespace {
@@ -36,11 +37,114 @@ bool isCommonToken(std::uint64_t hash) {
     return common.count(hash) != 0;
 }
 
+// One piece of a regular expression at its top level: a literal byte, an anchor, or anything
+// else (a class, a group, a quantified piece), which bounds no token.
+struct RegexPiece {
+    enum class Kind { Literal, Anchor, Other } kind;
+    char byte = 0;
+};
+
+// Skips a bracket class or a group starting at i; returns the index after it, or npos.
+std::size_t skipNested(std::string_view text, std::size_t i) {
+    const char open = text[i];
+    const char close = open == '[' ? ']' : ')';
+    int depth = 0;
+    for (; i < text.size(); ++i) {
+        if (text[i] == '\\') {
+            ++i;
+            continue;
+        }
+        if (open == '(' && text[i] == '[') {
+            i = skipNested(text, i);
+            if (i == std::string_view::npos) return i;
+            --i;
+            continue;
+        }
+        if (text[i] == open && (open == '(' || depth == 0))
+            ++depth;
+        else if (text[i] == close && --depth == 0)
+            return i + 1;
+    }
+    return std::string_view::npos;
+}
+
+// The top-level pieces of an expression; empty when it has a top-level alternative (then no
+// token is certain) or does not read well.
+std::vector<RegexPiece> regexPieces(std::string_view text) {
+    using Kind = RegexPiece::Kind;
+    std::vector<RegexPiece> pieces;
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (c == '\\') {
+            if (i + 1 >= text.size()) return {};
+            const char escaped = text[i + 1];
+            const bool isClass = isTokenByte(escaped) || escaped == '_';
+            pieces.push_back({isClass ? Kind::Other : Kind::Literal, escaped});
+            i += 2;
+        } else if (c == '[' || c == '(') {
+            i = skipNested(text, i);
+            if (i == std::string_view::npos) return {};
+            pieces.push_back({Kind::Other});
+        } else if (c == '|') {
+            return {};
+        } else if (c == '?' || c == '*' || c == '+' || c == '{') {
+            // The piece before may occur other than once.
+            if (!pieces.empty()) pieces.back().kind = Kind::Other;
+            if (c == '{') {
+                i = text.find('}', i);
+                if (i == std::string_view::npos) return {};
+            }
+            ++i;
+        } else if ((c == '^' && i == 0) || (c == '$' && i + 1 == text.size())) {
+            pieces.push_back({Kind::Anchor});
+            ++i;
+        } else if (c == '.' || c == '^' || c == '$') {
+            pieces.push_back({Kind::Other});
+            ++i;
+        } else {
+            pieces.push_back({Kind::Literal, c});
+            ++i;
+        }
+    }
+    return pieces;
+}
+
+// The tokens an expression's matches always hold whole: runs of literal token bytes between
+// literal non-token bytes or anchors.
+std::vector<std::uint64_t> regexTokens(std::string_view text) {
+    using Kind = RegexPiece::Kind;
+    const std::vector<RegexPiece> pieces = regexPieces(text);
+    const auto bounds = [&](std::size_t at) {
+        return pieces[at].kind == Kind::Anchor ||
+               (pieces[at].kind == Kind::Literal && !isTokenByte(pieces[at].byte));
+    };
+    std::vector<std::uint64_t> tokens;
+    for (std::size_t i = 0; i < pieces.size();) {
+        if (pieces[i].kind != Kind::Literal || !isTokenByte(pieces[i].byte)) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        std::string run;
+        while (j < pieces.size() && pieces[j].kind == Kind::Literal && isTokenByte(pieces[j].byte))
+            run += pieces[j++].byte;
+        if (i > 0 && j < pieces.size() && bounds(i - 1) && bounds(j))
+            tokens.push_back(hashText(run));
+        i = j;
+    }
+    return tokens;
+}
+
 // The tokens of a pattern that every matching address holds as whole tokens: runs of token
 // bytes with a non-token byte of the pattern (not "*") or an anchor on both sides.
 std::vector<std::uint64_t> boundedTokens(const NetworkRule& rule) {
     std::vector<std::uint64_t> tokens;
-    if (rule.regex) return tokens;
+    if (rule.regex) {
+        tokens = regexTokens(rule.pattern);
+        std::sort(tokens.begin(), tokens.end());
+        tokens.erase(std::unique(tokens.begin(), tokens.end()), tokens.end());
+        return tokens;
+    }
     const std::string_view text = rule.pattern;
     std::size_t i = 0;
     while (i < text.size()) {
@@ -86,12 +190,15 @@ class ImageParts {
         strings += text;
         return offset;
     }
+    // The record's site list: 0 for none.
     std::uint32_t addSites(const std::vector<std::string>& sites,
                            const std::vector<std::string>& excluded) {
-        const auto begin = static_cast<std::uint32_t>(siteHashes.size());
-        for (const std::string& site : sites) siteHashes.push_back(hashText(site));
-        for (const std::string& site : excluded) siteHashes.push_back(hashText(site));
-        return begin;
+        if (sites.empty() && excluded.empty()) return 0;
+        siteHashes.push_back((std::uint64_t{sites.size()} << 32) | excluded.size());
+        const auto list = static_cast<std::uint32_t>(siteHashes.size());
+        for (const std::string& site : sites) siteHashes.push_back(site_hash::of(site));
+        for (const std::string& site : excluded) siteHashes.push_back(site_hash::of(site));
+        return list;
     }
 
     std::string strings;
@@ -110,23 +217,30 @@ void writeTable(FilterImage::Writer& writer, Table table,
     std::vector<std::uint64_t> bits;
     std::vector<std::uint32_t> filed;
     if (distinct != 0) {
+        // Filled to at most four fifths: the presence bits answer most misses before a probe.
         std::size_t capacity = 16;
-        while (capacity < distinct * 2) capacity *= 2;
-        slots.assign(capacity, TokenSlot{0, 0, 0});
+        while (capacity * 4 < distinct * 5) capacity *= 2;
+        slots.assign(capacity, TokenSlot{0, 0});
         std::size_t bitCount = 1024;
         while (bitCount < distinct * 8) bitCount *= 2;
         bits.assign(bitCount / 64, 0);
-        filed.reserve(hashAndId.size());
+        std::vector<std::uint32_t> ids;
         for (std::size_t i = 0; i < hashAndId.size();) {
             const std::uint64_t hash = hashAndId[i].first;
-            const auto begin = static_cast<std::uint32_t>(filed.size());
+            ids.clear();
             for (; i < hashAndId.size() && hashAndId[i].first == hash; ++i)
-                if (filed.size() == begin || filed.back() != hashAndId[i].second)
-                    filed.push_back(hashAndId[i].second);
+                if (ids.empty() || ids.back() != hashAndId[i].second)
+                    ids.push_back(hashAndId[i].second);
+            std::uint32_t value = kSingleRule | ids.front();
+            if (ids.size() > 1) {
+                filed.push_back(static_cast<std::uint32_t>(ids.size()));
+                value = static_cast<std::uint32_t>(filed.size());
+                filed.insert(filed.end(), ids.begin(), ids.end());
+            }
             std::size_t at = static_cast<std::size_t>(hash) & (capacity - 1);
-            while (slots[at].count != 0) at = (at + 1) & (capacity - 1);
-            slots[at] = {hash, begin, static_cast<std::uint32_t>(filed.size()) - begin};
-            const std::size_t bit = static_cast<std::size_t>(hash >> 32) & (bitCount - 1);
+            while (slots[at].value != 0) at = (at + 1) & (capacity - 1);
+            slots[at] = {static_cast<std::uint32_t>(hash >> 32), value};
+            const std::size_t bit = static_cast<std::size_t>(hash >> 40) & (bitCount - 1);
             bits[bit >> 6] |= std::uint64_t{1} << (bit & 63);
         }
     }
@@ -134,6 +248,17 @@ void writeTable(FilterImage::Writer& writer, Table table,
     writer.add(tableSection(table, TablePart::Bits), bits);
     writer.add(tableSection(table, TablePart::Filed), filed);
     writer.add(tableSection(table, TablePart::AlwaysTried), alwaysTried);
+}
+
+Table bySiteTable(Table table) {
+    switch (table) {
+        case Table::Important:
+            return Table::ImportantBySite;
+        case Table::Exception:
+            return Table::ExceptionBySite;
+        default:
+            return Table::BlockBySite;
+    }
 }
 
 Table tableOf(const NetworkRule& rule) {
@@ -146,12 +271,16 @@ Table tableOf(const NetworkRule& rule) {
 FilterCompiler::FilterCompiler(std::string_view publicSuffixList)
     : publicSuffixList_(publicSuffixList) {}
 
-void FilterCompiler::add(NetworkRule rule) {
+bool FilterCompiler::add(NetworkRule rule) {
+    if (rule.pattern.size() > kLongestPattern) return false;
     network_.push_back(std::move(rule));
+    return true;
 }
 
-void FilterCompiler::add(CosmeticRule rule) {
+bool FilterCompiler::add(CosmeticRule rule) {
+    if (rule.selector.size() > kLongestPattern) return false;
     cosmetic_.push_back(std::move(rule));
+    return true;
 }
 
 std::vector<std::uint64_t> FilterCompiler::compile() const {
@@ -166,10 +295,8 @@ std::vector<std::uint64_t> FilterCompiler::compile() const {
     for (const NetworkRule& rule : network_) {
         const std::uint32_t offset = parts.addString(rule.pattern);
         const std::uint32_t sites = parts.addSites(rule.domains, rule.notDomains);
-        rules.push_back({offset, static_cast<std::uint32_t>(rule.pattern.size()), sites,
-                         static_cast<std::uint16_t>(rule.domains.size()),
-                         static_cast<std::uint16_t>(rule.notDomains.size()), rule.types,
-                         flagsOf(rule)});
+        rules.push_back({offset, static_cast<std::uint16_t>(rule.pattern.size()), rule.types,
+                         flagsOf(rule), 0, sites});
         tokensOf.push_back(boundedTokens(rule));
         for (std::uint64_t token : tokensOf.back()) ++rulesWithToken[token];
     }
@@ -195,6 +322,10 @@ std::vector<std::uint64_t> FilterCompiler::compile() const {
             const auto index = static_cast<std::size_t>(table);
             if (bestCount != 0) {
                 filed[index].emplace_back(best, id);
+            } else if (!rule.domains.empty() && table != Table::HidingSwitch) {
+                auto& bySite = filed[static_cast<std::size_t>(bySiteTable(table))];
+                for (const std::string& site : rule.domains)
+                    bySite.emplace_back(site_hash::of(site), id);
             } else {
                 alwaysTried[index].push_back(id);
                 ++stats.alwaysTried;
@@ -231,17 +362,15 @@ std::vector<std::uint64_t> FilterCompiler::compile() const {
         if (generic && rule.exception) continue;  // applied through exceptedEverywhere
         const auto id = static_cast<std::uint32_t>(cosmetic.size());
         cosmetic.push_back({parts.addString(rule.selector),
-                            static_cast<std::uint32_t>(rule.selector.size()),
-                            parts.addSites(rule.domains, rule.notDomains),
-                            static_cast<std::uint16_t>(rule.domains.size()),
-                            static_cast<std::uint16_t>(rule.notDomains.size()), 0,
-                            static_cast<std::uint16_t>(rule.exception ? Exception : 0)});
+                            static_cast<std::uint16_t>(rule.selector.size()), 0,
+                            static_cast<std::uint16_t>(rule.exception ? Exception : 0), 0,
+                            parts.addSites(rule.domains, rule.notDomains)});
         if (generic) {
             conditional.push_back(id);
         } else {
             for (const std::string& site : rule.domains)
-                filed[static_cast<std::size_t>(Table::CosmeticBySite)].emplace_back(hashText(site),
-                                                                                    id);
+                filed[static_cast<std::size_t>(Table::CosmeticBySite)].emplace_back(
+                    site_hash::of(site), id);
         }
     }
     stats.cosmeticRules = static_cast<std::uint32_t>(cosmetic_.size());

@@ -17,8 +17,9 @@ class FilterCompiler {
     // The public suffix list's text, for third-party rules and site names.
     explicit FilterCompiler(std::string_view publicSuffixList);
 
-    void add(NetworkRule rule);
-    void add(CosmeticRule rule);
+    // False for a rule too long to keep (a pattern or selector of 64 KiB or more).
+    bool add(NetworkRule rule);
+    bool add(CosmeticRule rule);
 
     std::vector<std::uint64_t> compile() const;
 

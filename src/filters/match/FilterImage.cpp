@@ -48,6 +48,14 @@ std::uint64_t checksumOf(const char* data, std::size_t size) {
     return hash;
 }
 
+// The checksum of the header's counts and everything after the header.
+std::uint64_t checksumOf(const Header& header, const char* rest, std::size_t size) {
+    const std::uint64_t counts[2] = {(std::uint64_t{header.version} << 32) | header.sectionCount,
+                                     header.totalBytes};
+    return checksumOf(rest, size) ^
+           checksumOf(reinterpret_cast<const char*>(counts), sizeof(counts));
+}
+
 }  // namespace
 
 void FilterImage::Writer::addBytes(FilterSection id, std::string_view bytes) {
@@ -72,7 +80,7 @@ std::vector<std::uint64_t> FilterImage::Writer::finish() const {
     header.version = kVersion;
     header.sectionCount = static_cast<std::uint32_t>(entries.size());
     header.totalBytes = total;
-    header.checksum = checksumOf(out + sizeof(Header), total - sizeof(Header));
+    header.checksum = checksumOf(header, out + sizeof(Header), total - sizeof(Header));
     std::memcpy(out, &header, sizeof(header));
     return words;
 }
@@ -116,7 +124,8 @@ bool FilterImage::check() {
         header.totalBytes != size_ ||
         header.sectionCount > (size_ - sizeof(Header)) / sizeof(SectionEntry))
         return false;
-    if (checksumOf(data_ + sizeof(Header), size_ - sizeof(Header)) != header.checksum) return false;
+    if (checksumOf(header, data_ + sizeof(Header), size_ - sizeof(Header)) != header.checksum)
+        return false;
     const std::size_t tableEnd = sizeof(Header) + header.sectionCount * sizeof(SectionEntry);
     for (std::uint32_t i = 0; i < header.sectionCount; ++i) {
         SectionEntry entry;

@@ -25,7 +25,7 @@ bool readSites(std::string_view text, char delimiter, std::vector<std::string>& 
         std::string_view site = trimmedView(text.substr(begin, end - begin));
         const bool negated = !site.empty() && site.front() == '~';
         if (negated) site.remove_prefix(1);
-        if (site.empty() || site.find_first_of(" /:") != std::string_view::npos) return false;
+        if (site.empty() || site.find_first_of(" /") != std::string_view::npos) return false;
         (negated ? excluded : sites).push_back(lowerAscii(site));
         begin = end + 1;
     }
@@ -172,6 +172,12 @@ bool readOptions(std::string_view options, NetworkRule& rule, std::string& reaso
                 rule.genericHidingOff = true;
                 continue;
             }
+        }
+        // A redirect blocks too: a blocked request gets an empty answer of its own type, the
+        // neutral resource such rules ask for.
+        if (name == "redirect" && !negated && !value.empty()) {
+            onlyHidingSwitches = false;
+            continue;
         }
         if (value.empty()) {
             if (const auto type = requestTypeNamed(name)) {

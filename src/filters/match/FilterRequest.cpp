@@ -1,9 +1,19 @@
 #include "filters/match/FilterRequest.h"
 
-#include "filters/match/AddressTokens.h"
-#include "text/TextFunctions.h"
+#include "filters/match/SiteHash.h"
 
 namespace velvane {
+namespace {
+
+void assignLowered(std::string& target, std::string_view text) {
+    target.resize(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        target[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
+    }
+}
+
+}  // namespace
 
 HostSpan hostSpanOf(std::string_view address) {
     const std::size_t scheme = address.find("://");
@@ -12,7 +22,8 @@ HostSpan hostSpanOf(std::string_view address) {
     std::size_t end = address.find_first_of("/?#", begin);
     if (end == std::string_view::npos) end = address.size();
     std::size_t hostBegin = begin;
-    if (const std::size_t at = address.rfind('@', end); at != std::string_view::npos && at >= begin)
+    if (const std::size_t at = address.substr(0, end).rfind('@');
+        at != std::string_view::npos && at >= begin)
         hostBegin = at + 1;
     std::size_t hostEnd = end;
     if (hostBegin < end && address[hostBegin] == '[') {
@@ -28,25 +39,18 @@ HostSpan hostSpanOf(std::string_view address) {
 PageSites::PageSites(const PublicSuffixList& suffixes, std::string_view host) {
     while (host.ends_with('.')) host.remove_suffix(1);
     if (host.empty()) return;
-    for (std::size_t start = 0; start != std::string_view::npos;) {
-        add(address_tokens::hashText(host.substr(start)));
-        const std::size_t dot = host.find('.', start);
-        start = dot == std::string_view::npos ? dot : dot + 1;
-    }
+    site_hash::forEachDomain(host, [&](std::size_t, std::uint64_t hash) { add(hash); });
     // "example.*": the names below the public suffix, each followed by ".*".
     const std::string_view site = suffixes.site(host);
     const std::size_t firstDot = site.find('.');
     if (firstDot == std::string_view::npos) return;
     const std::size_t suffixLength = site.size() - firstDot;  // ".co.uk"
     if (host.size() <= suffixLength) return;
-    const std::string_view below = host.substr(0, host.size() - suffixLength);
-    for (std::size_t start = 0; start != std::string_view::npos;) {
-        std::uint64_t hash = address_tokens::hashText(below.substr(start));
-        hash = address_tokens::hashStep(address_tokens::hashStep(hash, '.'), '*');
-        add(hash);
-        const std::size_t dot = below.find('.', start);
-        start = dot == std::string_view::npos ? dot : dot + 1;
-    }
+    const std::uint64_t entity =
+        address_tokens::hashStep(address_tokens::hashStep(address_tokens::kHashStart, '*'), '.');
+    site_hash::forEachDomain(
+        host.substr(0, host.size() - suffixLength),
+        [&](std::size_t, std::uint64_t hash) { add(hash); }, entity);
 }
 
 void PageSites::add(std::uint64_t hash) {
@@ -59,25 +63,37 @@ bool PageSites::contains(std::uint64_t hash) const {
     return false;
 }
 
-FilterRequest FilterRequest::make(const PublicSuffixList& suffixes, std::string_view address,
-                                  std::string_view pageAddress, RequestType type) {
-    FilterRequest request;
-    request.address = std::string(address);
-    request.lowerAddress = lowerAscii(address);
-    request.host = hostSpanOf(request.lowerAddress);
-    request.type = type;
-    const std::string lowerPage = lowerAscii(pageAddress);
-    const HostSpan pageHost = hostSpanOf(lowerPage);
-    const std::string_view pageHostName =
-        std::string_view(lowerPage).substr(pageHost.begin, pageHost.end - pageHost.begin);
-    request.pageSites = PageSites(suffixes, pageHostName);
-    const std::string_view hostName =
-        std::string_view(request.lowerAddress)
-            .substr(request.host.begin, request.host.end - request.host.begin);
-    // A page's own document is never a third party to itself.
-    if (type != RequestType::Document && !hostName.empty() && !pageHostName.empty())
-        request.thirdParty = suffixes.site(hostName) != suffixes.site(pageHostName);
-    return request;
+void FilterRequest::assign(const PublicSuffixList& suffixes, std::string_view address,
+                           std::string_view pageAddress, RequestType type) {
+    suffixes_ = &suffixes;
+    address_.assign(address);
+    assignLowered(lowerAddress_, address);
+    assignLowered(lowerPage_, pageAddress);
+    host_ = hostSpanOf(lowerAddress_);
+    pageHost_ = hostSpanOf(lowerPage_);
+    type_ = type;
+    partyKnown_ = false;
+    sitesKnown_ = false;
+}
+
+bool FilterRequest::thirdParty() const {
+    if (!partyKnown_) {
+        partyKnown_ = true;
+        const std::string_view host =
+            std::string_view(lowerAddress_).substr(host_.begin, host_.end - host_.begin);
+        // A page's own document is never a third party to itself.
+        thirdParty_ = type_ != RequestType::Document && !host.empty() && !pageHost().empty() &&
+                      suffixes_->site(host) != suffixes_->site(pageHost());
+    }
+    return thirdParty_;
+}
+
+const PageSites& FilterRequest::pageSites() const {
+    if (!sitesKnown_) {
+        sitesKnown_ = true;
+        pageSites_ = PageSites(*suffixes_, pageHost());
+    }
+    return pageSites_;
 }
 
 }  // namespace velvane

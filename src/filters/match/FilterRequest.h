@@ -29,19 +29,40 @@ class PageSites {
     std::size_t count_ = 0;
 };
 
-// A request as the network filter asks about it, prepared once.
-struct FilterRequest {
-    std::string address;       // as sent
-    std::string lowerAddress;  // the same, lowercased
-    HostSpan host;             // in both
-    RequestType type = RequestType::Other;
-    bool thirdParty = false;  // the request's site differs from the page's
-    PageSites pageSites;
-
+// A request as the network filter asks about it. What only some rules need (whether it goes to
+// another site than the page's, the page's site names) is worked out when a rule first asks.
+// Reusing one object for many requests keeps its buffers.
+class FilterRequest {
+  public:
     // pageAddress: the address of the document the request comes from (empty when unknown:
     // then nothing counts as third party).
-    static FilterRequest make(const PublicSuffixList& suffixes, std::string_view address,
-                              std::string_view pageAddress, RequestType type);
+    void assign(const PublicSuffixList& suffixes, std::string_view address,
+                std::string_view pageAddress, RequestType type);
+
+    std::string_view address() const { return address_; }
+    std::string_view lowerAddress() const { return lowerAddress_; }
+    HostSpan host() const { return host_; }
+    RequestType type() const { return type_; }
+    bool thirdParty() const;
+    const PageSites& pageSites() const;
+
+  private:
+    std::string_view pageHost() const {
+        return std::string_view(lowerPage_)
+            .substr(pageHost_.begin, pageHost_.end - pageHost_.begin);
+    }
+
+    const PublicSuffixList* suffixes_ = nullptr;
+    std::string address_;
+    std::string lowerAddress_;
+    std::string lowerPage_;
+    HostSpan host_;
+    HostSpan pageHost_;
+    RequestType type_ = RequestType::Other;
+    mutable bool partyKnown_ = false;
+    mutable bool thirdParty_ = false;
+    mutable bool sitesKnown_ = false;
+    mutable PageSites pageSites_;
 };
 
 // Where the host of an address lies ("http://user@Host:80/..." gives "Host").

@@ -2,6 +2,7 @@
 
 #include <re2/re2.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "filters/match/AddressTokens.h"
@@ -30,11 +31,20 @@ bool tokenTableValid(const TokenTableView& table, std::size_t recordCount) {
     if (!isPowerOfTwoOrZero(table.slots.size()) || !isPowerOfTwoOrZero(table.bits.size()))
         return false;
     if (!table.slots.empty() && table.bits.empty()) return false;
-    for (const TokenSlot& slot : table.slots)
-        if (slot.begin > table.filed.size() || slot.count > table.filed.size() - slot.begin)
+    for (const TokenSlot& slot : table.slots) {
+        if (slot.value == 0) continue;
+        if (slot.value & kSingleRule) {
+            if ((slot.value & ~kSingleRule) >= recordCount) return false;
+            continue;
+        }
+        if (slot.value > table.filed.size() ||
+            table.filed[slot.value - 1] > table.filed.size() - slot.value)
             return false;
-    for (std::uint32_t id : table.filed)
-        if (id >= recordCount) return false;
+        const auto run = table.filed.subspan(slot.value, table.filed[slot.value - 1]);
+        if (std::any_of(run.begin(), run.end(),
+                        [&](std::uint32_t id) { return id >= recordCount; }))
+            return false;
+    }
     for (std::uint32_t id : table.alwaysTried)
         if (id >= recordCount) return false;
     return true;
@@ -42,9 +52,9 @@ bool tokenTableValid(const TokenTableView& table, std::size_t recordCount) {
 
 NetworkFilter::NetworkFilter(std::shared_ptr<const FilterImage> image)
     : image_(std::move(image)),
-      rules_(image_->section<PackedRule>(FilterSection::NetworkRules)),
-      strings_(image_->bytes(FilterSection::Strings)),
-      siteHashes_(image_->section<std::uint64_t>(FilterSection::SiteHashes)),
+      records_{image_->section<PackedRule>(FilterSection::NetworkRules),
+               image_->bytes(FilterSection::Strings),
+               image_->section<std::uint64_t>(FilterSection::SiteHashes)},
       suffixes_(image_->section<std::uint64_t>(FilterSection::PublicSuffixes)) {
     for (std::uint32_t table = 0; table < kTableCount; ++table)
         tables_[table] = tokenTable(*image_, static_cast<Table>(table));
@@ -64,27 +74,21 @@ std::unique_ptr<NetworkFilter> NetworkFilter::open(std::shared_ptr<const FilterI
 bool NetworkFilter::valid() const {
     if (!isPowerOfTwoOrZero(image_->section<std::uint64_t>(FilterSection::PublicSuffixes).size()))
         return false;
-    for (const PackedRule& rule : rules_) {
-        if (rule.patternOffset > strings_.size() ||
-            rule.patternLength > strings_.size() - rule.patternOffset ||
-            rule.sitesBegin > siteHashes_.size() ||
-            std::size_t{rule.siteCount} + rule.excludedSiteCount >
-                siteHashes_.size() - rule.sitesBegin)
+    if (!records_.valid()) return false;
+    for (std::uint32_t table = 0; table < kTableCount; ++table)
+        if (table != static_cast<std::uint32_t>(Table::CosmeticBySite) &&
+            !tokenTableValid(tables_[table], records_.rules.size()))
             return false;
-    }
-    for (std::uint32_t table = 0; table < static_cast<std::uint32_t>(Table::CosmeticBySite);
-         ++table)
-        if (!tokenTableValid(tables_[table], rules_.size())) return false;
     return true;
 }
 
 bool NetworkFilter::sitesAllow(const PackedRule& rule, const PageSites& sites) const {
-    const std::uint64_t* listed = siteHashes_.data() + rule.sitesBegin;
-    for (std::uint32_t i = 0; i < rule.excludedSiteCount; ++i)
-        if (sites.contains(listed[rule.siteCount + i])) return false;
-    if (rule.siteCount == 0) return true;
-    for (std::uint32_t i = 0; i < rule.siteCount; ++i)
-        if (sites.contains(listed[i])) return true;
+    const RuleRecords::Sites listed = records_.sites(rule);
+    for (std::uint64_t site : listed.excluded)
+        if (sites.contains(site)) return false;
+    if (listed.included.empty()) return true;
+    for (std::uint64_t site : listed.included)
+        if (sites.contains(site)) return true;
     return false;
 }
 
@@ -108,31 +112,55 @@ bool NetworkFilter::regexMatches(std::uint32_t id, std::string_view pattern, boo
 }
 
 bool NetworkFilter::ruleMatches(std::uint32_t id, const FilterRequest& request) const {
-    const PackedRule& rule = rules_[id];
-    if ((rule.types & requestTypeBit(request.type)) == 0) return false;
+    const PackedRule& rule = records_.rules[id];
+    if ((rule.types & requestTypeBit(request.type())) == 0) return false;
     if (rule.flags & (FirstPartyOnly | ThirdPartyOnly | NoParty)) {
         if (rule.flags & NoParty) return false;
-        if ((rule.flags & ThirdPartyOnly) && !request.thirdParty) return false;
-        if ((rule.flags & FirstPartyOnly) && request.thirdParty) return false;
+        if ((rule.flags & ThirdPartyOnly) && !request.thirdParty()) return false;
+        if ((rule.flags & FirstPartyOnly) && request.thirdParty()) return false;
     }
-    if ((rule.siteCount | rule.excludedSiteCount) != 0 && !sitesAllow(rule, request.pageSites))
-        return false;
-    const std::string_view pattern = strings_.substr(rule.patternOffset, rule.patternLength);
+    if (rule.sites != 0 && !sitesAllow(rule, request.pageSites())) return false;
+    const std::string_view pattern = records_.pattern(rule);
     const bool matchCase = (rule.flags & MatchCase) != 0;
-    if (rule.flags & Regex) return regexMatches(id, pattern, matchCase, request.address);
-    const std::string_view address = matchCase ? request.address : request.lowerAddress;
-    return matchesRulePattern(pattern, rule.flags, address, request.host);
+    if (rule.flags & Regex) return regexMatches(id, pattern, matchCase, request.address());
+    const std::string_view address = matchCase ? request.address() : request.lowerAddress();
+    return matchesRulePattern(pattern, rule.flags, address, request.host());
 }
 
 std::optional<std::uint32_t> NetworkFilter::firstMatch(const TokenTableView& table,
                                                        std::span<const std::uint64_t> tokens,
                                                        const FilterRequest& request) const {
+    std::uint32_t matched = 0;
+    const auto tryRule = [&](std::uint32_t id) {
+        matched = id;
+        return ruleMatches(id, request);
+    };
     for (std::uint64_t token : tokens)
-        for (std::uint32_t id : table.filedUnder(token))
-            if (ruleMatches(id, request)) return id;
+        if (table.anyFiledUnder(token, tryRule)) return matched;
     for (std::uint32_t id : table.alwaysTried)
         if (ruleMatches(id, request)) return id;
     return std::nullopt;
+}
+
+std::optional<std::uint32_t> NetworkFilter::firstMatchBySite(const TokenTableView& table,
+                                                             const FilterRequest& request) const {
+    if (table.slots.empty()) return std::nullopt;
+    std::uint32_t matched = 0;
+    const auto tryRule = [&](std::uint32_t id) {
+        matched = id;
+        return ruleMatches(id, request);
+    };
+    for (std::uint64_t site : request.pageSites().hashes())
+        if (table.anyFiledUnder(site, tryRule)) return matched;
+    return std::nullopt;
+}
+
+std::optional<std::uint32_t> NetworkFilter::firstMatch(Table tokens, Table bySite,
+                                                       std::span<const std::uint64_t> addressTokens,
+                                                       const FilterRequest& request) const {
+    if (auto found = firstMatch(tables_[static_cast<std::size_t>(tokens)], addressTokens, request))
+        return found;
+    return firstMatchBySite(tables_[static_cast<std::size_t>(bySite)], request);
 }
 
 NetworkFilter::Verdict NetworkFilter::decide(const FilterRequest& request) const {
@@ -140,21 +168,26 @@ NetworkFilter::Verdict NetworkFilter::decide(const FilterRequest& request) const
     std::uint64_t onStack[256];
     std::vector<std::uint64_t> more;
     std::size_t count = 0;
-    address_tokens::forEachToken(request.lowerAddress, [&](std::uint64_t hash) {
+    address_tokens::forEachToken(request.lowerAddress(), [&](std::uint64_t hash) {
         if (count < std::size(onStack))
             onStack[count++] = hash;
         else
             more.push_back(hash);
     });
     if (!more.empty()) more.insert(more.begin(), onStack, onStack + count);
-    const std::span<const std::uint64_t> tokens =
-        more.empty() ? std::span<const std::uint64_t>(onStack, count) : more;
+    // A token the address holds twice would try its rules twice.
+    std::uint64_t* first = more.empty() ? onStack : more.data();
+    std::uint64_t* last = more.empty() ? onStack + count : more.data() + more.size();
+    std::sort(first, last);
+    const std::span<const std::uint64_t> tokens(first, std::unique(first, last));
 
-    if (const auto important = firstMatch(tables_[0], tokens, request))
+    if (const auto important =
+            firstMatch(Table::Important, Table::ImportantBySite, tokens, request))
         return {Decision::Blocked, *important};
-    const auto block = firstMatch(tables_[1], tokens, request);
+    const auto block = firstMatch(Table::Block, Table::BlockBySite, tokens, request);
     if (!block) return {};
-    if (const auto exception = firstMatch(tables_[2], tokens, request))
+    if (const auto exception =
+            firstMatch(Table::Exception, Table::ExceptionBySite, tokens, request))
         return {Decision::Excepted, *exception};
     return {Decision::Blocked, *block};
 }
@@ -164,23 +197,25 @@ NetworkFilter::Hiding NetworkFilter::hidingOn(std::string_view pageAddress) cons
     const TokenTableView& table = tables_[static_cast<std::size_t>(Table::HidingSwitch)];
     Hiding hiding = Hiding::On;
     const auto check = [&](std::uint32_t id) {
-        const PackedRule& rule = rules_[id];
-        if ((rule.siteCount | rule.excludedSiteCount) != 0 && !sitesAllow(rule, page.pageSites))
-            return;
-        const std::string_view pattern = strings_.substr(rule.patternOffset, rule.patternLength);
+        const PackedRule& rule = records_.rules[id];
+        if (rule.sites != 0 && !sitesAllow(rule, page.pageSites())) return;
+        const std::string_view pattern = records_.pattern(rule);
         const bool matchCase = (rule.flags & MatchCase) != 0;
-        const std::string_view address = matchCase ? page.address : page.lowerAddress;
+        const std::string_view address = matchCase ? page.address() : page.lowerAddress();
         const bool matches = (rule.flags & Regex)
-                                 ? regexMatches(id, pattern, matchCase, page.address)
-                                 : matchesRulePattern(pattern, rule.flags, address, page.host);
+                                 ? regexMatches(id, pattern, matchCase, page.address())
+                                 : matchesRulePattern(pattern, rule.flags, address, page.host());
         if (!matches) return;
         if (rule.flags & ElementHidingOff)
             hiding = Hiding::Off;
         else if (hiding == Hiding::On)
             hiding = Hiding::GenericOff;
     };
-    address_tokens::forEachToken(page.lowerAddress, [&](std::uint64_t hash) {
-        for (std::uint32_t id : table.filedUnder(hash)) check(id);
+    address_tokens::forEachToken(page.lowerAddress(), [&](std::uint64_t hash) {
+        table.anyFiledUnder(hash, [&](std::uint32_t id) {
+            check(id);
+            return false;
+        });
     });
     for (std::uint32_t id : table.alwaysTried) check(id);
     return hiding;

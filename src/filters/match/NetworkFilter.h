@@ -35,7 +35,9 @@ class NetworkFilter {
 
     FilterRequest request(std::string_view address, std::string_view pageAddress,
                           RequestType type) const {
-        return FilterRequest::make(suffixes_, address, pageAddress, type);
+        FilterRequest made;
+        made.assign(suffixes_, address, pageAddress, type);
+        return made;
     }
     Verdict decide(const FilterRequest& request) const;
 
@@ -56,13 +58,17 @@ class NetworkFilter {
     std::optional<std::uint32_t> firstMatch(const filter_layout::TokenTableView& table,
                                             std::span<const std::uint64_t> tokens,
                                             const FilterRequest& request) const;
+    std::optional<std::uint32_t> firstMatchBySite(const filter_layout::TokenTableView& table,
+                                                  const FilterRequest& request) const;
+    std::optional<std::uint32_t> firstMatch(filter_layout::Table tokens,
+                                            filter_layout::Table bySite,
+                                            std::span<const std::uint64_t> addressTokens,
+                                            const FilterRequest& request) const;
     bool regexMatches(std::uint32_t id, std::string_view pattern, bool matchCase,
                       std::string_view address) const;
 
     std::shared_ptr<const FilterImage> image_;
-    std::span<const filter_layout::PackedRule> rules_;
-    std::string_view strings_;
-    std::span<const std::uint64_t> siteHashes_;
+    filter_layout::RuleRecords records_;
     filter_layout::TokenTableView tables_[filter_layout::kTableCount];
     PublicSuffixList suffixes_;
     filter_layout::ImageStats stats_{};

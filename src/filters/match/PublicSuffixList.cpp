@@ -1,8 +1,9 @@
 #include "filters/match/PublicSuffixList.h"
 
 #include <algorithm>
+#include <unordered_map>
 
-#include "filters/match/AddressTokens.h"
+#include "filters/match/SiteHash.h"
 #include "text/TextFunctions.h"
 
 namespace velvane {
@@ -10,22 +11,19 @@ namespace {
 
 constexpr unsigned kNormal = 1;
 constexpr unsigned kWildcard = 2;   // "*.name": every label below name
-constexpr unsigned kException = 3;  // "!name": not a suffix after all
-
-std::uint64_t keyOf(std::string_view name, unsigned kind) {
-    return (address_tokens::hashText(name) & ~std::uint64_t{3}) | kind;
-}
+constexpr unsigned kException = 4;  // "!name": not a suffix after all
+constexpr std::uint64_t kKindBits = 7;
 
 bool isIpAddress(std::string_view host) {
     if (host.find(':') != std::string_view::npos || host.starts_with('[')) return true;
-    return !host.empty() && std::all_of(host.begin(), host.end(),
-                                        [](char c) { return c == '.' || (c >= '0' && c <= '9'); });
+    return std::all_of(host.begin(), host.end(),
+                       [](char c) { return c == '.' || (c >= '0' && c <= '9'); });
 }
 
 }  // namespace
 
 std::vector<std::uint64_t> PublicSuffixList::buildTable(std::string_view listText) {
-    std::vector<std::uint64_t> keys;
+    std::unordered_map<std::uint64_t, unsigned> kinds;
     std::size_t begin = 0;
     while (begin < listText.size()) {
         std::size_t end = listText.find('\n', begin);
@@ -36,58 +34,56 @@ std::vector<std::uint64_t> PublicSuffixList::buildTable(std::string_view listTex
         line = line.substr(0, line.find_first_of(" \t"));
         if (line.empty() || line.starts_with("//")) continue;
         if (line.starts_with('!'))
-            keys.push_back(keyOf(line.substr(1), kException));
+            kinds[site_hash::of(line.substr(1)) & ~kKindBits] |= kException;
         else if (line.starts_with("*."))
-            keys.push_back(keyOf(line.substr(2), kWildcard));
+            kinds[site_hash::of(line.substr(2)) & ~kKindBits] |= kWildcard;
         else
-            keys.push_back(keyOf(line, kNormal));
+            kinds[site_hash::of(line) & ~kKindBits] |= kNormal;
     }
     std::size_t capacity = 16;
-    while (capacity < keys.size() * 2) capacity *= 2;
+    while (capacity * 2 < kinds.size() * 3) capacity *= 2;
     std::vector<std::uint64_t> table(capacity, 0);
-    for (std::uint64_t key : keys) {
-        std::size_t at = static_cast<std::size_t>(key >> 2) & (capacity - 1);
-        while (table[at] != 0 && table[at] != key) at = (at + 1) & (capacity - 1);
-        table[at] = key;
+    for (const auto& [key, bits] : kinds) {
+        std::size_t at = static_cast<std::size_t>(key >> 3) & (capacity - 1);
+        while (table[at] != 0) at = (at + 1) & (capacity - 1);
+        table[at] = key | bits;
     }
     return table;
 }
 
-bool PublicSuffixList::holds(std::string_view name, unsigned kind) const {
-    if (table_.empty()) return false;
-    const std::uint64_t key = keyOf(name, kind);
+unsigned PublicSuffixList::kindsOf(std::uint64_t hash) const {
+    if (table_.empty()) return 0;
+    const std::uint64_t key = hash & ~kKindBits;
     const std::size_t mask = table_.size() - 1;
-    for (std::size_t at = static_cast<std::size_t>(key >> 2) & mask, probes = 0;
+    for (std::size_t at = static_cast<std::size_t>(key >> 3) & mask, probes = 0;
          table_[at] != 0 && probes < table_.size(); at = (at + 1) & mask, ++probes)
-        if (table_[at] == key) return true;
-    return false;
+        if ((table_[at] & ~kKindBits) == key) return static_cast<unsigned>(table_[at] & kKindBits);
+    return 0;
 }
 
 std::string_view PublicSuffixList::site(std::string_view host) const {
     while (host.ends_with('.')) host.remove_suffix(1);
     if (host.empty() || isIpAddress(host)) return host;
-    // Label starts from the right: starts[0] is the last label's start.
-    std::size_t starts[64];
+    // Walk the domains from the right; the implicit "*" rule makes the last label a suffix.
     std::size_t labels = 0;
-    for (std::size_t end = host.size(); labels < 64;) {
-        const std::size_t dot = host.rfind('.', end - 1);
-        const std::size_t start = dot == std::string_view::npos ? 0 : dot + 1;
-        starts[labels++] = start;
-        if (start == 0 || dot == 0) break;
-        end = dot;
-    }
-    // The suffix length in labels: the implicit "*" rule gives one.
     std::size_t suffixLabels = 1;
-    for (std::size_t i = 1; i <= labels; ++i) {
-        const std::string_view name = host.substr(starts[i - 1]);
-        if (holds(name, kException)) {
-            suffixLabels = i - 1;
-            break;
+    std::size_t starts[128];
+    unsigned parentKinds = 0;
+    bool decided = false;
+    site_hash::forEachDomain(host, [&](std::size_t start, std::uint64_t hash) {
+        if (labels == std::size(starts)) return;
+        starts[labels++] = start;
+        if (decided) return;
+        const unsigned kinds = kindsOf(hash);
+        if (kinds & kException) {
+            suffixLabels = labels - 1;
+            decided = true;
+            return;
         }
-        if (holds(name, kNormal)) suffixLabels = std::max(suffixLabels, i);
-        if (i >= 2 && holds(host.substr(starts[i - 2]), kWildcard))
-            suffixLabels = std::max(suffixLabels, i);
-    }
+        if ((kinds & kNormal) || (parentKinds & kWildcard))
+            suffixLabels = std::max(suffixLabels, labels);
+        parentKinds = kinds;
+    });
     if (suffixLabels >= labels) return host;
     return host.substr(starts[suffixLabels]);
 }

@@ -12,7 +12,8 @@ namespace velvane {
 class PublicSuffixList {
   public:
     // The table for the list's text (the file format of the list: one rule per line, "//"
-    // comments).
+    // comments). Host names in addresses come punycoded, so the list's non-ASCII rules only
+    // apply to hosts written the same way.
     static std::vector<std::uint64_t> buildTable(std::string_view listText);
 
     PublicSuffixList() = default;
@@ -24,7 +25,8 @@ class PublicSuffixList {
     std::string_view site(std::string_view host) const;
 
   private:
-    bool holds(std::string_view name, unsigned kind) const;
+    // The kinds of rule listed for a name's hash (bits of Normal, Wildcard, Exception).
+    unsigned kindsOf(std::uint64_t hash) const;
 
     std::span<const std::uint64_t> table_;
 };
