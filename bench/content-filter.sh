@@ -1,16 +1,24 @@
 #!/usr/bin/env bash
 # Content filter lookups on EasyList: Velvane's content filter index against (a) the literal scan
 # of the same entries and (b) the @ghostery/adblocker engine running EasyList itself under
-# Node.js, all on the same 100,000 request addresses in one run.
+# Node.js, all on the same 100,000 request addresses in one run. Then the subscription filter:
+# EasyList and EasyPrivacy compiled into one image, asked about 100,000 typed requests from
+# pages, against the same engine on the same requests, with every disagreement listed.
 #
 #   converter  bench/content-filter/convert_easylist.py  EasyList network rules -> our entries
 #   addresses  bench/content-filter/make_addresses.py    fixed seed, ad and ordinary requests
 #   ours       velvane_bench --benchmark_filter=ContentFilter/  (bench/ContentFilterBench.cpp)
 #   theirs     bench/content-filter/ghostery_bench.mjs
+#   requests   bench/content-filter/make_requests.py     typed requests drawn from both lists
+#   ours       velvane_bench --benchmark_filter=Subscription/  (bench/SubscriptionFilterBench.cpp)
+#   theirs     bench/content-filter/ghostery_requests.mjs
 #
 # Prints median and 99th percentile per address, build time and memory, the ratios against the
 # targets (median <= 1 us, p99 <= 10 us, >= 5x faster than the comparison engine's median), and
-# checks that the index and the literal scan agree on every address.
+# checks that the index and the literal scan agree on every address. For the subscription filter:
+# median <= 1 us and p99 <= 10 us per request, >= 5x faster than the comparison engine, loading
+# the compiled image <= 20 ms, memory <= the comparison engine's, element hiding per page <= 1 ms,
+# and >= 99.9% of the requests decided alike.
 #
 # Installs what is missing: webext-ublock-origin-firefox (EasyList), nodejs and npm as root with
 # apt-get, the comparison engine with npm into bench/content-filter/node_modules.
@@ -20,7 +28,10 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${VELVANE_BUILD_DIR:-$here/build}"
 folder="$here/bench/content-filter"
-easylist="/usr/share/mozilla/extensions/{ec8030f7-c20a-464f-9b0e-13a3a9e97384}/uBlock0@raymondhill.net/assets/thirdparties/easylist/easylist.txt"
+lists_folder="/usr/share/mozilla/extensions/{ec8030f7-c20a-464f-9b0e-13a3a9e97384}/uBlock0@raymondhill.net/assets/thirdparties/easylist"
+easylist="$lists_folder/easylist.txt"
+easyprivacy="$lists_folder/easyprivacy.txt"
+suffixes="/usr/share/publicsuffix/public_suffix_list.dat"
 count=100000
 keep=""
 while [ $# -gt 0 ]; do
@@ -41,6 +52,7 @@ apt_install() {
 }
 
 [ -f "$easylist" ] || apt_install webext-ublock-origin-firefox
+[ -f "$suffixes" ] || apt_install publicsuffix
 command -v node >/dev/null || apt_install nodejs
 command -v npm >/dev/null || apt_install npm
 if [ ! -d "$folder/node_modules/@ghostery/adblocker" ]; then
@@ -65,7 +77,8 @@ if [ -n "$keep" ]; then
     mkdir -p "$keep" && cp "$work"/*.txt "$work"/*.json "$keep"/
 fi
 
-python3 - "$work/ours.json" "$work/theirs.json" <<'PY'
+status=0
+python3 - "$work/ours.json" "$work/theirs.json" <<'PY' || status=1
 import json
 import sys
 
@@ -122,3 +135,20 @@ print("index and literal scan: %d and %d ad addresses, %d disagreements: %s" % (
     "agree" if agree else "DISAGREE"))
 sys.exit(0 if agree else 1)
 PY
+
+echo
+echo "Subscription filter: EasyList and EasyPrivacy, typed requests from pages"
+python3 "$folder/make_requests.py" "$work/requests.txt" "$count" "$easylist" "$easyprivacy"
+printf '%s\n%s\n' "$easylist" "$easyprivacy" >"$work/lists.txt"
+cp "$suffixes" "$work/suffixes.dat"
+VELVANE_SUBSCRIPTION_DIR="$work" "$build/velvane_bench" --benchmark_filter='^Subscription/' \
+    --benchmark_format=json --benchmark_out="$work/subscription.json" \
+    --benchmark_out_format=json >/dev/null
+node --expose-gc "$folder/ghostery_requests.mjs" "$work/requests.txt" "$work/theirs.txt" \
+    "$easylist" "$easyprivacy" >"$work/theirs-requests.json"
+if [ -n "$keep" ]; then
+    cp "$work"/requests.txt "$work"/ours.txt "$work"/theirs.txt "$work"/subscription.json \
+        "$work"/theirs-requests.json "$keep"/
+fi
+python3 "$folder/compare_requests.py" "$work" || status=1
+exit $status

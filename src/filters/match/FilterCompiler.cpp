@@ -180,6 +180,9 @@ std::uint16_t flagsOf(const NetworkRule& rule) {
     if (rule.party == PartyRequirement::Never) flags |= NoParty;
     if (rule.elementHidingOff) flags |= ElementHidingOff;
     if (rule.genericHidingOff) flags |= GenericHidingOff;
+    if (!rule.regex && rule.pattern.find('*') != std::string::npos) flags |= HasStar;
+    if (!rule.regex && rule.caretIsSeparator && rule.pattern.find('^') != std::string::npos)
+        flags |= HasSeparator;
     return flags;
 }
 

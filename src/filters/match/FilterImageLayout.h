@@ -22,6 +22,9 @@ enum RuleFlag : std::uint16_t {
     NoParty = 1 << 10,
     ElementHidingOff = 1 << 11,
     GenericHidingOff = 1 << 12,
+    // What the pattern holds, so that matching need not look: a "*", a "^" meaning a separator.
+    HasStar = 1 << 13,
+    HasSeparator = 1 << 14,
 };
 
 struct PackedRule {

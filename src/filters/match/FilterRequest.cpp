@@ -36,12 +36,13 @@ HostSpan hostSpanOf(std::string_view address) {
     return {hostBegin, hostEnd};
 }
 
-PageSites::PageSites(const PublicSuffixList& suffixes, std::string_view host) {
+PageSites::PageSites(const PublicSuffixList& suffixes, std::string_view host,
+                     std::string_view knownSite) {
     while (host.ends_with('.')) host.remove_suffix(1);
     if (host.empty()) return;
     site_hash::forEachDomain(host, [&](std::size_t, std::uint64_t hash) { add(hash); });
     // "example.*": the names below the public suffix, each followed by ".*".
-    const std::string_view site = suffixes.site(host);
+    const std::string_view site = knownSite.empty() ? suffixes.site(host) : knownSite;
     const std::size_t firstDot = site.find('.');
     if (firstDot == std::string_view::npos) return;
     const std::size_t suffixLength = site.size() - firstDot;  // ".co.uk"
@@ -66,14 +67,26 @@ bool PageSites::contains(std::uint64_t hash) const {
 void FilterRequest::assign(const PublicSuffixList& suffixes, std::string_view address,
                            std::string_view pageAddress, RequestType type) {
     suffixes_ = &suffixes;
-    address_.assign(address);
+    address_ = address;
     assignLowered(lowerAddress_, address);
-    assignLowered(lowerPage_, pageAddress);
     host_ = hostSpanOf(lowerAddress_);
-    pageHost_ = hostSpanOf(lowerPage_);
+    const HostSpan page = hostSpanOf(pageAddress);
+    assignLowered(pageHost_, pageAddress.substr(page.begin, page.end - page.begin));
     type_ = type;
     partyKnown_ = false;
     sitesKnown_ = false;
+    pageSiteKnown_ = false;
+}
+
+std::string_view FilterRequest::pageSite() const {
+    if (!pageSiteKnown_) {
+        pageSiteKnown_ = true;
+        const std::string_view site = suffixes_->site(pageHost_);
+        pageSiteStart_ =
+            pageHost_.empty() ? 0 : static_cast<std::size_t>(site.data() - pageHost_.data());
+        pageSiteLength_ = site.size();
+    }
+    return std::string_view(pageHost_).substr(pageSiteStart_, pageSiteLength_);
 }
 
 bool FilterRequest::thirdParty() const {
@@ -82,8 +95,8 @@ bool FilterRequest::thirdParty() const {
         const std::string_view host =
             std::string_view(lowerAddress_).substr(host_.begin, host_.end - host_.begin);
         // A page's own document is never a third party to itself.
-        thirdParty_ = type_ != RequestType::Document && !host.empty() && !pageHost().empty() &&
-                      suffixes_->site(host) != suffixes_->site(pageHost());
+        thirdParty_ = type_ != RequestType::Document && !host.empty() && !pageHost_.empty() &&
+                      suffixes_->site(host) != pageSite();
     }
     return thirdParty_;
 }
@@ -91,7 +104,7 @@ bool FilterRequest::thirdParty() const {
 const PageSites& FilterRequest::pageSites() const {
     if (!sitesKnown_) {
         sitesKnown_ = true;
-        pageSites_ = PageSites(*suffixes_, pageHost());
+        pageSites_ = PageSites(*suffixes_, pageHost_, pageSite());
     }
     return pageSites_;
 }

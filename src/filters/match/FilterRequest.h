@@ -17,7 +17,9 @@ namespace velvane {
 class PageSites {
   public:
     PageSites() = default;
-    PageSites(const PublicSuffixList& suffixes, std::string_view lowercasedHost);
+    // site: the host's registrable part, when the caller has it already.
+    PageSites(const PublicSuffixList& suffixes, std::string_view lowercasedHost,
+              std::string_view site = {});
 
     std::span<const std::uint64_t> hashes() const { return {hashes_.data(), count_}; }
     bool contains(std::uint64_t hash) const;
@@ -34,6 +36,7 @@ class PageSites {
 // Reusing one object for many requests keeps its buffers.
 class FilterRequest {
   public:
+    // address: kept by reference, so it must outlive the questions about this request.
     // pageAddress: the address of the document the request comes from (empty when unknown:
     // then nothing counts as third party).
     void assign(const PublicSuffixList& suffixes, std::string_view address,
@@ -47,21 +50,20 @@ class FilterRequest {
     const PageSites& pageSites() const;
 
   private:
-    std::string_view pageHost() const {
-        return std::string_view(lowerPage_)
-            .substr(pageHost_.begin, pageHost_.end - pageHost_.begin);
-    }
+    std::string_view pageSite() const;
 
     const PublicSuffixList* suffixes_ = nullptr;
-    std::string address_;
+    std::string_view address_;
     std::string lowerAddress_;
-    std::string lowerPage_;
+    std::string pageHost_;  // lowercased
     HostSpan host_;
-    HostSpan pageHost_;
     RequestType type_ = RequestType::Other;
     mutable bool partyKnown_ = false;
     mutable bool thirdParty_ = false;
     mutable bool sitesKnown_ = false;
+    mutable bool pageSiteKnown_ = false;
+    mutable std::size_t pageSiteStart_ = 0;  // where the site lies in the page's host
+    mutable std::size_t pageSiteLength_ = 0;
     mutable PageSites pageSites_;
 };
 

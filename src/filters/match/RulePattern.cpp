@@ -11,8 +11,11 @@ constexpr std::size_t kNoMatch = std::string_view::npos;
 
 class Matcher {
   public:
-    Matcher(std::string_view pattern, bool caretIsSeparator, std::string_view address)
-        : pattern_(pattern), separators_(caretIsSeparator), address_(address) {}
+    Matcher(std::string_view pattern, std::uint16_t flags, std::string_view address)
+        : pattern_(pattern),
+          separators_((flags & HasSeparator) != 0),
+          stars_((flags & HasStar) != 0),
+          address_(address) {}
 
     // The end of the piece when it matches at exactly this position, else kNoMatch. A "^" at
     // the piece's end also matches the end of the address.
@@ -63,7 +66,7 @@ class Matcher {
         std::size_t pieceStart = 0;
         bool first = true;
         while (true) {
-            const std::size_t star = pattern_.find('*', pieceStart);
+            const std::size_t star = stars_ ? pattern_.find('*', pieceStart) : kNoMatch;
             const bool last = star == kNoMatch;
             const std::string_view piece =
                 pattern_.substr(pieceStart, last ? kNoMatch : star - pieceStart);
@@ -97,6 +100,7 @@ class Matcher {
 
     std::string_view pattern_;
     bool separators_;
+    bool stars_;
     std::string_view address_;
 };
 
@@ -104,7 +108,7 @@ class Matcher {
 
 bool matchesRulePattern(std::string_view pattern, std::uint16_t flags, std::string_view address,
                         HostSpan host) {
-    const Matcher matcher(pattern, (flags & CaretIsSeparator) != 0, address);
+    const Matcher matcher(pattern, flags, address);
     const bool endAnchored = (flags & EndAnchor) != 0;
     if (flags & HostAnchor) {
         // At the host's start or after any of its dots.
