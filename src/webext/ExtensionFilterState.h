@@ -5,6 +5,7 @@
 
 #include "filters/match/ContentFilterIndex.h"
 #include "filters/match/FilterStateMessage.h"
+#include "filters/match/NetworkFilter.h"
 
 namespace velvane {
 
@@ -16,6 +17,9 @@ class ExtensionFilterState {
     struct Snapshot {
         FilterState state;
         ContentFilterIndex index;
+        // The subscriptions' compiled image, mapped from its file; null when there is none or
+        // it was refused. Shared by the snapshots of one generation.
+        std::shared_ptr<const NetworkFilter> subscriptions;
     };
 
     static ExtensionFilterState& instance();

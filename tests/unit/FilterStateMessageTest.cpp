@@ -15,6 +15,8 @@ FilterState sampleState() {
     // not UTF-8, an empty entry.
     state.contentFilter = {"*doubleclick*", "a\nb\r", "100%25 real", "", "\xff\xfe caf\xc3\xa9"};
     state.contentUnfilter = {"*/ads/ok*"};
+    state.subscriptionImage = "/home/me/Velvane Folder/User/Subscriptions/filters.bin";
+    state.subscriptionGeneration = 7;
     return state;
 }
 
@@ -40,23 +42,29 @@ TEST(FilterStateMessageTest, EveryCutOfAPayloadGivesTheEmptyState) {
 }
 
 TEST(FilterStateMessageTest, MalformedPayloadsGiveTheEmptyState) {
-    const std::string valid = "velvane-filter-state 1\nswitches 1 1\nfilter 1\n*ads*\nunfilter 0\n";
+    const std::string valid =
+        "velvane-filter-state 2\nswitches 1 1\nfilter 1\n*ads*\nunfilter 0\nsubscriptions 0\n";
     ASSERT_TRUE(FilterStateMessage::decode(valid).contentFilterOn);
 
     const char* const garbage[] = {
         "",
-        "velvane-filter-state 2\nswitches 1 1\nfilter 1\n*ads*\nunfilter 0\n",
-        "velvane-filter-state 1\nswitches 2 1\nfilter 1\n*ads*\nunfilter 0\n",
-        "velvane-filter-state 1\nswitches 11\nfilter 1\n*ads*\nunfilter 0\n",
-        "velvane-filter-state 1\nswitches 1 1\nfilter 2\n*ads*\nunfilter 0\n",
-        "velvane-filter-state 1\nswitches 1 1\nfilter -1\n*ads*\nunfilter 0\n",
-        "velvane-filter-state 1\nswitches 1 1\nfilter 1x\n*ads*\nunfilter 0\n",
-        "velvane-filter-state 1\nswitches 1 1\nfilter 99999999999999999999999\nunfilter 0\n",
-        "velvane-filter-state 1\nswitches 1 1\nfilter 18446744073709551615\n*ads*\nunfilter 0\n",
-        "velvane-filter-state 1\nswitches 1 1\nfilter 1\n*a%G1*\nunfilter 0\n",
-        "velvane-filter-state 1\nswitches 1 1\nfilter 1\n*ads%4\nunfilter 0\n",
-        "velvane-filter-state 1\nswitches 1 1\nfilter 1\n*ads*\nunfilter 0\nmore\n",
-        "velvane-filter-state 1\nswitches 1 1\nunfilter 0\nfilter 1\n*ads*\n",
+        "velvane-filter-state 3\nswitches 1 1\nfilter 1\n*ads*\nunfilter 0\nsubscriptions 0\n",
+        "velvane-filter-state 2\nswitches 2 1\nfilter 1\n*ads*\nunfilter 0\nsubscriptions 0\n",
+        "velvane-filter-state 2\nswitches 11\nfilter 1\n*ads*\nunfilter 0\nsubscriptions 0\n",
+        "velvane-filter-state 2\nswitches 1 1\nfilter 2\n*ads*\nunfilter 0\nsubscriptions 0\n",
+        "velvane-filter-state 2\nswitches 1 1\nfilter -1\n*ads*\nunfilter 0\nsubscriptions 0\n",
+        "velvane-filter-state 2\nswitches 1 1\nfilter 1x\n*ads*\nunfilter 0\nsubscriptions 0\n",
+        "velvane-filter-state 2\nswitches 1 1\nfilter 99999999999999999999999\nunfilter "
+        "0\nsubscriptions 0\n",
+        "velvane-filter-state 2\nswitches 1 1\nfilter 18446744073709551615\n*ads*\nunfilter "
+        "0\nsubscriptions 0\n",
+        "velvane-filter-state 2\nswitches 1 1\nfilter 1\n*a%G1*\nunfilter 0\nsubscriptions 0\n",
+        "velvane-filter-state 2\nswitches 1 1\nfilter 1\n*ads%4\nunfilter 0\nsubscriptions 0\n",
+        "velvane-filter-state 2\nswitches 1 1\nfilter 1\n*ads*\nunfilter 0\nmore\n",
+        "velvane-filter-state 2\nswitches 1 1\nunfilter 0\nfilter 1\n*ads*\n",
+        "velvane-filter-state 2\nswitches 1 1\nfilter 0\nunfilter 0\n",
+        "velvane-filter-state 2\nswitches 1 1\nfilter 0\nunfilter 0\nsubscriptions x /a\n",
+        "velvane-filter-state 2\nswitches 1 1\nfilter 0\nunfilter 0\nsubscriptions 1 \n",
     };
     for (const char* text : garbage)
         EXPECT_EQ(FilterStateMessage::decode(text), FilterState{}) << text;

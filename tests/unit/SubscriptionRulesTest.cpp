@@ -11,6 +11,7 @@
 #include "filters/match/FilterImage.h"
 #include "filters/match/FilterLineParser.h"
 #include "filters/match/NetworkFilter.h"
+#include "filters/match/RequestTypeGuess.h"
 
 namespace velvane {
 namespace {
@@ -387,6 +388,32 @@ TEST(FilterImageTest, RefusesDamageAndKeepsAnswersThroughAFile) {
         Decision::Blocked);
     std::remove(path.c_str());
     EXPECT_FALSE(FilterImage::fromFile(path));
+}
+
+TEST(RequestTypeGuessTest, InfersWhatTheEngineDoesNotSay) {
+    struct Case {
+        RequestTraits traits;
+        RequestType expected;
+    };
+    constexpr std::string_view kAny = "*/*";
+    for (const Case& c : std::vector<Case>{
+             {{"https://a.example/", "text/html,application/xhtml+xml", true},
+              RequestType::Document},
+             {{"https://b.example/frame", "text/html,application/xhtml+xml"},
+              RequestType::Subdocument},
+             {{"https://b.example/x", "image/webp,image/png,image/*;q=0.8"}, RequestType::Image},
+             {{"https://b.example/s", "text/css,*/*;q=0.1"}, RequestType::Stylesheet},
+             {{"https://b.example/app.min.js?v=3", kAny}, RequestType::Script},
+             {{"https://b.example/f.woff2", kAny}, RequestType::Font},
+             {{"https://b.example/v/clip.mp4", kAny}, RequestType::Media},
+             {{"https://b.example/api/items?page=2", kAny}, RequestType::XmlHttpRequest},
+             {{"https://b.example/data.json", kAny}, RequestType::XmlHttpRequest},
+             {{"https://b.example/beacon", kAny, false, true}, RequestType::Ping},
+             {{"wss://b.example/socket", ""}, RequestType::WebSocket},
+             {{"https://b.example/dir.v2/file", kAny}, RequestType::Other},
+         }) {
+        EXPECT_EQ(guessRequestType(c.traits), c.expected) << c.traits.lowerAddress;
+    }
 }
 
 }  // namespace

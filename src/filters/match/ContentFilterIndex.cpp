@@ -376,6 +376,10 @@ bool ContentFilterIndex::isAdContent(std::string_view lowercasedAddress) const {
     return filter_->matches(lowercasedAddress) && !unfilter_->matches(lowercasedAddress);
 }
 
+bool ContentFilterIndex::isUnfiltered(std::string_view lowercasedAddress) const {
+    return unfilter_ && unfilter_->matches(lowercasedAddress);
+}
+
 ContentFilterIndex::Stats ContentFilterIndex::filterStats() const {
     return filter_ ? filter_->stats : Stats{};
 }

@@ -29,6 +29,8 @@ class ContentFilterIndex {
     void build(const std::vector<std::string>& filter, const std::vector<std::string>& unfilter);
     // lowercasedAddress: the address already lowercased.
     bool isAdContent(std::string_view lowercasedAddress) const;
+    // Whether the unfilter list holds the address: then no other filter list may take it either.
+    bool isUnfiltered(std::string_view lowercasedAddress) const;
 
     // How the entries of one list were filed (for measurements).
     struct Stats {

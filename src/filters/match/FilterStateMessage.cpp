@@ -1,5 +1,6 @@
 #include "filters/match/FilterStateMessage.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 
@@ -9,7 +10,7 @@
 namespace velvane {
 namespace {
 
-constexpr std::string_view kHeader = "velvane-filter-state 1";
+constexpr std::string_view kHeader = "velvane-filter-state 2";
 
 void appendEscaped(std::string& out, std::string_view entry) {
     for (char c : entry) {
@@ -70,6 +71,24 @@ std::optional<std::vector<std::string>> readList(LineReader& lines, std::string_
     return entries;
 }
 
+// "subscriptions <generation>", followed by " <escaped image path>" when there is an image.
+bool readSubscriptions(LineReader& lines, FilterState& state) {
+    constexpr std::string_view kLabel = "subscriptions ";
+    const auto line = lines.next();
+    if (!line || !line->starts_with(kLabel)) return false;
+    const std::string_view rest = line->substr(kLabel.size());
+    const std::size_t space = std::min(rest.find(' '), rest.size());
+    std::uint64_t generation = 0;
+    const auto [end, error] = std::from_chars(rest.data(), rest.data() + space, generation);
+    if (error != std::errc() || end != rest.data() + space) return false;
+    state.subscriptionGeneration = generation;
+    if (space == rest.size()) return true;
+    auto path = strictPercentDecoded(rest.substr(space + 1));
+    if (!path || path->empty()) return false;
+    state.subscriptionImage = std::move(*path);
+    return true;
+}
+
 std::optional<FilterState> parse(std::string_view payload) {
     LineReader lines(payload);
     if (lines.next() != kHeader) return std::nullopt;
@@ -87,9 +106,10 @@ std::optional<FilterState> parse(std::string_view payload) {
     auto filter = readList(lines, "filter");
     if (!filter) return std::nullopt;
     auto unfilter = readList(lines, "unfilter");
-    if (!unfilter || !lines.atEnd()) return std::nullopt;
+    if (!unfilter) return std::nullopt;
     state.contentFilter = std::move(*filter);
     state.contentUnfilter = std::move(*unfilter);
+    if (!readSubscriptions(lines, state) || !lines.atEnd()) return std::nullopt;
     return state;
 }
 
@@ -115,6 +135,13 @@ std::string FilterStateMessage::encode(const FilterState& state) {
     out += '\n';
     appendList(out, "filter", state.contentFilter);
     appendList(out, "unfilter", state.contentUnfilter);
+    out += "subscriptions ";
+    out += std::to_string(state.subscriptionGeneration);
+    if (!state.subscriptionImage.empty()) {
+        out += ' ';
+        appendEscaped(out, state.subscriptionImage);
+    }
+    out += '\n';
     return out;
 }
 

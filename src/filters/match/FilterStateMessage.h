@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,10 @@ struct FilterState {
     bool recordContentEvents = false;  // each filtered address is reported to the program
     std::vector<std::string> contentFilter;
     std::vector<std::string> contentUnfilter;
+    // The compiled image of the filter subscriptions (empty: none) and its generation, which
+    // changes whenever the file is written again.
+    std::string subscriptionImage;
+    std::uint64_t subscriptionGeneration = 0;
 
     bool operator==(const FilterState&) const = default;
 };
