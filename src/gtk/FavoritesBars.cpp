@@ -121,7 +121,8 @@ void FavoritesBars::fillBar(Gtk::Toolbar& bar, const std::vector<FavoriteButton>
         tool->set_is_important(true);
         bar.append(*tool);
     }
-    bar.show_all();
+    // The bar itself is shown by the band layout.
+    for (Gtk::Widget* child : bar.get_children()) child->show_all();
 }
 
 Gtk::Menu* FavoritesBars::folderMenu(int marker) {

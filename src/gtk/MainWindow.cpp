@@ -749,6 +749,8 @@ void MainWindow::fillMenu(Gtk::MenuShell& shell, const std::vector<MenuItem>& it
             if (marker >= FavoritesMenus::kFolderMarkerLowest &&
                 marker <= FavoritesMenus::kFolderMarkerHighest)
                 addMenuIcon(*widget, menuImages_.folder(), kFolderIcon);
+            else if (menu)  // not in the menu bar
+                addMenuIcon(*widget, Glib::RefPtr<Gdk::Pixbuf>());
             // Enabled and checked states are asked for each time a menu opens.
             submenu->signal_show().connect([this, submenu] { updateMenuStates(*submenu); });
         }
@@ -788,8 +790,8 @@ Gtk::MenuItem* MainWindow::makeItem(const MenuItem& item) {
         itemContextMenu_.attach(*widget, id);
     if (id >= cmd::FavoriteItemBase && id < cmd::FavoriteItemBase + cmd::FavoriteItemCount)
         addMenuIcon(*widget, menuImages_.page(), kPageIcon);
-    else if (!dynamic_cast<Gtk::CheckMenuItem*>(widget))
-        addMenuIcon(*widget, menuImages_.forCommand(id));  // a check mark has the image's place
+    else
+        addMenuIcon(*widget, menuImages_.forCommand(id));
     widget->signal_activate().connect([this, id] {
         if (updatingMenus_) return;
         if (editFocusedEntry(id)) return;

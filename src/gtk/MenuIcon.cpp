@@ -30,6 +30,11 @@ void addMenuIcon(Gtk::MenuItem& item, const Glib::RefPtr<Gdk::Pixbuf>& image,
         putInFront(item, *Gtk::make_managed<Gtk::Image>(image));
     } else if (!fallbackIconName.empty()) {
         addMenuIcon(item, fallbackIconName);
+    } else {
+        // An empty place keeps the caption in line with the captions that have an image.
+        auto* place = Gtk::make_managed<Gtk::Image>();
+        place->set_size_request(16, 16);
+        putInFront(item, *place);
     }
 }
 
