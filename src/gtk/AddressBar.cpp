@@ -14,7 +14,6 @@
 namespace velvane {
 namespace {
 
-constexpr const char* kItemIcon = "text-html";
 constexpr int kListRowHeight = 26;
 constexpr int kListMaxHeight = 320;
 
@@ -125,7 +124,7 @@ AddressBar::AddressBar() : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 2) {
     auto* column = Gtk::manage(new Gtk::TreeViewColumn());
     auto* iconCell = Gtk::manage(new Gtk::CellRendererPixbuf());
     column->pack_start(*iconCell, false);
-    column->add_attribute(iconCell->property_icon_name(), columns_.icon);
+    column->add_attribute(iconCell->property_pixbuf(), columns_.icon);
     column->pack_start(columns_.text);
     listView_.append_column(*column);
     listView_.signal_row_activated().connect(sigc::mem_fun(*this, &AddressBar::onListRowActivated));
@@ -186,6 +185,17 @@ void AddressBar::translate() {
     listButton_.set_tooltip_text(tooltipOf(cmd::AddressList));
 }
 
+void AddressBar::setSkinImages(Glib::RefPtr<Gdk::Pixbuf> go, Glib::RefPtr<Gdk::Pixbuf> listItem) {
+    if (go) {
+        goButton_.set_image(*Gtk::make_managed<Gtk::Image>(go));
+        goButton_.set_always_show_image(true);
+    } else {
+        goButton_.set_image(*Gtk::make_managed<Gtk::Image>());
+    }
+    listItemImage_ = std::move(listItem);
+    for (auto& row : listStore_->children()) row[columns_.icon] = listItemImage_;
+}
+
 // ---- IAddressBarView
 
 std::string AddressBar::text() const {
@@ -224,7 +234,7 @@ void AddressBar::setItems(const std::vector<std::string>& items) {
     listStore_->clear();
     for (const std::string& item : items_) {
         auto row = *listStore_->append();
-        row[columns_.icon] = kItemIcon;
+        row[columns_.icon] = listItemImage_;
         gchar* valid = g_utf8_make_valid(item.data(), static_cast<gssize>(item.size()));
         row[columns_.text] = valid;
         g_free(valid);

@@ -44,6 +44,10 @@ class AddressBar : public Gtk::Box, public IAddressBarView {
     void setItems(const std::vector<std::string>& items) override;
     void focusPage() override;
 
+    // The skin's images: the go button's, and the one in front of each address in the list
+    // (empty: none).
+    void setSkinImages(Glib::RefPtr<Gdk::Pixbuf> go, Glib::RefPtr<Gdk::Pixbuf> listItem);
+
   private:
     class ListColumns : public Gtk::TreeModelColumnRecord {
       public:
@@ -51,7 +55,7 @@ class AddressBar : public Gtk::Box, public IAddressBarView {
             add(icon);
             add(text);
         }
-        Gtk::TreeModelColumn<Glib::ustring> icon;
+        Gtk::TreeModelColumn<Glib::RefPtr<Gdk::Pixbuf>> icon;
         Gtk::TreeModelColumn<Glib::ustring> text;
     };
 
@@ -81,6 +85,7 @@ class AddressBar : public Gtk::Box, public IAddressBarView {
     Gtk::ScrolledWindow listScroller_;
     Gtk::TreeView listView_;
     ListColumns columns_;
+    Glib::RefPtr<Gdk::Pixbuf> listItemImage_;
     Glib::RefPtr<Gtk::ListStore> listStore_;
     Glib::RefPtr<Gtk::ListStore> completionStore_;
     Glib::RefPtr<Gtk::EntryCompletion> completion_;

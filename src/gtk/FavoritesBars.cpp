@@ -28,13 +28,14 @@ Glib::ustring mnemonicFree(const std::string& caption) {
 
 }  // namespace
 
-FavoritesBars::FavoritesBars() : Gtk::Box(Gtk::ORIENTATION_VERTICAL) {
+FavoritesBars::FavoritesBars() {
     linksBar_.set_name("links-bar");
     favoritesBar_.set_name("favorites-bar");
     for (Gtk::Toolbar* bar : {&linksBar_, &favoritesBar_}) {
         bar->set_toolbar_style(Gtk::TOOLBAR_BOTH_HORIZ);
         bar->set_icon_size(Gtk::ICON_SIZE_MENU);
-        pack_start(*bar, Gtk::PACK_SHRINK);
+        // Shown by the band layout only while it has buttons.
+        bar->set_no_show_all(true);
     }
 }
 
@@ -56,28 +57,14 @@ void FavoritesBars::attach(CMainFrame& frame, Gtk::Window& window) {
     favorites_->dialogs.addUrlHere = [&window](AddUrlHereModel& model) {
         return FavoriteDialogs::addUrlHere(&window, model);
     };
-    CommandTable& commands = frame.commands();
-    commands.registerCommand(
-        cmd::LinksBar,
-        [this] {
-            linksShown_ = !linksShown_;
-            updateVisibility();
-        },
-        {}, [this] { return linksShown_; });
-    commands.registerCommand(
-        cmd::FavoritesBar,
-        [this] {
-            favoritesShown_ = !favoritesShown_;
-            updateVisibility();
-        },
-        {}, [this] { return favoritesShown_; });
     favorites_->folder().ensureExists();
     favorites_->rebuild();
 }
 
-void FavoritesBars::updateVisibility() {
-    linksBar_.set_visible(linksShown_ && linksBar_.get_n_items() > 0);
-    favoritesBar_.set_visible(favoritesShown_ && favoritesBar_.get_n_items() > 0);
+void FavoritesBars::setImages(Glib::RefPtr<Gdk::Pixbuf> folder, Glib::RefPtr<Gdk::Pixbuf> page) {
+    folderImage_ = std::move(folder);
+    pageImage_ = std::move(page);
+    if (favorites_) rebuilt(CFavorites::Change::Changed);
 }
 
 void FavoritesBars::rebuilt(CFavorites::Change) {
@@ -90,7 +77,7 @@ void FavoritesBars::rebuilt(CFavorites::Change) {
     monitors_.clear();
     watch(favorites_->folder().favorites());
     if (!favorites_->linksFolder().empty()) watch(favorites_->linksFolder());
-    updateVisibility();
+    if (refilled) refilled();
 }
 
 void FavoritesBars::fillBar(Gtk::Toolbar& bar, const std::vector<FavoriteButton>& buttons) {
@@ -124,13 +111,18 @@ void FavoritesBars::fillBar(Gtk::Toolbar& bar, const std::vector<FavoriteButton>
             if (!button.tooltip.empty())
                 tool->Gtk::Widget::set_tooltip_text(Text::valid(button.tooltip));
         }
-        if (!compact)
-            tool->set_icon_name(button.kind == FavoriteButton::Kind::Folder ? kFolderIcon
-                                                                            : kPageIcon);
+        if (!compact) {
+            const bool folder = button.kind == FavoriteButton::Kind::Folder;
+            if (const auto& image = folder ? folderImage_ : pageImage_)
+                tool->set_icon_widget(*Gtk::make_managed<Gtk::Image>(image));
+            else
+                tool->set_icon_name(folder ? kFolderIcon : kPageIcon);
+        }
         tool->set_is_important(true);
         bar.append(*tool);
     }
-    bar.show_all();
+    // The bar itself is shown by the band layout.
+    for (Gtk::Widget* child : bar.get_children()) child->show_all();
 }
 
 Gtk::Menu* FavoritesBars::folderMenu(int marker) {
@@ -154,13 +146,13 @@ void FavoritesBars::fillMenu(Gtk::Menu& menu, int marker) {
         auto* widget = Gtk::manage(new Gtk::MenuItem(mnemonicFree(item.caption)));
         if (item.kind == MenuItem::Kind::Submenu) {
             if (Gtk::Menu* submenu = folderMenu(item.id)) widget->set_submenu(*submenu);
-            addMenuIcon(*widget, kFolderIcon);
+            addMenuIcon(*widget, folderImage_, kFolderIcon);
         } else {
             const int id = item.id;
             widget->set_sensitive(id != 0 && frame_->commands().isEnabled(id));
             itemMenu_.attach(*widget, id);
             if (id >= cmd::FavoriteItemBase && id < cmd::FavoriteItemBase + cmd::FavoriteItemCount)
-                addMenuIcon(*widget, kPageIcon);
+                addMenuIcon(*widget, pageImage_, kPageIcon);
             widget->signal_activate().connect([this, id] {
                 guard("favorites menu", [&] {
                     if (frame_) frame_->onCommand(id);

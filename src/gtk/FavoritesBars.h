@@ -1,6 +1,7 @@
 #pragma once
 #include <gtkmm.h>
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
@@ -14,15 +15,22 @@ class CMainFrame;
 
 // The toolkit's side of the favorites: the Links Bar and the Favorites Bar (drop-down buttons
 // for folders, tooltips with the address), the favourite dialogs, and watches on the folders
-// shown, so that favorites another program writes appear without a restart.
-class FavoritesBars : public Gtk::Box {
+// shown, so that favorites another program writes appear without a restart. The two bars are
+// bands of the main window of their own; the band layout shows and hides them.
+class FavoritesBars {
   public:
     FavoritesBars();
-    ~FavoritesBars() override;
+    ~FavoritesBars();
+    FavoritesBars(const FavoritesBars&) = delete;
+    FavoritesBars& operator=(const FavoritesBars&) = delete;
 
     void attach(CMainFrame& frame, Gtk::Window& window);
     Gtk::Toolbar& linksBar() { return linksBar_; }
     Gtk::Toolbar& favoritesBar() { return favoritesBar_; }
+    // Called after the bars were filled again (a bar without buttons takes no room).
+    std::function<void()> refilled;
+    // The skin's "FavBar.bmp" images (folder, page) for the buttons; refills the bars.
+    void setImages(Glib::RefPtr<Gdk::Pixbuf> folder, Glib::RefPtr<Gdk::Pixbuf> page);
     // The right-click menu of the bars' favourites.
     ItemContextMenu& itemContextMenu() { return itemMenu_; }
 
@@ -33,14 +41,13 @@ class FavoritesBars : public Gtk::Box {
     Gtk::Menu* folderMenu(int marker);
     void fillMenu(Gtk::Menu& menu, int marker);
     void watch(const std::string& folder);
-    void updateVisibility();
 
     CMainFrame* frame_ = nullptr;
     CFavorites* favorites_ = nullptr;
     Gtk::Toolbar linksBar_;
     Gtk::Toolbar favoritesBar_;
-    bool linksShown_ = true;
-    bool favoritesShown_ = true;
+    Glib::RefPtr<Gdk::Pixbuf> folderImage_;
+    Glib::RefPtr<Gdk::Pixbuf> pageImage_;
     std::vector<std::unique_ptr<Gtk::Menu>> menus_;
     std::set<Gtk::Menu*> filled_;
     std::vector<Glib::RefPtr<Gio::FileMonitor>> monitors_;

@@ -1,6 +1,7 @@
 #include "gtk/MainWindow.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "app/language/Language.h"
 #include "app/language/StringIds.h"
@@ -79,14 +80,16 @@ MainWindow::MainWindow() {
     bands_.pack_start(toolBar_, Gtk::PACK_SHRINK);
     bands_.pack_start(addressRow_, Gtk::PACK_SHRINK);
     bands_.pack_start(searchBar_, Gtk::PACK_SHRINK);
-    bands_.pack_start(favoritesBars_, Gtk::PACK_SHRINK);
+    bands_.pack_start(favoritesBars_.linksBar(), Gtk::PACK_SHRINK);
+    bands_.pack_start(favoritesBars_.favoritesBar(), Gtk::PACK_SHRINK);
     systemBar_.set_name("system-bar");
     systemBar_.set_halign(Gtk::ALIGN_END);
     bands_.pack_start(systemBar_, Gtk::PACK_SHRINK);
     bandWidgets_ = {{cmd::MainToolbar, &toolBar_},
                     {cmd::AddressBar, &addressRow_},
                     {cmd::SearchBar, &searchBar_},
-                    {cmd::LinksBar, &favoritesBars_},
+                    {cmd::LinksBar, &favoritesBars_.linksBar()},
+                    {cmd::FavoritesBar, &favoritesBars_.favoritesBar()},
                     {cmd::SystemBar, &systemBar_}};
     layout_.pack_start(bands_, Gtk::PACK_SHRINK);
     layout_.pack_start(tabBar_, Gtk::PACK_SHRINK);
@@ -172,6 +175,7 @@ void MainWindow::attach(CMainFrame& frame) {
         if (frame_) frame_->sideBar().hide();
     };
     tabBar_.controller()->showContextMenu = [this](int, int, int) { showTabMenu(); };
+    favoritesBars_.refilled = [this] { updateBars(); };
     favoritesBars_.attach(frame, window_);
     itemContextMenu_.chosen = [this] { menuBar_.deactivate(); };
     searchBar_.attach(frame);
@@ -196,6 +200,7 @@ bool MainWindow::create() {
     window_.set_title("VelvaneBrowser");
     addressBar_.translate();
     searchBar_.translate();
+    applySkinImages();
     buildMenuBar();
     installAccelerators();
     placeTabBar();
@@ -326,6 +331,11 @@ void MainWindow::updateBars() {
         const auto found = bandWidgets_.find(id);
         if (found != bandWidgets_.end()) found->second->set_visible(bandShown(id, bar));
     }
+    // A favourites band without buttons takes no room.
+    for (const auto& [id, bar, toolbar] :
+         {std::tuple{cmd::LinksBar, FrameBar::Links, &favoritesBars_.linksBar()},
+          std::tuple{cmd::FavoritesBar, FrameBar::Favorites, &favoritesBars_.favoritesBar()}})
+        toolbar->set_visible(bandShown(id, bar) && toolbar->get_n_items() > 0);
     tabBar_.set_visible((hiddenBars_ & FrameBar::Tabs) == 0);
     statusBar_.set_visible(statusWanted_ && (hiddenBars_ & FrameBar::Status) == 0);
 }
@@ -617,12 +627,26 @@ void MainWindow::applySkin() {
     const std::string& folder = frame_->paths().skinFolder;
     const std::string& name = frame_->settings().skinName;
     rebuildToolBar(true);
+    applySkinImages();
+    buildMenuBar();
     tabBar_.reloadIcons();
     statusBar_.loadImages(folder, name);
     rebuildSystemBar();
     busyFrames_ = SkinImages::load(folder, name, "MainAnimIcon.bmp");
     showBusyFrame(0);
     applyBackground();
+}
+
+void MainWindow::applySkinImages() {
+    if (!frame_) return;
+    const std::string& folder = frame_->paths().skinFolder;
+    const std::string& name = frame_->settings().skinName;
+    menuImages_.load(folder, name);
+    addressBar_.setSkinImages(
+        SkinImages::load(folder, name, "Go.bmp").image(0),
+        frame_->settings().comboShowIcon ? menuImages_.page() : Glib::RefPtr<Gdk::Pixbuf>());
+    searchBar_.setSkinImages(SkinImages::load(folder, name, "SearchBar.bmp"));
+    favoritesBars_.setImages(menuImages_.folder(), menuImages_.page());
 }
 
 void MainWindow::applyBackground() {
@@ -724,7 +748,9 @@ void MainWindow::fillMenu(Gtk::MenuShell& shell, const std::vector<MenuItem>& it
             widget->set_submenu(*submenu);
             if (marker >= FavoritesMenus::kFolderMarkerLowest &&
                 marker <= FavoritesMenus::kFolderMarkerHighest)
-                addMenuIcon(*widget, kFolderIcon);
+                addMenuIcon(*widget, menuImages_.folder(), kFolderIcon);
+            else if (menu)  // not in the menu bar
+                addMenuIcon(*widget, Glib::RefPtr<Gdk::Pixbuf>());
             // Enabled and checked states are asked for each time a menu opens.
             submenu->signal_show().connect([this, submenu] { updateMenuStates(*submenu); });
         }
@@ -763,7 +789,9 @@ Gtk::MenuItem* MainWindow::makeItem(const MenuItem& item) {
         (id >= cmd::GroupMemberBase && id < cmd::GroupMemberBase + cmd::GroupMemberCount))
         itemContextMenu_.attach(*widget, id);
     if (id >= cmd::FavoriteItemBase && id < cmd::FavoriteItemBase + cmd::FavoriteItemCount)
-        addMenuIcon(*widget, kPageIcon);
+        addMenuIcon(*widget, menuImages_.page(), kPageIcon);
+    else
+        addMenuIcon(*widget, menuImages_.forCommand(id));
     widget->signal_activate().connect([this, id] {
         if (updatingMenus_) return;
         if (editFocusedEntry(id)) return;

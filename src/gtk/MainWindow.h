@@ -10,6 +10,7 @@
 #include "gtk/FavoritesBars.h"
 #include "gtk/GestureTrail.h"
 #include "gtk/ItemContextMenu.h"
+#include "gtk/MenuImages.h"
 #include "gtk/MonitorWindowView.h"
 #include "gtk/NavigationButtons.h"
 #include "gtk/PageArea.h"
@@ -139,6 +140,8 @@ class MainWindow : public IFrameView {
     bool fillToolDropDown(Gtk::Menu& menu, int command);
     // Every bar takes its images from the current skin again.
     void applySkin();
+    // The skin's images of the menus, the address bar, the search bar and the favourites bars.
+    void applySkinImages();
     // BackGround.bmp of the current skin behind the bands, unless DisableBackground.
     void applyBackground();
     // Orders the bands after the stored band order and shows the visible ones.
@@ -155,6 +158,7 @@ class MainWindow : public IFrameView {
     bool toolBarHasHistory_ = false;
     Glib::RefPtr<Gtk::CssProvider> background_;
     SkinImages busyFrames_;
+    MenuImages menuImages_;
     Gtk::Box systemBar_{Gtk::ORIENTATION_HORIZONTAL, 0};
     MonitorWindowView monitor_;
     // The widget of each band by its command id.

@@ -31,17 +31,29 @@ std::string iconPath(const std::string& icon, const std::string& programFolder) 
 
 }  // namespace
 
+void SearchBar::setSkinImages(const SkinImages& strip) {
+    const std::pair<Gtk::Button*, std::pair<int, const char*>> buttons[] = {
+        {&searchButton_, {0, "edit-find"}},
+        {&highlightButton_, {2, "format-text-bold"}},
+        {&findButton_, {3, "edit-find-replace"}},
+    };
+    for (const auto& [button, image] : buttons) {
+        if (const auto pixbuf = strip.image(image.first))
+            button->set_image(*Gtk::make_managed<Gtk::Image>(pixbuf));
+        else
+            button->set_image_from_icon_name(image.second, Gtk::ICON_SIZE_MENU);
+    }
+}
+
 SearchBar::SearchBar() : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 2) {
     set_name("search-bar");
     combo_.set_size_request(150, -1);
-    searchButton_.set_image_from_icon_name("edit-find", Gtk::ICON_SIZE_MENU);
     searchButton_.set_relief(Gtk::RELIEF_NONE);
     menuButton_.set_image_from_icon_name("pan-down-symbolic", Gtk::ICON_SIZE_MENU);
     menuButton_.set_relief(Gtk::RELIEF_NONE);
-    highlightButton_.set_image_from_icon_name("format-text-bold", Gtk::ICON_SIZE_MENU);
     highlightButton_.set_relief(Gtk::RELIEF_NONE);
-    findButton_.set_image_from_icon_name("edit-find-replace", Gtk::ICON_SIZE_MENU);
     findButton_.set_relief(Gtk::RELIEF_NONE);
+    setSkinImages(SkinImages());
     pack_start(combo_, Gtk::PACK_EXPAND_WIDGET);
     pack_start(searchButton_, Gtk::PACK_SHRINK);
     pack_start(menuButton_, Gtk::PACK_SHRINK);

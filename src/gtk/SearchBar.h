@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "gtk/SkinImages.h"
 #include "search/SearchBarView.h"
 
 namespace velvane {
@@ -27,6 +28,9 @@ class SearchBar : public Gtk::Box, public ISearchBarView {
     std::function<void(int marker, Gtk::Widget& anchor)> popupMenu;
     void translate();
     Gtk::Entry& entry() { return *combo_.get_entry(); }
+    // The skin's "SearchBar.bmp" (0 search, 2 highlight, 3 find in page); a button whose image
+    // the strip lacks keeps the theme's icon.
+    void setSkinImages(const SkinImages& strip);
 
     // ISearchBarView
     std::string text() const override;

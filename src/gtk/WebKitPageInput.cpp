@@ -119,6 +119,11 @@ gboolean WebKitPageInput::onButton(GtkWidget*, GdkEventButton* event, gpointer s
                 // The plain press of the second click came before it.
                 kind = PageInput::Kind::DoubleClick;
                 break;
+            case GDK_3BUTTON_PRESS:
+                // Only the right button's: the engine would open its menu at it too.
+                if (event->button != 3) return FALSE;
+                kind = PageInput::Kind::DoubleClick;
+                break;
             default:
                 return FALSE;
         }

@@ -82,6 +82,9 @@ Taken MouseGestures::onInput(CFixedHtmlView& view, const PageInput& input) {
             if (input.button == kLeft) return leftUp(view, input);
             return {};
         case PageInput::Kind::DoubleClick:
+            // A right press soon after a right click comes again as a double press; when its
+            // plain press was held back, so is this one, or the engine opens its menu at it.
+            if (input.button == kRight) return {captureView_ == &view, 0};
             if (input.button == kLeft && settings_.lDbClick != 0) {
                 execute(settings_.lDbClick, view, input.x, input.y);
                 return {true, settings_.lDbClick};

@@ -7,8 +7,9 @@
 namespace velvane {
 
 const std::vector<int>& BandLayout::builtInOrder() {
-    static const std::vector<int> order = {cmd::MainToolbar, cmd::AddressBar,      cmd::SearchBar,
-                                           cmd::LinksBar,    cmd::ExternalToolbar, cmd::SystemBar};
+    static const std::vector<int> order = {
+        cmd::MainToolbar,  cmd::AddressBar,      cmd::SearchBar, cmd::LinksBar,
+        cmd::FavoritesBar, cmd::ExternalToolbar, cmd::SystemBar};
     return order;
 }
 
@@ -22,9 +23,7 @@ void BandLayout::load() {
 }
 
 void BandLayout::registerCommands(CommandTable& commands) {
-    // The links and favorites bars have their own commands on their widget.
-    for (int id : {cmd::MainToolbar, cmd::AddressBar, cmd::SearchBar, cmd::ExternalToolbar,
-                   cmd::SystemBar}) {
+    for (int id : builtInOrder()) {
         commands.registerCommand(
             id, [this, id] { toggle(id); }, {}, [this, id] { return visible(id); });
     }

@@ -18,7 +18,10 @@ void MainToolBar::registerCommands(CommandTable& commands) {
         [this] { return settings_.textLabel == 1; });
     commands.registerCommand(
         cmd::CustomizeToolbar, [this] { customize(); },
-        [this] { return static_cast<bool>(hooks.customize); });
+        [this] { return static_cast<bool>(hooks.customize) && !locked(); });
+    commands.registerCommand(
+        cmd::LockToolbars, [this] { settings_.lockToolbar = locked() ? 0 : 1; }, {},
+        [this] { return locked(); });
 }
 
 std::vector<int> MainToolBar::buttons() const {
@@ -30,13 +33,17 @@ ToolBarLook MainToolBar::look() const {
                                      settings_.colorIcon);
 }
 
+bool MainToolBar::locked() const {
+    return settings_.lockToolbar != 0;
+}
+
 void MainToolBar::toggleTextLabel() {
     settings_.textLabel = settings_.textLabel == 1 ? 0 : 1;
     rebuild(false);
 }
 
 void MainToolBar::customize() {
-    if (!hooks.customize) return;
+    if (!hooks.customize || locked()) return;
     CustomizeToolbarModel model(buttons(), look());
     if (!hooks.customize(model)) return;
     ToolBarOrder::write(SettingsStore(settingsFile_), model.current());

@@ -12,7 +12,8 @@ class CustomizeToolbarModel;
 struct AppSettings;
 
 // The main tool bar as the logic holds it: the stored button order, the look options and the
-// commands that change them ("Toolbar Text Label", "&Customize Toolbar..."). The toolkit
+// commands that change them ("Toolbar Text Label", "&Customize Toolbar...", "Lock Tool&bars":
+// while the bars are locked their buttons and bands stay as they are). The toolkit
 // builds the bar from buttons() and look() whenever rebuild is called.
 class MainToolBar {
   public:
@@ -29,6 +30,7 @@ class MainToolBar {
     // The catalogue indexes of the buttons in the stored order.
     std::vector<int> buttons() const;
     ToolBarLook look() const;
+    bool locked() const;
     // "Toolbar Text Label": TextLabel becomes 0 when it was 1, else 1.
     void toggleTextLabel();
     // The Customize Toolbar dialog; OK writes the order and keeps the options.

@@ -19,7 +19,8 @@ inline constexpr unsigned System = 1u << 7;
 inline constexpr unsigned Menu = 1u << 8;
 inline constexpr unsigned Status = 1u << 9;
 // The bars the main window has today.
-inline constexpr unsigned Present = Toolbar | Address | Tabs | System | Menu | Status;
+inline constexpr unsigned Present = Toolbar | ExternalToolbar | Address | Search | Favorites |
+                                    Links | Tabs | System | Menu | Status;
 }  // namespace FrameBar
 
 // Full screen (F11) and auto hide (F12): which bars give way to the page, and the bars coming

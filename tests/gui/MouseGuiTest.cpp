@@ -32,7 +32,9 @@
 namespace velvane::gui {
 namespace {
 
-// Counts the pointer events the program has taken, as the display delivered them.
+// Counts the pointer events the program has taken, as the display delivered them. The pointer
+// entering a window comes as a crossing event, not as motion; while a drag is under way the
+// drag takes the motion and the release, and the page sees them as drag motion and a drop.
 class TakenPointerEvents {
   public:
     TakenPointerEvents() { gdk_event_handler_set(&TakenPointerEvents::handle, this, nullptr); }
@@ -49,16 +51,32 @@ class TakenPointerEvents {
     int motionY = -1;
 
   private:
+    void pointerAt(double x, double y) {
+        motionX = static_cast<int>(std::lround(x));
+        motionY = static_cast<int>(std::lround(y));
+    }
     static void handle(GdkEvent* event, gpointer data) {
         gtk_main_do_event(event);
         auto* self = static_cast<TakenPointerEvents*>(data);
-        if (event->type == GDK_MOTION_NOTIFY) {
-            self->motionX = static_cast<int>(std::lround(event->motion.x_root));
-            self->motionY = static_cast<int>(std::lround(event->motion.y_root));
-        } else if (event->type == GDK_BUTTON_PRESS) {
-            ++self->presses;
-        } else if (event->type == GDK_BUTTON_RELEASE) {
-            ++self->releases;
+        switch (event->type) {
+            case GDK_MOTION_NOTIFY:
+                self->pointerAt(event->motion.x_root, event->motion.y_root);
+                break;
+            case GDK_ENTER_NOTIFY:
+                self->pointerAt(event->crossing.x_root, event->crossing.y_root);
+                break;
+            case GDK_DRAG_MOTION:
+                self->pointerAt(event->dnd.x_root, event->dnd.y_root);
+                break;
+            case GDK_BUTTON_PRESS:
+                ++self->presses;
+                break;
+            case GDK_BUTTON_RELEASE:
+            case GDK_DROP_START:
+                ++self->releases;
+                break;
+            default:
+                break;
         }
     }
 };
@@ -67,6 +85,10 @@ class MouseGuiTest : public ::testing::Test {
   protected:
     void SetUp() override {
         folder_.setSetting("NewSequence", 0);
+        // The same page room with or without a window manager to maximise the window.
+        folder_.setSetting("Zoomed", 0);
+        folder_.setSetting("width", 900);
+        folder_.setSetting("height", 800);
         GestureTable({{"L", cmd::Back}, {"DR", cmd::Close}}).write(IniFile(folder_.settingsFile()));
         program_ = std::make_unique<GtkProgram>(folder_.programOptions());
         ASSERT_EQ(program_->start(CommandLine{}), CVelvaneApp::StartResult::Run);
@@ -130,8 +152,7 @@ gboolean countMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestR
     return TRUE;  // seen; not shown
 }
 
-// Off until the page's menu stays shut after a stroke (it opens at the release today).
-TEST_F(MouseGuiTest, DISABLED_RightButtonGesturesAndThePlainRightClick) {
+TEST_F(MouseGuiTest, RightButtonGesturesAndThePlainRightClick) {
     server_.serveHtml("/one", "One", "<p>one</p>");
     server_.serveHtml("/two", "Two", "<p style='height:2000px'>two</p>");
     openPage(server_.url("/one"), "One");
@@ -149,7 +170,8 @@ TEST_F(MouseGuiTest, DISABLED_RightButtonGesturesAndThePlainRightClick) {
     EXPECT_EQ(title(), "Two");
     EXPECT_EQ(frame().pageCount(), 1);
 
-    // A stroke to the left goes back, and opens no menu.
+    // A stroke to the left goes back, and opens no menu, though its press follows the click
+    // closely enough to come as a double press too.
     moveTo(300, 200);
     button("mousedown", 3);
     moveTo(260, 202);
@@ -174,15 +196,14 @@ TEST_F(MouseGuiTest, DISABLED_RightButtonGesturesAndThePlainRightClick) {
     EXPECT_EQ(Log::handlerFailures(), 0u);
 }
 
-// Off until the real pointer's motion reaches the test under Xvfb.
-TEST_F(MouseGuiTest, DISABLED_DraggedLinkAndTextOpenByDirection) {
+TEST_F(MouseGuiTest, DraggedLinkAndTextOpenByDirection) {
     server_.serveHtml("/target", "Target", "<p>target</p>");
     server_.serveHtml("/typed", "Typed", "<p>typed</p>");
     const std::string typed = server_.url("/typed");
     server_.serveHtml("/drag", "Drag",
                       "<a id='link' href='/target' style='position:absolute;left:40px;top:40px;"
                       "font-size:40px'>Target link</a>"
-                      "<p id='text' style='position:absolute;left:40px;top:300px;"
+                      "<p id='text' style='position:absolute;left:40px;top:300px;margin:0;"
                       "font-size:24px'>" +
                           typed + "</p>");
     openPage(server_.url("/drag"), "Drag");
@@ -200,9 +221,10 @@ TEST_F(MouseGuiTest, DISABLED_DraggedLinkAndTextOpenByDirection) {
         return false;
     }));
 
-    // Selected text, dragged to the right: opened as typed text.
-    frame().activate(0);
-    ASSERT_TRUE(waitUntil([&] { return title() == "Drag"; }));
+    // Selected text, dragged to the right: opened as typed text. In a page window of its own:
+    // after a drop the program took, the engine no longer starts a drag from a selection in
+    // that page.
+    openPage(server_.url("/drag"), "Drag");
     ASSERT_EQ(script(engine(),
                      "window.getSelection().selectAllChildren("
                      "document.getElementById('text')); 1"),

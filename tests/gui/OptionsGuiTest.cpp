@@ -39,8 +39,13 @@ class OptionsGuiTest : public ::testing::Test {
     void chooseOptionsFromToolsMenu() {
         Gtk::Widget* item = findWidget(program_->window().window(), [](Gtk::Widget& w) {
             auto* menuItem = dynamic_cast<Gtk::MenuItem*>(&w);
-            return menuItem &&
-                   menuItem->get_label().find("VelvaneBrowser Options") != std::string::npos;
+            // The caption's label may sit beside the item's image.
+            return menuItem && menuItem->get_child() &&
+                   findWidget(*menuItem->get_child(), [](Gtk::Widget& inner) {
+                       auto* label = dynamic_cast<Gtk::Label*>(&inner);
+                       return label && label->get_label().find("VelvaneBrowser Options") !=
+                                           std::string::npos;
+                   });
         });
         ASSERT_NE(item, nullptr);
         static_cast<Gtk::MenuItem*>(item)->activate();

@@ -181,6 +181,17 @@ TEST_F(MouseGesturesTest, AGestureRunsItsCommandAndNeverOpensTheContextMenu) {
     EXPECT_EQ(menusShown(), 1);
     EXPECT_EQ(engine().operations().back(), "showContextMenu 33 41");
     EXPECT_EQ(ran_, std::vector<int>{kCommandA});
+
+    // A stroke begun soon after that click: its press also comes as a double press, which the
+    // engine must not see either.
+    EXPECT_TRUE(input(Kind::ButtonPress, kRight, {100, 100}));
+    EXPECT_TRUE(input(Kind::DoubleClick, kRight, {100, 100}));
+    input(Kind::Motion, 0, {100, 130}, PageInput::kRightHeld);
+    input(Kind::Motion, 0, {140, 130}, PageInput::kRightHeld);
+    EXPECT_TRUE(input(Kind::ButtonRelease, kRight, {140, 130}));
+    fake_.scheduler.runPosted();
+    EXPECT_EQ(ran_, (std::vector<int>{kCommandA, kCommandA}));
+    EXPECT_EQ(menusShown(), 1);
 }
 
 TEST_F(MouseGesturesTest, StatusTextNamesTheMenuCommand) {
@@ -229,6 +240,7 @@ TEST_F(MouseGesturesTest, BothOffLeaveTheRightButtonToThePage) {
     settings_.rMouseGesture = 0;
     start();
     EXPECT_FALSE(input(Kind::ButtonPress, kRight, {100, 100}));
+    EXPECT_FALSE(input(Kind::DoubleClick, kRight, {100, 100}));
     EXPECT_FALSE(input(Kind::Motion, 0, {100, 130}, PageInput::kRightHeld));
     EXPECT_FALSE(input(Kind::ButtonRelease, kRight, {100, 130}));
     EXPECT_EQ(menusShown(), 0);

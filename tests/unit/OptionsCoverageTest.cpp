@@ -25,7 +25,7 @@ constexpr FileOnly kFileOnly[] = {
     {"Settings", "SkinName", "chosen in the Skin menu"},
     {"Monitor", "top", "window position, written at exit"},
     {"Monitor", "left", "window position, written at exit"},
-    {"Settings", "LockToolbar", "tool bar page, not built yet"},
+    {"Settings", "LockToolbar", "Lock Toolbars menu command"},
     {"Settings", "ShowToolbarLabel", "tool bar page, not built yet"},
     {"Settings", "ShowAddressBarButton", "tool bar page, not built yet"},
     {"Settings", "ShowSearchBarButton", "tool bar page, not built yet"},

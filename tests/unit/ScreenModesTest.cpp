@@ -62,8 +62,9 @@ TEST_F(ScreenModesTest, FullScreenKeepsTheStoredBarsAndTogglesBack) {
 
     frame.onCommand(cmd::FullScreen);
     EXPECT_TRUE(view_.fullScreen);
-    EXPECT_EQ(view_.hiddenBars,
-              FrameBar::Toolbar | FrameBar::Tabs | FrameBar::System | FrameBar::Menu);
+    EXPECT_EQ(view_.hiddenBars, FrameBar::Toolbar | FrameBar::ExternalToolbar | FrameBar::Search |
+                                    FrameBar::Favorites | FrameBar::Links | FrameBar::Tabs |
+                                    FrameBar::System | FrameBar::Menu);
     EXPECT_TRUE(frame.commands().isChecked(cmd::FullScreen));
     EXPECT_FALSE(view_.watchingTopEdge);
 
@@ -75,8 +76,7 @@ TEST_F(ScreenModesTest, FullScreenKeepsTheStoredBarsAndTogglesBack) {
 
 TEST_F(ScreenModesTest, AutoHideBringsTheBarsBackAtTheTopEdge) {
     set("AutoHideShow", static_cast<int>(FrameBar::Status));
-    constexpr unsigned kAutoHidden =
-        FrameBar::Toolbar | FrameBar::Address | FrameBar::Tabs | FrameBar::System | FrameBar::Menu;
+    constexpr unsigned kAutoHidden = FrameBar::Present & ~FrameBar::Status;
     CMainFrame& frame = start();
     ScreenModes& modes = frame.screenModes();
     // The pointer at the top edge means nothing outside auto hide.
@@ -103,8 +103,10 @@ TEST_F(ScreenModesTest, AutoHideBringsTheBarsBackAtTheTopEdge) {
 
     frame.onCommand(cmd::AutoHide);
     EXPECT_FALSE(view_.watchingTopEdge);
-    // The default full-screen set drops the menu, the tool bar and the system bar.
-    EXPECT_EQ(view_.hiddenBars, FrameBar::Toolbar | FrameBar::System | FrameBar::Menu);
+    // The default full-screen set (588) keeps the address, search, tab and status bars.
+    EXPECT_EQ(view_.hiddenBars, FrameBar::Toolbar | FrameBar::ExternalToolbar |
+                                    FrameBar::Favorites | FrameBar::Links | FrameBar::System |
+                                    FrameBar::Menu);
 }
 
 TEST_F(ScreenModesTest, StoredModesAreEnteredAtStartAndWrittenAtExit) {

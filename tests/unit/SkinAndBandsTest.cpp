@@ -12,6 +12,7 @@
 #include "ui/BandLayout.h"
 #include "ui/CommandIds.h"
 #include "ui/CommandTable.h"
+#include "ui/MenuImageList.h"
 #include "ui/MonitorWindow.h"
 #include "ui/SkinChooser.h"
 #include "ui/SkinFiles.h"
@@ -114,8 +115,9 @@ TEST(BandLayoutTest, StoredOrderAndHiddenBands) {
     layout.load();
     std::vector<int> order;
     for (const BandBarEntry& band : layout.bands()) order.push_back(band.id);
-    EXPECT_EQ(order, (std::vector<int>{cmd::AddressBar, cmd::MainToolbar, cmd::SearchBar,
-                                       cmd::LinksBar, cmd::ExternalToolbar, cmd::SystemBar}));
+    EXPECT_EQ(order,
+              (std::vector<int>{cmd::AddressBar, cmd::MainToolbar, cmd::SearchBar, cmd::LinksBar,
+                                cmd::FavoritesBar, cmd::ExternalToolbar, cmd::SystemBar}));
     EXPECT_FALSE(layout.visible(cmd::MainToolbar));
     CommandTable commands;
     layout.registerCommands(commands);
@@ -127,6 +129,37 @@ TEST(BandLayoutTest, StoredOrderAndHiddenBands) {
     EXPECT_FALSE(layout.visible(cmd::AddressBar));
     EXPECT_EQ(layout.bands().front().size, 300);  // the width stays
     EXPECT_EQ(applied, 2);
+
+    // The links and favorites bars are bands of their own; what is hidden comes back so.
+    commands.execute(cmd::FavoritesBar);
+    EXPECT_TRUE(layout.visible(cmd::LinksBar));
+    EXPECT_FALSE(commands.isChecked(cmd::FavoritesBar));
+    ASSERT_TRUE(BarLayout::writeBandBar(SettingsStore(file), layout.bands()));
+    BandLayout restored(file);
+    restored.load();
+    EXPECT_EQ(restored.bands(), layout.bands());
+    EXPECT_FALSE(restored.visible(cmd::FavoritesBar));
+    EXPECT_TRUE(restored.visible(cmd::LinksBar));
+    EXPECT_FALSE(restored.visible(cmd::AddressBar));
+}
+
+TEST(MenuImageListTest, CommandsTakeTheirImageByPlace) {
+    const struct {
+        int command;
+        int position;
+    } cases[] = {
+        {cmd::Back, 0},
+        {cmd::Options, 30},
+        {cmd::CleanAll, 38},  // a tool bar button, though the menu strip draws it too
+        {cmd::CloseAll, 42},  // the system bar's third image
+        {cmd::Close, 45},     // after the tool strip's 40 places
+        {cmd::AddToFavorites, 46},
+        {cmd::SetSearchEngine, 53},
+        {cmd::MainToolbar, -1},  // no image
+        {0, -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MenuImageList::positionOf(c.command), c.position) << c.command;
 }
 
 TEST(SystemBarButtonsTest, MenuItemsSwitchTheButtonsAndWriteThem) {

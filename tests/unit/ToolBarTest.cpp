@@ -183,6 +183,34 @@ TEST(MainToolBarTest, CustomizeWritesTheOrderAndKeepsTheOptions) {
     EXPECT_EQ(settings.textLabel, 0);
 }
 
+TEST(MainToolBarTest, LockedBarsCannotBeCustomized) {
+    IniTestFolder folder;
+    AppSettings settings;
+    CommandTable commands;
+    MainToolBar bar(settings, folder.file("VelvaneBrowser.ini"));
+    bar.registerCommands(commands);
+    int dialogs = 0;
+    bar.hooks.customize = [&](CustomizeToolbarModel& model) {
+        ++dialogs;
+        model.remove(0);
+        return true;
+    };
+    commands.execute(cmd::LockToolbars);
+    EXPECT_EQ(settings.lockToolbar, 1);
+    EXPECT_TRUE(commands.isChecked(cmd::LockToolbars));
+    EXPECT_FALSE(commands.isEnabled(cmd::CustomizeToolbar));
+    bar.customize();  // reached some other way: still refused
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_EQ(bar.buttons().size(), 44u);
+
+    commands.execute(cmd::LockToolbars);
+    EXPECT_EQ(settings.lockToolbar, 0);
+    EXPECT_FALSE(commands.isChecked(cmd::LockToolbars));
+    commands.execute(cmd::CustomizeToolbar);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(bar.buttons().size(), 43u);
+}
+
 TEST(BusyAnimationTest, FramesRunWhileAPageLoadsAndFrameZeroComesBack) {
     BusyAnimation animation;
     bool loading = true;

@@ -104,14 +104,14 @@ GesturePageView::GesturePageView(GestureOptionsPage& model)
     pack_start(*buttons, Gtk::PACK_SHRINK);
 
     auto* show = Gtk::manage(new Gtk::CheckButton(
-        Text::valid(Text::of(texts_, Model::kShowGesture, "Show Mouse Gesture in Status Bar")),
+        Text::mnemonic(Text::of(texts_, Model::kShowGesture, "Show Mouse Gesture in Status Bar")),
         true));
     show->set_name("show-gesture");
     show->set_active(model_.showGesture());
     show->signal_toggled().connect([this, show] { model_.setShowGesture(show->get_active()); });
     pack_start(*show, Gtk::PACK_SHRINK);
     auto* trail = Gtk::manage(new Gtk::CheckButton(
-        Text::valid(Text::of(texts_, Model::kShowTrail, "Show the Gesture's &Trail")), true));
+        Text::mnemonic(Text::of(texts_, Model::kShowTrail, "Show the Gesture's &Trail")), true));
     trail->set_name("show-gesture-trail");
     trail->set_active(model_.showTrail());
     trail->signal_toggled().connect([this, trail] { model_.setShowTrail(trail->get_active()); });
@@ -120,7 +120,7 @@ GesturePageView::GesturePageView(GestureOptionsPage& model)
 }
 
 Gtk::Button& GesturePageView::button(int id, const std::string& fallback, const char* name) {
-    auto* made = Gtk::manage(new Gtk::Button(Text::valid(Text::of(texts_, id, fallback)), true));
+    auto* made = Gtk::manage(new Gtk::Button(Text::mnemonic(Text::of(texts_, id, fallback)), true));
     made->set_name(name);
     return *made;
 }
