@@ -21,7 +21,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const GroupFile copy(folder.path() + "copy.cgp");
     if (!copy.rewrite(listed)) std::abort();
-    if (copy.listMembers() != listed) std::abort();
+    // A stray CR inside a value is read as it stands and dropped when written, so that it can
+    // never break the line.
+    auto expected = listed;
+    for (auto& member : expected) {
+        std::erase(member.name, '\r');
+        std::erase(member.url, '\r');
+    }
+    if (copy.listMembers() != expected) std::abort();
     (void)copy.add({"fuzz", "http://fuzz.test/"});
     return 0;
 }

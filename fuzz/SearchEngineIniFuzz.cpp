@@ -22,7 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const SearchEngineList again = SearchEngineList::read(copy);
     if (again.engines().size() != list.engines().size()) std::abort();
     for (std::size_t i = 0; i < list.engines().size(); ++i) {
-        const auto& a = list.engines()[i];
+        // A stray CR inside a value is read as it stands and dropped when written.
+        auto a = list.engines()[i];
+        for (std::string* text : {&a.name, &a.urlTemplate, &a.icon}) std::erase(*text, '\r');
         const auto& b = again.engines()[i];
         if (a.name != b.name || a.urlTemplate != b.urlTemplate || a.checked != b.checked ||
             a.icon != b.icon)

@@ -13,14 +13,19 @@
 
 namespace {
 
-// Backtracking over every placement of the pieces: slow, plainly right.
+// Every placement of the pieces tried, with the places already tried for a piece remembered:
+// slow, plainly right.
 bool placeFrom(const std::vector<std::string_view>& pieces, std::size_t piece,
-               std::string_view address, std::size_t at, bool anchoredEnd) {
+               std::string_view address, std::size_t at, bool anchoredEnd,
+               std::vector<std::vector<char>>& tried) {
     if (piece == pieces.size()) return !anchoredEnd || at == address.size();
+    if (tried[piece][at]) return false;
+    tried[piece][at] = 1;
     const std::string_view text = pieces[piece];
     for (std::size_t start = at; start + text.size() <= address.size(); ++start) {
         if (address.substr(start, text.size()) != text) continue;
-        if (placeFrom(pieces, piece + 1, address, start + text.size(), anchoredEnd)) return true;
+        if (placeFrom(pieces, piece + 1, address, start + text.size(), anchoredEnd, tried))
+            return true;
     }
     return false;
 }
@@ -30,7 +35,9 @@ bool literalRule(std::string_view entry, std::string_view address, bool anchored
     const auto pieces = velvane::fuzz::splitInput(entry, '*');
     if (address.substr(0, pieces[0].size()) != pieces[0]) return false;
     // An entry ending in "*" leaves the end free either way.
-    return placeFrom(pieces, 1, address, pieces[0].size(), anchoredEnd && !pieces.back().empty());
+    std::vector<std::vector<char>> tried(pieces.size(), std::vector<char>(address.size() + 1, 0));
+    return placeFrom(pieces, 1, address, pieces[0].size(), anchoredEnd && !pieces.back().empty(),
+                     tried);
 }
 
 }  // namespace
