@@ -7,7 +7,7 @@
 
 namespace velvane {
 
-struct NavigationState;
+class NavigationState;
 
 // Records the user's own input over a page (clicks, Enter), which tells the navigations and new
 // windows the user asked for from those a page script started by itself.

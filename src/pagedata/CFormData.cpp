@@ -1,5 +1,7 @@
 #include "pagedata/CFormData.h"
 
+#include <sys/stat.h>
+
 #include <unordered_map>
 
 #include "app/language/Language.h"
@@ -232,7 +234,10 @@ void CFormData::setFormData() {
 }
 
 bool CFormData::storeMainPassword(const std::string& record) {
-    return SettingsStore(settingsFile_).writeString("Settings", "FormMainPwd", record);
+    if (!SettingsStore(settingsFile_).writeString("Settings", "FormMainPwd", record)) return false;
+    // The file now holds a password hash: others must not read it (the settings file laid out
+    // from the program's defaults starts readable by all). Later writes keep the mode.
+    return ::chmod(settingsFile_.c_str(), S_IRUSR | S_IWUSR) == 0;
 }
 
 void CFormData::clean() {

@@ -453,7 +453,10 @@ void PageSaving::wholeContent(IPageEngine& page, const std::string& target, bool
             }
             job->waiting = job->files.size();
             const auto files = job->files;
-            for (const auto& [address, file] : files) {
+            for (const auto& entry : files) {
+                // Named copies: a lambda cannot capture a structured binding on every compiler.
+                const std::string& address = entry.first;
+                const std::string& file = entry.second;
                 engine->fetchResource(address, [this, life, job, address, file](bool fetched,
                                                                                 std::string data) {
                     guard("PageSaving resource", [&] {

@@ -194,8 +194,8 @@ class Parser {
             if (!parseString(key)) return false;
             skipBlanks();
             if (at_ >= text_.size() || text_[at_++] != ':') return false;
-            value.members.emplace_back(std::move(key), JsonValue{});
-            if (!parseValue(value.members.back().second, depth + 1)) return false;
+            value.members.push_back({std::move(key), JsonValue{}});
+            if (!parseValue(value.members.back().value, depth + 1)) return false;
             skipBlanks();
             if (at_ >= text_.size()) return false;
             const char c = text_[at_++];

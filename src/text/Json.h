@@ -8,6 +8,8 @@
 
 namespace velvane {
 
+struct JsonMember;
+
 // A JSON value as page scripts hand it back. Numbers are doubles, strings UTF-8.
 struct JsonValue {
     enum class Type { Null, Bool, Number, String, Array, Object };
@@ -15,8 +17,8 @@ struct JsonValue {
     bool boolean = false;
     double number = 0;
     std::string string;
-    std::vector<JsonValue> items;                            // Array
-    std::vector<std::pair<std::string, JsonValue>> members;  // Object, in document order
+    std::vector<JsonValue> items;     // Array
+    std::vector<JsonMember> members;  // Object, in document order
 
     bool isArray() const { return type == Type::Array; }
     bool isString() const { return type == Type::String; }
@@ -25,6 +27,13 @@ struct JsonValue {
     const JsonValue* member(std::string_view key) const;
     // The number as an int, clamped to the int range; fallback when this is not a number.
     int intValue(int fallback) const;
+};
+
+// A named struct rather than a pair: a pair of the value inside the value itself does not
+// compile with every compiler and standard library.
+struct JsonMember {
+    std::string name;
+    JsonValue value;
 };
 
 // Parses one JSON document (blanks around it allowed). Nothing when it is not well-formed or

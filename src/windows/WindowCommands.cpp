@@ -231,7 +231,10 @@ void WindowCommands::registerStateCommands() {
                             std::function<CChildFrame*()> tabTarget,
                             std::function<void(CChildFrame*)> action,
                             std::function<bool(const CChildFrame&)> checked) {
-        for (auto [id, target] : {std::pair{mainId, mainTarget}, std::pair{tabId, tabTarget}}) {
+        for (const auto& entry : {std::pair{mainId, mainTarget}, std::pair{tabId, tabTarget}}) {
+            // A named copy: a lambda cannot capture a structured binding on every compiler.
+            const int id = entry.first;
+            const std::function<CChildFrame*()> target = entry.second;
             commands.registerCommand(
                 id, [target, action] { action(target()); },
                 [target] { return target() != nullptr; },

@@ -363,5 +363,52 @@ TEST_F(ProgramFilterGuiTest, VbExecRunsOnlyForPagesOfTheProgramFolder) {
     program->app().exitSequence(true);
 }
 
+TEST_F(ProgramFilterGuiTest, VbExecIsRefusedToDataPagesAndToFramesOfAnOutsidePage) {
+    const std::string call = "external.vbExec(" + std::to_string(cmd::StatusBar) + ");";
+    auto program = folder_.startProgram();
+    CMainFrame& frame = *program->app().frame();
+    const bool statusBar = frame.view().statusBarVisible();
+    const std::string own = "file://" + folder_.path() + "Resource/";
+    std::ofstream(folder_.path() + "Resource/calls-test.htm", std::ios::binary)
+        << "<script>" << call << "</script>";
+    std::ofstream(folder_.path() + "Resource/plain-test.htm", std::ios::binary) << "<p>own</p>";
+    // Pages beside the program folder: one that embeds a program page that calls, and one that
+    // calls through a program page's frame and then moves that frame to a page of its own.
+    const std::string embeds = folder_.writeFile(
+        "embeds.htm",
+        "<iframe src='" + own + "calls-test.htm' onload=\"document.title='Embedded'\"></iframe>");
+    const std::string calling = folder_.writeFile("calling.htm", "<script>" + call + "</script>");
+    const std::string moves = folder_.writeFile(
+        "moves.htm", "<iframe id='f' src='" + own +
+                         "plain-test.htm'></iframe><script>var f = document.getElementById('f');"
+                         "var loads = 0; f.onload = function() {"
+                         "  try { f.contentWindow.external.vbExec(" +
+                         std::to_string(cmd::StatusBar) +
+                         "); } catch (e) {}"
+                         "  if (++loads == 1) f.src = 'file://" +
+                         calling + "'; else document.title = 'Moved'; };</script>");
+    const struct {
+        std::string url;
+        std::string title;
+    } cases[] = {
+        {"data:text/html,<title>Data</title><script>" + call + "</script>", "Data"},
+        {"file://" + embeds, "Embedded"},
+        {"file://" + moves, "Moved"},
+    };
+    for (const auto& page : cases) {
+        SCOPED_TRACE(page.url);
+        frame.open({.url = page.url, .activate = true});
+        ASSERT_TRUE(waitUntil([&] { return pageTitled(frame, page.title); }));
+        // A round trip to the page: the calls it made before have been answered.
+        script(frame.activePage()->view().engine(), "1");
+        EXPECT_EQ(frame.view().statusBarVisible(), statusBar);
+    }
+
+    // The same call from the program's own page is carried out.
+    frame.open({.url = own + "calls-test.htm", .activate = true});
+    EXPECT_TRUE(waitUntil([&] { return frame.view().statusBarVisible() != statusBar; }));
+    program->app().exitSequence(true);
+}
+
 }  // namespace
 }  // namespace velvane::gui

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -205,9 +206,15 @@ TEST_F(FormDataDialogTest, MainPasswordGuardsTheDialogAndIsStoredAsAHash) {
         }
         return true;
     };
+    // A settings file laid out readable by all becomes the owner's alone with the hash in it.
+    IniTestFolder::put(paths_.settingsFile, "[Settings]\r\n");
+    ::chmod(paths_.settingsFile.c_str(), 0644);
     command(cmd::SetFormData);
     EXPECT_TRUE(settings_.formMainPwd.starts_with("$argon2id$"));
     EXPECT_EQ(IniFile(paths_.settingsFile).find("Settings", "FormMainPwd"), settings_.formMainPwd);
+    struct stat info {};
+    ASSERT_EQ(::stat(paths_.settingsFile.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
 
     fake_.dialogs.answerPassword("wrong");
     fake_.dialogs.answerMessageBox(MessageBox::IdOk, "incorrect");

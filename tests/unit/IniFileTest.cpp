@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -205,6 +206,37 @@ TEST(IniFileTest, UnwritableFolderGivesDefaultsAndFalse) {
         EXPECT_FALSE(file.replaceSection("S", {{"a", "b"}}));
         EXPECT_EQ(file.readInt("S", "k", 9), 9);
     }
+}
+
+TEST(IniFileTest, WhatIsNotAFileInAFilesPlaceIsLeftAlone) {
+    namespace fs = std::filesystem;
+    IniTestFolder folder;
+    fs::create_directory(folder.file("folder"));
+    ASSERT_EQ(::mkfifo(folder.file("pipe").c_str(), 0600), 0);
+    fs::create_symlink(folder.file("folder"), folder.file("to-folder.ini"));
+    fs::create_symlink(folder.file("pipe"), folder.file("to-pipe.ini"));
+    IniTestFolder::put(folder.file("real"), "[S]\r\n");
+    fs::create_symlink(folder.file("real"), folder.file("to-real.ini"));
+    const struct {
+        std::string path;
+        std::string node;
+        fs::file_type type;
+    } cases[] = {
+        {folder.file("folder"), folder.file("folder"), fs::file_type::directory},
+        {folder.file("to-folder.ini"), folder.file("folder"), fs::file_type::directory},
+        {folder.file("to-pipe.ini"), folder.file("pipe"), fs::file_type::fifo},
+    };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.path);
+        const IniFile file(item.path);
+        EXPECT_FALSE(file.writeInt("S", "k", 1));
+        EXPECT_EQ(file.readInt("S", "k", 9), 9);
+        EXPECT_EQ(fs::symlink_status(item.node).type(), item.type);
+    }
+    // A link to a file is still written through, and stays a link.
+    EXPECT_TRUE(IniFile(folder.file("to-real.ini")).writeInt("S", "k", 1));
+    EXPECT_TRUE(fs::is_symlink(folder.file("to-real.ini")));
+    EXPECT_EQ(IniFile(folder.file("real")).readInt("S", "k", 0), 1);
 }
 
 // A full disk, made by limiting the size of files this process may write.

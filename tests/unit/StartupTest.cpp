@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <filesystem>
 #include <fstream>
@@ -458,6 +460,54 @@ TEST_F(StartupTest, ProtectedPageStaysHiddenWhileTheWindowSystemRestoresTheFrame
     EXPECT_FALSE(frame_.hiddenContent.count(engine));
     EXPECT_FALSE(frame_.minimized());
     EXPECT_EQ(fake_.dialogs.unexpectedCount(), 0u);
+}
+
+// Files of the User folder replaced by what no reader can take as a file: the program starts,
+// runs its timers and exits without a crash or a hang, and leaves the things in their place.
+TEST_F(StartupTest, UserFilesThatAreNotFilesAreSkippedAndLeftAlone) {
+    // A device node that reads zeros without end. As root the test makes its own, so that no
+    // fault can touch the system's /dev/zero; others cannot replace that one anyway.
+    std::string endless = "/dev/zero";
+    if (::geteuid() == 0) {
+        endless = root_ + "/zero";
+        if (::mknod(endless.c_str(), S_IFCHR | 0666, ::makedev(1, 5)) != 0)
+            GTEST_SKIP() << "no device node could be made for the test";
+    }
+    const std::string names[] = {"Filter.ini",          "SearchEngine.ini",    "Proxy.ini",
+                                 "FormData.ini",        "DownManager.ini",     "LastVisit.ini",
+                                 "LastClose.ini",       "Visiting.ini",        "CollectorText.txt",
+                                 "CollectorOutput.txt", "CollectorScript.txt", "Platform.ini"};
+    enum class Damage { Folder, EndlessDevice };
+    for (const Damage damage : {Damage::Folder, Damage::EndlessDevice}) {
+        SCOPED_TRACE(damage == Damage::Folder ? "folders" : "links to an endless device");
+        const std::string user = program_ + "User/";
+        for (const std::string& name : names) {
+            const std::string path = user + name;
+            fs::remove_all(path);
+            if (damage == Damage::Folder)
+                fs::create_directory(path);
+            else
+                fs::create_symlink(endless, path);
+        }
+        set("StartupMode", 6);
+        CVelvaneApp& app = start();
+        ASSERT_EQ(lastResult_, CVelvaneApp::StartResult::Run);
+        fake_.scheduler.runPosted();
+        app.frame()->open({.url = "http://page.test/", .activate = true});
+        // Past the status timer's rewrite of the current-visit file.
+        fake_.scheduler.advance(45 * 750);
+        EXPECT_TRUE(app.exitSequence(true));
+        apps_.clear();
+        for (const std::string& name : names) {
+            SCOPED_TRACE(name);
+            const auto kind = fs::symlink_status(user + name).type();
+            EXPECT_EQ(kind,
+                      damage == Damage::Folder ? fs::file_type::directory : fs::file_type::symlink);
+        }
+        if (damage == Damage::EndlessDevice) {
+            EXPECT_TRUE(fs::is_character_file(endless));
+        }
+    }
 }
 
 }  // namespace

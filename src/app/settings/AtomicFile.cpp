@@ -55,6 +55,10 @@ void syncFolder(const std::string& folder) {
 
 bool AtomicFile::write(const std::string& path, std::string_view bytes) {
     const std::string target = resolvedTarget(path);
+    // A folder, a device or a pipe in a file's place (or at the end of its link) is not ours to
+    // replace: renaming over a link's target "/dev/zero" would remove the device.
+    struct stat current {};
+    if (::stat(target.c_str(), &current) == 0 && !S_ISREG(current.st_mode)) return false;
     const std::string folder = folderOf(target);
     std::string tempName = folder + "/." + fileNameOf(target) + ".XXXXXX";
     std::vector<char> pattern(tempName.begin(), tempName.end());
