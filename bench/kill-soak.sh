@@ -288,16 +288,17 @@ for number in range(1, args.rounds + 1):
         elif killed - acted > INTERVALS[kind]:
             losses.append("round %d: %s %s lost %.2f s after it was made" %
                           (number, kind, value, killed - acted))
-    for kind, values in saved.items():
-        newest = values[-1:] if kind == "option" else values
+    for earlier, values in saved.items():
+        newest = values[-1:] if earlier == "option" else values
         for value in newest:
-            if not present(kind, value):
+            if not present(earlier, value):
                 losses.append("round %d: %s %s saved in an earlier round is gone" %
-                              (number, kind, value))
+                              (number, earlier, value))
                 values.remove(value)
-    print("round %3d %-9s killed %.2f s after the action%s" % (
+    print("round %3d %-9s killed %.2f s after the action%s; damaged files so far %d, losses %d" % (
         number, kind, killed - acted,
-        "" if number == 1 else ", recovery offered %s pages" % (dialog_pages or 0)), flush=True)
+        "" if number == 1 else ", recovery offered %s pages" % (dialog_pages or 0),
+        len(problems), len(losses)), flush=True)
 
 print()
 print("rounds: %d of %d; seed %d" % (rounds_done, args.rounds, seed))

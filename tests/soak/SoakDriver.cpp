@@ -15,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "app/settings/AppSettings.h"
 #include "app/settings/GeneralSettingsWriter.h"
+#include "app/settings/SettingsStore.h"
 #include "filters/CAdFilters.h"
 #include "filters/FilterLists.h"
 #include "gtk/GtkProgram.h"
@@ -75,8 +77,14 @@ bool pagesLoaded(CMainFrame& frame) {
 
 int killRound(GtkProgram& program, const std::string& action, const std::string& tag) {
     CMainFrame& frame = *program.app().frame();
-    // Started, the delayed initialisation done (filters and collector loaded), pages shown.
-    runUntil([&] { return pagesLoaded(frame); }, 20);
+    // Started, the delayed initialisation done (filters and collector loaded), the page in
+    // front shown (the others wait for their first showing).
+    runUntil(
+        [&] {
+            return frame.activePage() &&
+                   frame.activePage()->view().nav.loadProgress() == Progress::Complete;
+        },
+        20);
     runFor(0.5);
     say("pages " + std::to_string(frame.pageCount()));
     if (action == "close") {
@@ -89,9 +97,11 @@ int killRound(GtkProgram& program, const std::string& action, const std::string&
             say("did close " + address);
         }
     } else if (action == "option") {
-        // As the options dialog's OK does: the value in memory, then a settings-save request.
+        // As the options dialog's OK does: what differs is stored and written at once.
         AppSettings& settings = program.app().settings();
-        settings.maxWins = settings.maxWins >= 400 ? 100 : settings.maxWins + 1;
+        AppSettings edited = settings;
+        edited.maxWins = settings.maxWins >= 400 ? 100 : settings.maxWins + 1;
+        applyChangedSettings(settings, edited, SettingsStore(program.app().paths().settingsFile));
         program.app().writer().requestSave();
         say("did option MaxWins " + std::to_string(settings.maxWins));
     } else if (action == "filter") {
@@ -125,17 +135,19 @@ int leakSoak(GtkProgram& program, const std::string& address, int tabs, int batc
         },
         &go);
     say("ready");
+    CChildFrame* home = frame.activePage();
     for (int opened = 0, round = 1; opened < tabs; ++round) {
         runUntil([&] { return go; }, 3600);
         go = false;
-        std::vector<CChildFrame*> windows;
-        for (int i = 0; i < batch && opened < tabs; ++i, ++opened)
-            windows.push_back(frame.open(
-                {.url = address + "?tab=" + std::to_string(opened), .activate = i == 0}));
-        const bool loaded = runUntil([&] { return pagesLoaded(frame); }, 120);
-        for (CChildFrame* window : windows)
-            if (window) frame.closePage(window);
-        runUntil([&] { return frame.pageCount() == 1; }, 60);
+        // Opened as the user opens links in new tabs; the open queue paces them.
+        int count = 0;
+        for (; count < batch && opened < tabs; ++count, ++opened)
+            frame.open({.url = address + "?tab=" + std::to_string(opened), .activate = false});
+        const bool loaded =
+            runUntil([&] { return frame.pageCount() == 1 + count && pagesLoaded(frame); }, 300);
+        for (int i = frame.pageCount() - 1; i >= 0; --i)
+            if (&frame.page(i) != home) frame.closePage(&frame.page(i));
+        runUntil([&] { return frame.pageCount() == 1 && program.pageWindowCount() == 1; }, 60);
         say("batch " + std::to_string(round) + (loaded ? " loaded" : " not-loaded") + " pages " +
             std::to_string(frame.pageCount()) + " windows " +
             std::to_string(program.pageWindowCount()));
