@@ -190,8 +190,10 @@ const HostileCase kCases[] = {
      [](HostilePageGuiTest& t) { EXPECT_EQ(t.requests("/popup"), 1u); }},
     {"AlertLoop", "/alert-loop.html", nullptr, doneWith(1), 1, 1000,
      [](HostilePageGuiTest& t) { EXPECT_EQ(t.dialogsAnswered(), 0); }},
+    // The engine refuses the confirm boxes; the question on leaving, from a page the user never
+    // touched, is answered unseen and counted, so the page's own navigation goes on.
     {"ConfirmInsideBeforeUnload", "/beforeunload-confirm.html", nullptr,
-     [](HostilePageGuiTest& t) { return t.done() && t.attackPage().title == "next.html"; }, 1, 0,
+     [](HostilePageGuiTest& t) { return t.done() && t.attackPage().title == "next.html"; }, 1, 1,
      nullptr},
     {"FiftyMegabytePage", "/big.html", nullptr,
      [](HostilePageGuiTest& t) { return t.done() && t.attackPage().title == "Big"; }, 1, 0,
