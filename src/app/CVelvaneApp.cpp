@@ -381,9 +381,10 @@ bool CVelvaneApp::recoverFromCrash() {
     // The pages open at the crash become the last visit list, offered in the Page Manager.
     const std::string lastVisit = paths_.userFolder + "LastVisit.ini";
     const std::string visiting = paths_.userFolder + "Visiting.ini";
+    // Without a visit list of the crashed run (it ended before its first write), the last
+    // visit list stays: those pages are still the newest the user can get back.
     std::error_code error;
-    fs::remove(lastVisit, error);
-    fs::rename(visiting, lastVisit, error);
+    if (fs::is_regular_file(visiting, error)) fs::rename(visiting, lastVisit, error);
     return offerLastVisit();
 }
 

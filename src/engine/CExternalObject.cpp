@@ -73,6 +73,11 @@ CExternalObject::CExternalObject(IDialogs& dialogs, std::string programFolder, H
     : dialogs_(dialogs), programFolder_(std::move(programFolder)), hooks_(std::move(hooks)) {}
 
 void CExternalObject::onCall(const ExternalCall& call) {
+    if (answering_) {
+        Log::warning("external", "dropped " + call.method + " while an earlier call waits");
+        return;
+    }
+    answering_ = true;
     guard("CExternalObject::onCall", [&] {
         // addFavorite answers in any letter case; the extension sends the name as written here.
         if (call.method == "addFavorite")
@@ -82,6 +87,7 @@ void CExternalObject::onCall(const ExternalCall& call) {
         else if (call.method == "vbExec")
             vbExec(call);
     });
+    answering_ = false;
 }
 
 bool CExternalObject::isProgramFolderPage(std::string_view frameAddress,

@@ -35,7 +35,9 @@ class CExternalObject {
 
     Hooks& hooks() { return hooks_; }
 
-    // A call from a page. Failures inside are swallowed: the page never hears of them.
+    // A call from a page. Failures inside are swallowed: the page never hears of them. A call
+    // that comes while an earlier one waits for the user's answer is dropped, so that a page
+    // calling in a loop gets one dialog, not one after another.
     void onCall(const ExternalCall& call);
 
     // True when the frame address is a file: address of a file inside the program folder,
@@ -55,6 +57,7 @@ class CExternalObject {
     IDialogs& dialogs_;
     std::string programFolder_;
     Hooks hooks_;
+    bool answering_ = false;
 };
 
 }  // namespace velvane

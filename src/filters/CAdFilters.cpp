@@ -86,6 +86,11 @@ void CAdFilters::requestSettingsSave() {
     if (hooks.requestSettingsSave) hooks.requestSettingsSave();
 }
 
+void CAdFilters::popupListsChanged() {
+    file_.savePopupLists(lists_.popupFilter(), lists_.popupUnfilter());
+    requestSettingsSave();
+}
+
 void CAdFilters::takePageHooks() {
     PageEventHooks& page = services_.hooks;
     page.newWindow = [this](CFixedHtmlView& view, NewWindowInfo& info) {
@@ -262,7 +267,7 @@ void CAdFilters::addToPopupFilter(CChildFrame* window) {
     model.address = address;
     if (!dialogs_->addToPopupFilter(model)) return;
     if (!model.address.empty() && lists_.addToPopupFilter(reviewedEntry(model.address)))
-        requestSettingsSave();
+        popupListsChanged();
     if (model.closePage && !view.nav.closing()) view.postClose();
 }
 

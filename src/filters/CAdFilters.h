@@ -58,6 +58,9 @@ class CAdFilters {
     void setDialogs(std::unique_ptr<IFilterDialogs> dialogs);
 
     void requestSettingsSave();
+    // An entry was added to the popup lists outside the options: both lists go to Filter.ini
+    // now, so that neither an exit nor a crash loses it.
+    void popupListsChanged();
 
     // ---- the program's life
     // The delayed initialisation: the lists from Filter.ini, the request filter, the content

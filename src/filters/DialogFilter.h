@@ -10,7 +10,8 @@ struct AppSettings;
 struct PlatformServices;
 
 // The dialog filter: a page's alert box that no recent click explains is dismissed unseen,
-// after the kill confirmation agreed. Confirm and prompt boxes are always shown.
+// after the kill confirmation agreed, and so is the question on leaving a page the user never
+// touched. Confirm and prompt boxes are always shown.
 class DialogFilter {
   public:
     DialogFilter(PlatformServices& platform, const AppSettings& settings, CWindowManager& windows,

@@ -61,10 +61,9 @@ bool KillConfirmation::confirm(const std::string& address, bool automatic) {
     PopupConfirmModel model;
     model.address = address;
     const bool kill = filters_.dialogs().confirmPopupKill(model);
-    if (kill && model.addToList && !model.address.empty()) {
-        filters_.lists().addToPopupFilter(model.address);
-        filters_.requestSettingsSave();
-    }
+    if (kill && model.addToList && !model.address.empty() &&
+        filters_.lists().addToPopupFilter(model.address))
+        filters_.popupListsChanged();
     const int dontShow = model.dontShowAgain ? 1 : 0;
     if (dontShow != settings.notConfirmPopupFilter) {
         settings.notConfirmPopupFilter = dontShow;

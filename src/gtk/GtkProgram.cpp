@@ -48,6 +48,7 @@
 #include "windows/CFixedHtmlView.h"
 #include "windows/CGroups.h"
 #include "windows/CMainFrame.h"
+#include "windows/CWindowManager.h"
 #include "windows/OptionsController.h"
 #include "windows/SessionController.h"
 
@@ -348,6 +349,11 @@ CVelvaneApp::StartResult GtkProgram::start(const CommandLine& line) {
     sources_.push_back(g_unix_signal_add(SIGTERM, onTerminate, app_.get()));
     sources_.push_back(g_unix_signal_add(SIGHUP, onTerminate, app_.get()));
     return result;
+}
+
+std::size_t GtkProgram::pageWindowCount() {
+    CMainFrame* frame = app_ ? app_->frame() : nullptr;
+    return frame ? frame->windows().allWindows().size() : 0;
 }
 
 }  // namespace velvane

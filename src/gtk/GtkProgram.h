@@ -61,6 +61,8 @@ class GtkProgram {
     GtkDownloads* downloads() { return downloads_.get(); }
     // The external tool bar, once the main frame exists.
     ExternalToolBar* externalToolBar() { return externalToolBar_; }
+    // Every page window, hidden ones included; 0 before the main frame exists.
+    std::size_t pageWindowCount();
 
   private:
     void addHistoryPanel(CMainFrame& frame);

@@ -3,11 +3,13 @@
 
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <system_error>
 
 #include "app/language/Language.h"
 #include "app/language/StringIds.h"
 #include "gtk/GtkProgram.h"
+#include "gtk/MainLoopStallWatch.h"
 
 int main(int argc, char** argv) {
     using namespace velvane;
@@ -39,6 +41,9 @@ int main(int argc, char** argv) {
     GtkProgram program(options);
     // A start that handed its argument to the running instance has done its work.
     if (program.start(line) != CVelvaneApp::StartResult::Run) return 0;
+    // Measurement only: off unless the environment names a stall log.
+    const std::unique_ptr<MainLoopStallWatch> stallWatch(
+        MainLoopStallWatch::startFromEnvironment([&program] { return program.pageWindowCount(); }));
     if (!program.finished()) Gtk::Main::run();
     return 0;
 }

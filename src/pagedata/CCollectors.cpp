@@ -131,6 +131,13 @@ void CCollectors::createWindow() {
     opacity_ = configuredOpacity();
     view_->setOpacity(opacity_);
     view_->showPage(CollectorPage::Text);
+    // What the pages gathered reaches the files every few seconds, not only when the window
+    // closes: a crash loses at most that much. An unchanged page is not written again.
+    platform_.scheduler.setTimer({this, kWriteTimer}, kWriteIntervalMs, [this] {
+        guard("CCollectors write timer", [&] {
+            if (view_) writePages();
+        });
+    });
 }
 
 void CCollectors::toggleWindow() {
@@ -168,6 +175,7 @@ void CCollectors::destroyView(bool writeRectangle) {
             document.set(kSection, "height", std::to_string(rect.height));
         });
     }
+    platform_.scheduler.killTimer({this, kWriteTimer});
     if (settings_.outputAutoClean) {
         view_->setText(CollectorPage::Output, {});
         file(CollectorPage::Output).forgetUnloadedPart();

@@ -26,6 +26,8 @@ class CCollectors {
     // Opacity range of the transparent mode.
     static constexpr int kMinOpacity = 5;
     static constexpr int kOpaque = 255;
+    // How often the pages are written while the window exists.
+    static constexpr int kWriteIntervalMs = 5000;
 
     // What the collectors need from the main frame.
     struct Hooks {
@@ -99,6 +101,8 @@ class CCollectors {
     PageScriptRunner& scriptRunner() { return runner_; }
 
   private:
+    static constexpr int kWriteTimer = 1;
+
     void registerToolbar();
     std::string pageFile(CollectorPage page) const;
     CollectorFile& file(CollectorPage page) { return files_[static_cast<std::size_t>(page)]; }

@@ -426,6 +426,25 @@ TEST_F(CollectorTest, CommandShowsAndClosesAndClosingWritesThePages) {
     EXPECT_EQ(windowsMade_, 1);
 }
 
+TEST_F(CollectorTest, WhatThePagesGatherReachesTheFilesWithinTheWriteInterval) {
+    // A crash loses at most one interval of what the window gathered.
+    put(CollectorPage::Text, "before\r\n");
+    FakeCollectorView& view = window();
+    view.setText(CollectorPage::Text, "before\ntyped");
+    collectors().addLine("a line", 0);
+    fake_.scheduler.advance(CCollectors::kWriteIntervalMs - 1);
+    EXPECT_EQ(read(CollectorPage::Text), "before\r\n");
+    fake_.scheduler.advance(1);
+    EXPECT_EQ(read(CollectorPage::Text), CollectorText::withCrLf(view.text(CollectorPage::Text)));
+    EXPECT_NE(read(CollectorPage::Text).find("a line"), std::string::npos);
+
+    // Once the window is gone nothing writes behind the exit's own write.
+    collectors().destroyWindow();
+    put(CollectorPage::Text, "changed elsewhere");
+    fake_.scheduler.advance(2 * CCollectors::kWriteIntervalMs);
+    EXPECT_EQ(read(CollectorPage::Text), "changed elsewhere");
+}
+
 TEST_F(CollectorTest, ExitWritesTheRectangleAndOnlyExitCleansTheOutput) {
     settings_.outputAutoClean = 1;
     settings_.outputSaveTime = 0;

@@ -19,6 +19,7 @@ TEST_F(DialogFilterTest, Decisions) {
         int notFilterClickDialog = 1;
         DialogKind kind = DialogKind::Alert;
         const char* page = "http://site.test/page";
+        bool touched = false;  // the user pressed in the page since it loaded
         bool killed;
     } cases[] = {
         {.name = "no click", .killed = true},
@@ -31,7 +32,17 @@ TEST_F(DialogFilterTest, Decisions) {
         {.name = "filter off", .useDialogFilter = 0, .killed = false},
         {.name = "prompt", .kind = DialogKind::Prompt, .killed = false},
         {.name = "confirm", .kind = DialogKind::Confirm, .killed = false},
-        {.name = "leaving the page", .kind = DialogKind::BeforeUnload, .killed = false},
+        {.name = "leaving a page the user worked in",
+         .kind = DialogKind::BeforeUnload,
+         .touched = true,
+         .killed = false},
+        {.name = "leaving a page the user never touched",
+         .kind = DialogKind::BeforeUnload,
+         .killed = true},
+        {.name = "leaving an untouched page, a click elsewhere just now",
+         .clickMsAgo = 500,
+         .kind = DialogKind::BeforeUnload,
+         .killed = true},
         {.name = "unfiltered page", .page = "http://trusted.test/page", .killed = false},
     };
     settings_.notConfirmPopupFilter = 1;
@@ -45,6 +56,7 @@ TEST_F(DialogFilterTest, Decisions) {
         if (c.clickMsAgo != kNoClick) inputAgo(active->view(), c.clickMsAgo);
         CFixedHtmlView& view = openPage(c.name)->view();
         engineOf(view).setLocation(c.page, c.name);
+        if (c.touched) view.nav.recordLeftPress(1, 10, 10);
         const int countBefore = filteredCount();
 
         ScriptDialogInfo info;

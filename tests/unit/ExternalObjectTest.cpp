@@ -185,6 +185,20 @@ TEST_F(ExternalObjectTest, AddFavoriteTakesAnAddressAndAnOptionalTitle) {
     bare.onCall(ExternalCall{ownPage(), "vbExec", {"32975"}});
 }
 
+TEST_F(ExternalObjectTest, CallsThatComeWhileADialogWaitsAreDropped) {
+    // The add-favorite dialog runs its own loop, in which the page's next calls arrive: a page
+    // calling in a loop gets one dialog, and the program takes calls again once it is answered.
+    external_->hooks().addFavorite = [this](const std::string& address, const std::string&) {
+        favorites_.push_back(address);
+        if (favorites_.size() == 1)
+            for (int i = 0; i < 3; ++i)
+                call("http://site.test/", "addFavorite", {"http://again.test/"});
+    };
+    call("http://site.test/", "addFavorite", {"http://first.test/"});
+    call("http://site.test/", "addFavorite", {"http://later.test/"});
+    EXPECT_EQ(favorites_, (std::vector<std::string>{"http://first.test/", "http://later.test/"}));
+}
+
 TEST(ExternalCallTest, DecodesFieldsAndRefusesBrokenPayloads) {
     const auto call = ExternalCall::decode("file:///a%25b\naddProxy\nx%0Ay%0D\n\n3");
     ASSERT_TRUE(call);

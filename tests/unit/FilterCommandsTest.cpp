@@ -121,6 +121,10 @@ TEST_F(FilterCommandsTest, AddToPopupFilterOffersThePageAndClosesIt) {
     EXPECT_EQ(filters().lists().popupFilter(),
               (Lines{"http://site.test/ad*", "http://other.test/"}));
     EXPECT_NE(tab("keep"), nullptr);
+    // Both entries are in Filter.ini already: an exit or a crash now loses neither.
+    filters().file().waitForWrites();
+    EXPECT_EQ(filters().file().load().popupFilter,
+              (Lines{"http://site.test/ad*", "http://other.test/"}));
 }
 
 TEST_F(FilterCommandsTest, AddToPopupFilterIgnoresBlankPages) {

@@ -81,6 +81,9 @@ TEST_F(KillConfirmationTest, Answers) {
         const auto& list = filters().lists().popupFilter();
         EXPECT_EQ(std::find(list.begin(), list.end(), added) != list.end(), c.listed);
         EXPECT_EQ(saveRequests, c.listed ? 1 : 0);
+        // An added entry is in Filter.ini at once, not only at the next options OK.
+        filters().file().waitForWrites();
+        EXPECT_EQ(filters().file().load().popupFilter == list, c.listed);
         EXPECT_EQ(settings_.notConfirmPopupFilter, c.notConfirmAfter);
         EXPECT_EQ(IniFile(paths_.settingsFile).readInt("Settings", "NotConfirmPopupFilter", -1),
                   c.notConfirmAfter);

@@ -190,6 +190,18 @@ TEST_F(StartupTest, CrashRecoveryOnlyInTheFirstInstance) {
     EXPECT_FALSE(fs::exists(program_ + "User/Visiting.ini"));
 }
 
+TEST_F(StartupTest, CrashBeforeTheFirstVisitListKeepsTheLastVisitList) {
+    // Killed again before its first Visiting.ini: the pages of the last visit are still
+    // offered, not deleted.
+    set("StartupMode", 6);
+    set("Running", 1);
+    writeFile(program_ + "User/LastVisit.ini",
+              "[LastVisit]\r\nurl0=http://old.test/\r\nname0=Old\r\n");
+    start();
+    EXPECT_EQ(pageManagerShown_, 1);
+    EXPECT_NE(readFile(program_ + "User/LastVisit.ini").find("old.test"), std::string::npos);
+}
+
 TEST_F(StartupTest, DefaultFilesAndFoldersAreLaidOut) {
     fs::remove(settingsFile_);
     writeFile(program_ + "Resource/VelvaneBrowser.ini.default",
