@@ -235,6 +235,7 @@ CMainFrame::CMainFrame(PlatformServices& platform, AppPaths& paths, AppSettings&
         return address_->handOff().otherBrowserCommand(address);
     };
     programs_->registerCommands(commands_);
+    programs_->registerMenus(dynamicMenus_);
     connectSearch();
     connectProxy();
     mouse_ = std::make_unique<MouseGestures>(settings_, *this);
@@ -315,6 +316,7 @@ void CMainFrame::connectSearch() {
     search_->registerCommands(commands_);
     search_->registerMenus(dynamicMenus_);
     search_->hooks.addressText = [this] { return address_->editText(); };
+    search_->hooks.openKeywordOptions = [this] { options_->openTypedEntries(); };
     auto& addressHooks = address_->hooks;
     addressHooks.setSearchText = [this](const std::string& text) { search_->setSearchText(text); };
     addressHooks.runSearch = [this](int mode) { search_->runSearch(mode); };
