@@ -145,6 +145,8 @@ TEST_F(OptionsGuiTest, DeleteKeywordOpensTheTypedEntriesPageWhoseDeletionsAreSto
 
 TEST_F(OptionsGuiTest, DownloadPageChoosesTheManagerAndItsTypesInTheirOwnFile) {
     start();
+    // The managers are read by the delayed start.
+    ASSERT_TRUE(waitUntil([&] { return frame().downloadManager().managers().size() >= 2; }));
     whileOptionsOpen(
         [](Gtk::Dialog& dialog) {
             auto& list = named<Gtk::ListBox>(dialog, "options-page-list");
