@@ -1,5 +1,8 @@
 #include "engine/DownOptionsPage.h"
 
+#include "app/language/Language.h"
+#include "app/language/StringIds.h"
+
 namespace velvane {
 namespace {
 
@@ -42,15 +45,39 @@ std::vector<OptionField> downFields() {
         {P::kAskDownloadFolder, Kind::Check, "Settings", "AskDownloadFolder",
          "Ask &Where to Save Each Download"},
         {P::kManagerHeading, Kind::Heading, "", "", "Download Manager"},
+        {P::kManagerChoice, Kind::Choice, "", "", "Select Download Manager:"},
         {P::kEditManagers, Kind::Button, "", "", "&Edit..."},
+        {.id = P::kMonitorTypes,
+         .kind = Kind::Text,
+         .section = "",
+         .caption = "Monitor File Type:",
+         .maxLength = 1023},
         {P::kManagerNote, Kind::Heading, "", "", "Note: Press Ctrl Key to Ignore Download Manager"},
     };
+}
+
+std::vector<OptionField> withManagers(std::vector<OptionField> fields,
+                                      const P::Managers& managers) {
+    for (OptionField& field : fields) {
+        if (field.id != P::kManagerChoice) continue;
+        field.choices.push_back({0, str(ids::None)});
+        for (std::size_t i = 0; i < managers.names.size(); ++i)
+            field.choices.push_back({static_cast<int>(i) + 1, managers.names[i]});
+    }
+    return fields;
 }
 
 }  // namespace
 
 DownOptionsPage::DownOptionsPage(const AppSettings& settings)
-    : FieldOptionsPage(kSection, "Download", downFields(), settings) {}
+    : DownOptionsPage(settings, Managers()) {}
+
+DownOptionsPage::DownOptionsPage(const AppSettings& settings, const Managers& managers)
+    : FieldOptionsPage(kSection, "Download", withManagers(downFields(), managers), settings) {
+    // A chosen manager the list no longer has shows as none.
+    if (!setChoiceValue(kManagerChoice, managers.chosen)) setChoiceValue(kManagerChoice, 0);
+    setText(kMonitorTypes, managers.monitoredTypes);
+}
 
 bool DownOptionsPage::enabled(int id) const {
     if (id == kEditManagers) return bool(editManagers);

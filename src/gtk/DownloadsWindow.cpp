@@ -1,9 +1,13 @@
 #include "gtk/DownloadsWindow.h"
 
 #include <glibmm/main.h>
+#include <gtkmm/separator.h>
+
+#include <algorithm>
 
 #include "app/language/Language.h"
 #include "app/language/StringIds.h"
+#include "gtk/AddressDialogText.h"
 #include "platform/Guard.h"
 #include "tools/CDownloads.h"
 #include "tools/DownloadText.h"
@@ -18,9 +22,14 @@ DownloadsWindow::DownloadsWindow(CDownloads& downloads, Gtk::Window* owner)
     scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
     scroller_.add(list_);
     list_.set_selection_mode(Gtk::SELECTION_NONE);
+    // A line between the downloads, as in a list.
+    list_.set_header_func([](Gtk::ListBoxRow* row, Gtk::ListBoxRow* before) {
+        if (before && !row->get_header())
+            row->set_header(*Gtk::make_managed<Gtk::Separator>(Gtk::ORIENTATION_HORIZONTAL));
+    });
     layout_.set_border_width(6);
     layout_.pack_start(scroller_, Gtk::PACK_EXPAND_WIDGET);
-    clear_.set_label(str(ids::DownloadClearEnded));
+    clear_.set_label(AddressDialogText::mnemonic(str(ids::DownloadClearEnded)));
     clear_.set_use_underline(true);
     clear_.set_halign(Gtk::ALIGN_END);
     clear_.signal_clicked().connect(
@@ -82,8 +91,10 @@ void DownloadsWindow::rebuild() {
         row->name.set_ellipsize(Pango::ELLIPSIZE_MIDDLE);
         row->status.set_xalign(0);
         const auto button = [&](Gtk::Button& b, int text, std::function<void()> action) {
-            b.set_label(str(text));
+            b.set_label(AddressDialogText::mnemonic(str(text)));
             b.set_use_underline(true);
+            // Each row shows only the buttons its state allows (update decides).
+            b.set_no_show_all(true);
             b.signal_clicked().connect(
                 [action = std::move(action)] { guard("DownloadsWindow button", action); });
             row->buttons.pack_start(b, Gtk::PACK_SHRINK);
@@ -101,6 +112,7 @@ void DownloadsWindow::rebuild() {
         update(id, *row);
         rows_[id] = std::move(row);
     }
+    if (items.empty()) clear_.set_sensitive(false);
     list_.show_all();
 }
 
@@ -119,9 +131,14 @@ void DownloadsWindow::update(int id, Row& row) {
     }
     row.status.set_text(downloadStatusText(*item));
     const bool running = item->state == DownloadState::Running;
-    row.open.set_sensitive(item->state == DownloadState::Finished);
-    row.cancel.set_sensitive(running);
-    row.retry.set_sensitive(!running);
+    const bool finished = item->state == DownloadState::Finished;
+    row.open.set_visible(finished);
+    row.folder.set_visible(finished);
+    row.cancel.set_visible(running);
+    row.retry.set_visible(!running && !finished);
+    clear_.set_sensitive(
+        std::any_of(downloads_.list().items().begin(), downloads_.list().items().end(),
+                    [](const DownloadItem& any) { return any.state != DownloadState::Running; }));
 }
 
 }  // namespace velvane

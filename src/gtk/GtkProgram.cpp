@@ -21,6 +21,7 @@
 #include "gtk/PageManagerDialog.h"
 #include "gtk/SearchEngineDialog.h"
 #include "gtk/SelectLanguageDialog.h"
+#include "gtk/SetProxyDialog.h"
 #include "gtk/SortSaveDialog.h"
 #include "gtk/ToolDialog.h"
 #include "gtk/WebKitPageEngine.h"
@@ -42,6 +43,7 @@
 #include "tools/CExternalTools.h"
 #include "tools/CleanAllModel.h"
 #include "tools/ExternalPrograms.h"
+#include "tools/SelfHandlerCheck.h"
 #include "ui/CommandIds.h"
 #include "ui/CommandInfo.h"
 #include "ui/SideBar.h"
@@ -130,25 +132,52 @@ bool clearEngineData(WebKitWebsiteDataManager* manager, CCleaning::EngineData wh
 
 // The desktop's editor for web pages: a program for HTML files that calls itself a text editor
 // or a web development tool (the browsers that also open HTML files are no editors).
-bool openInHtmlEditor(const std::string& path) {
-    GList* apps = g_app_info_get_all_for_type("text/html");
-    GAppInfo* editor = nullptr;
-    for (GList* it = apps; it && !editor; it = it->next) {
+// The desktop's programs for a type; editorsOnly keeps the text and web editors.
+std::vector<ExternalPrograms::DesktopProgram> desktopPrograms(const char* type, bool editorsOnly) {
+    std::vector<ExternalPrograms::DesktopProgram> programs;
+    GList* apps = g_app_info_get_all_for_type(type);
+    for (GList* it = apps; it; it = it->next) {
         auto* app = G_APP_INFO(it->data);
         if (!G_IS_DESKTOP_APP_INFO(app)) continue;
-        const char* categories = g_desktop_app_info_get_categories(G_DESKTOP_APP_INFO(app));
-        const std::string list = categories ? categories : "";
-        if (list.find("TextEditor") != std::string::npos ||
-            list.find("WebDevelopment") != std::string::npos)
-            editor = G_APP_INFO(g_object_ref(app));
+        const char* id = g_app_info_get_id(app);
+        // Never this browser itself.
+        if (!id || std::string(id) == SelfHandlerCheck::kDesktopId) continue;
+        if (editorsOnly) {
+            const char* categories = g_desktop_app_info_get_categories(G_DESKTOP_APP_INFO(app));
+            const std::string list = categories ? categories : "";
+            if (list.find("TextEditor") == std::string::npos &&
+                list.find("WebDevelopment") == std::string::npos)
+                continue;
+        }
+        const char* name = g_app_info_get_display_name(app);
+        programs.push_back({id, name ? name : id});
     }
     g_list_free_full(apps, g_object_unref);
+    return programs;
+}
+
+bool openInHtmlEditor(const std::string& path, const std::string& editorId) {
+    std::string id = editorId;
+    if (id.empty()) {
+        const auto editors = desktopPrograms("text/html", true);
+        if (editors.empty()) return false;
+        id = editors.front().id;
+    }
+    GDesktopAppInfo* editor = g_desktop_app_info_new(id.c_str());
     if (!editor) return false;
     GFile* file = g_file_new_for_path(path.c_str());
     GList files = {file, nullptr, nullptr};
-    const bool started = g_app_info_launch(editor, &files, nullptr, nullptr) != FALSE;
+    const bool started = g_app_info_launch(G_APP_INFO(editor), &files, nullptr, nullptr) != FALSE;
     g_object_unref(file);
     g_object_unref(editor);
+    return started;
+}
+
+bool startDesktopProgram(const std::string& id) {
+    GDesktopAppInfo* program = g_desktop_app_info_new(id.c_str());
+    if (!program) return false;
+    const bool started = g_app_info_launch(G_APP_INFO(program), nullptr, nullptr, nullptr) != FALSE;
+    g_object_unref(program);
     return started;
 }
 
@@ -214,6 +243,13 @@ GtkProgram::GtkProgram(const Options& options)
         };
         frame.filters().hooks.requestSettingsSave = [this] { app_->writer().requestSave(); };
         frame.proxy().setNetwork(&networkProxy_);
+        frame.proxy().dialogs.setProxy = [this](SetProxyDialogModel& model) {
+            return SetProxyDialog::run(&window_.window(), model, dialogs_);
+        };
+        frame.proxy().dialogs.chooseCategory = [this](const std::vector<std::string>& names,
+                                                      bool offerClean) {
+            return SetProxyDialog::chooseCategory(&window_.window(), names, offerClean);
+        };
         frame.search().engineDialog = [this](SearchEngineDialogModel& model) {
             return SearchEngineDialog::run(&window_.window(), model, dialogs_);
         };
@@ -244,6 +280,11 @@ GtkProgram::GtkProgram(const Options& options)
         };
         addExternalTools(frame);
         frame.programs().hooks.htmlEditor = &openInHtmlEditor;
+        frame.programs().hooks.htmlEditors = [] { return desktopPrograms("text/html", true); };
+        frame.programs().hooks.mailPrograms = [] {
+            return desktopPrograms("x-scheme-handler/mailto", false);
+        };
+        frame.programs().hooks.startProgram = &startDesktopProgram;
         frame.programs().hooks.openAddressBook = [] {
             GAppInfo* contacts = g_app_info_get_default_for_type("text/x-vcard", FALSE);
             if (!contacts) return false;

@@ -68,6 +68,9 @@ SearchBar::SearchBar() : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 2) {
     entry().signal_activate().connect([this] { run(cmd::Search); });
     entry().signal_key_press_event().connect(sigc::mem_fun(*this, &SearchBar::onEntryKeyPress),
                                              false);
+    combo_.property_popup_shown().signal_changed().connect([this] {
+        if (combo_.property_popup_shown()) watchPopup();
+    });
 
     std::vector<Gtk::TargetEntry> targets{
         Gtk::TargetEntry("text/plain;charset=utf-8"), Gtk::TargetEntry("UTF8_STRING"),
@@ -108,6 +111,42 @@ bool SearchBar::onEntryKeyPress(GdkEventKey* event) {
     const int next = frame_->search().deleteKeyword(row);
     if (next >= 0) combo_.set_active(next);
     return true;
+}
+
+void SearchBar::watchPopup() {
+    // While the list is open its menu has the keyboard, so Delete is taken there.
+    AtkObject* accessible = gtk_combo_box_get_popup_accessible(GTK_COMBO_BOX(combo_.gobj()));
+    GtkWidget* menu = accessible && GTK_IS_ACCESSIBLE(accessible)
+                          ? gtk_accessible_get_widget(GTK_ACCESSIBLE(accessible))
+                          : nullptr;
+    if (!menu || !GTK_IS_MENU_SHELL(menu) || menu == watchedPopup_) return;
+    watchedPopup_ = menu;
+    g_signal_connect(menu, "key-press-event", G_CALLBACK(&SearchBar::onPopupKeyPress), this);
+}
+
+gboolean SearchBar::onPopupKeyPress(GtkWidget* menu, GdkEventKey* event, gpointer self) {
+    if (event->keyval != GDK_KEY_Delete && event->keyval != GDK_KEY_KP_Delete) return FALSE;
+    auto* bar = static_cast<SearchBar*>(self);
+    if (!bar->frame_) return FALSE;
+    GtkMenuShell* shell = GTK_MENU_SHELL(menu);
+    GtkWidget* highlighted = gtk_menu_shell_get_selected_item(shell);
+    if (!highlighted) return FALSE;
+    GList* items = gtk_container_get_children(GTK_CONTAINER(menu));
+    const int row = g_list_index(items, highlighted);
+    g_list_free(items);
+    if (row < 0) return FALSE;
+    guard("SearchBar::onPopupKeyPress", [&] {
+        const int next = bar->frame_->search().deleteKeyword(row);
+        if (next < 0) {
+            gtk_menu_shell_cancel(shell);
+            return;
+        }
+        GList* now = gtk_container_get_children(GTK_CONTAINER(menu));
+        if (auto* item = static_cast<GtkWidget*>(g_list_nth_data(now, static_cast<guint>(next))))
+            gtk_menu_shell_select_item(shell, item);
+        g_list_free(now);
+    });
+    return TRUE;
 }
 
 std::string SearchBar::text() const {

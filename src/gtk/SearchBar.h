@@ -31,6 +31,7 @@ class SearchBar : public Gtk::Box, public ISearchBarView {
     // The skin's "SearchBar.bmp" (0 search, 2 highlight, 3 find in page); a button whose image
     // the strip lacks keeps the theme's icon.
     void setSkinImages(const SkinImages& strip);
+    Gtk::ComboBoxText& box() { return combo_; }
 
     // ISearchBarView
     std::string text() const override;
@@ -47,9 +48,13 @@ class SearchBar : public Gtk::Box, public ISearchBarView {
     void onDragDataReceived(const Glib::RefPtr<Gdk::DragContext>& context, int x, int y,
                             const Gtk::SelectionData& data, guint info, guint time);
     bool onEntryKeyPress(GdkEventKey* event);
+    void watchPopup();
+    static gboolean onPopupKeyPress(GtkWidget* menu, GdkEventKey* event, gpointer self);
 
     CMainFrame* frame_ = nullptr;
     Gtk::ComboBoxText combo_{true};
+    // The list's menu once its Delete key is taken (it lives as long as the box).
+    GtkWidget* watchedPopup_ = nullptr;
     Gtk::Button searchButton_;
     Gtk::Button menuButton_;
     Gtk::Box engineBox_{Gtk::ORIENTATION_HORIZONTAL, 0};

@@ -50,8 +50,13 @@ bool ToolDialog::run(Gtk::Window* parent, IDialogs& dialogs, ToolDialogModel& mo
     list.append_column_editable("", columns.selected);
     list.append_column_editable(label(M::kNameColumnId, "Name"), columns.name);
     list.append_column(label(M::kCommandColumnId, "Command"), columns.command);
+    list.get_column(1)->set_min_width(120);
+    list.get_column(1)->set_resizable(true);
+    list.get_column(2)->set_expand(true);
     Gtk::ScrolledWindow scroller;
     scroller.set_min_content_height(180);
+    scroller.set_shadow_type(Gtk::SHADOW_IN);
+    scroller.set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_AUTOMATIC);
     scroller.add(list);
 
     Gtk::Entry name, command, parameters, folder;

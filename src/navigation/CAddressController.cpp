@@ -65,6 +65,12 @@ void CAddressController::saveTypedAddresses() {
     typed_.save(platform_.platformValues);
 }
 
+void CAddressController::replaceTypedAddresses(std::vector<std::string> entries) {
+    typed_.replace(std::move(entries));
+    typed_.save(platform_.platformValues);
+    updateList();
+}
+
 void CAddressController::cleanTypedAddresses() {
     typed_.clean(platform_.platformValues);
     updateList();

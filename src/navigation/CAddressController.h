@@ -112,6 +112,8 @@ class CAddressController {
     // The main frame closes: the typed addresses are stored.
     void saveTypedAddresses();
     void cleanTypedAddresses();
+    // The options page's list replaces the typed addresses, stored at once.
+    void replaceTypedAddresses(std::vector<std::string> entries);
 
     // ---- the address bar
     // Enter in the address bar, with the modifier keys held now or with the key press's.

@@ -26,6 +26,7 @@ class TypedAddressList {
     // A typed address: added in front unless the list has it already, with or without a
     // trailing "/" (letter case ignored). True when it was added.
     bool addTyped(const std::string& listForm);
+    void replace(std::vector<std::string> entries) { entries_ = std::move(entries); }
     // Removes entry index; returns the index to highlight next (-1 when the list is empty).
     int remove(int index);
 

@@ -365,9 +365,67 @@ void CProxy::registerCommands(CommandTable& commands) {
     webRange(cmd::TranslationProxyBase, cmd::TranslationProxyCount, true);
     const auto canChoose = [this] { return static_cast<bool>(dialogs.chooseCategory); };
     commands.registerCommand(
+        cmd::SetProxy, [this] { setProxy(); },
+        [this] { return static_cast<bool>(dialogs.setProxy); });
+    commands.registerCommand(
         cmd::ImportProxy, [this] { importProxies(); }, canChoose);
     commands.registerCommand(
         cmd::ExportProxy, [this] { exportProxies(); }, canChoose);
+}
+
+// ---- Set Proxy
+
+void CProxy::setProxy() {
+    if (!dialogs.setProxy) return;
+    SetProxyChoice start;
+    start.list = list_;
+    if (!isDesktopCurrent()) start.proxyServer = settings_.currentProxy;
+    const CFixedHtmlView* view = activeView();
+    start.webProxy = view && !view->webProxy.empty() ? view->webProxy : settings_.defaultWebProxy;
+    start.enableProxy = settings_.enableProxy != 0;
+    start.enableWebProxy = view && view->webProxyOn;
+    SetProxyDialogModel model(std::move(start), str(ids::ProxyServerCategory));
+    if (!dialogs.setProxy(model)) return;
+    SetProxyChoice chosen = model.choice();
+    chosen.bypass = model.chosenBypass();
+    acceptSetProxy(chosen);
+}
+
+void CProxy::acceptSetProxy(const SetProxyChoice& choice) {
+    list_ = choice.list;
+    markListChanged();
+
+    const std::string webProxy = trimmed(choice.webProxy);
+    if (CFixedHtmlView* view = activeView()) {
+        view->webProxyOn = choice.enableWebProxy;
+        view->webProxy = webProxy;
+        if (webProxy.empty()) view->webProxyOn = false;
+    }
+    if (!webProxy.empty()) settings_.defaultWebProxy = webProxy;
+
+    const int wasEnabled = settings_.enableProxy;
+    settings_.enableProxy = choice.enableProxy ? 1 : 0;
+    if (isDesktopCurrent()) {
+        if (settings_.enableProxy != wasEnabled) apply();
+        return;
+    }
+    const std::string address = lowerAscii(trimmed(choice.proxyServer));
+    settings_.currentProxy = address;
+    if (address.empty()) {
+        settings_.currentProxyName.clear();
+    } else if (address == desktop_.address) {
+        settings_.currentProxyName = platformName();
+    } else if (const ProxyEntry* proxy = list_.findByAddress(address)) {
+        settings_.currentProxyName = proxy->name;
+    } else {
+        settings_.currentProxyName = address;
+    }
+    std::string bypass = trimmed(choice.bypass);
+    // Local addresses never go through the proxy server.
+    if (bypass.find("<local>") == std::string::npos)
+        bypass = bypass.empty() ? "<local>" : bypass + " <local>";
+    settings_.proxyByPass = bypass;
+    apply();
 }
 
 // ---- import and export

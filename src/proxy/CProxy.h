@@ -9,6 +9,7 @@
 #include "platform/NetworkProxy.h"
 #include "platform/PlatformServices.h"
 #include "proxy/ProxyList.h"
+#include "proxy/SetProxyDialogModel.h"
 #include "ui/MenuItem.h"
 
 namespace velvane {
@@ -36,7 +37,7 @@ class CProxy {
     // The dialogs; each true on OK. A command whose dialog is missing stays greyed.
     struct DialogHooks {
         // Set Proxy on a copy of the list, with what the dialog starts from and ends with.
-        std::function<bool(struct SetProxyChoice& choice)> setProxy;
+        std::function<bool(SetProxyDialogModel& model)> setProxy;
         // "Input Proxy Category": a category name (chosen or typed) and "Clean Category"
         // (offered only for an import).
         std::function<std::optional<std::pair<std::string, bool>>(
@@ -92,6 +93,10 @@ class CProxy {
     std::vector<MenuItem> proxyServerMenu();
     std::vector<MenuItem> webProxyMenu() const;
 
+    // The Set Proxy dialog, and what its OK does with the dialog's choice.
+    void setProxy();
+    void acceptSetProxy(const SetProxyChoice& choice);
+
     // Import and export of proxy text files.
     void importProxies();
     void exportProxies();
@@ -113,15 +118,6 @@ class CProxy {
     bool listChanged_ = false;
     DesktopProxy desktop_;
     WebMenuOrigin webMenuOrigin_ = WebMenuOrigin::Menu;
-};
-
-// What the Set Proxy dialog starts from and hands back.
-struct SetProxyChoice {
-    ProxyList list;
-    std::string proxyServer;  // the chosen proxy server's address
-    std::string webProxy;     // the chosen web proxy template
-    bool enableProxy = false;
-    bool enableWebProxy = false;
 };
 
 }  // namespace velvane

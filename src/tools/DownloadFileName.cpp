@@ -76,9 +76,20 @@ std::string uniqueDownloadPath(const std::string& folder, const std::string& nam
     if (isFree(path)) return path;
     const auto dot = name.rfind('.');
     const bool hasExtension = dot != std::string::npos && dot > 0;
-    const std::string stem = hasExtension ? name.substr(0, dot) : name;
+    std::string stem = hasExtension ? name.substr(0, dot) : name;
     const std::string extension = hasExtension ? name.substr(dot) : std::string();
-    for (int n = 1;; ++n) {
+    // A name that already carries a number counts on from it: "a (1).zip" becomes "a (2).zip".
+    int first = 1;
+    if (const auto open = stem.rfind(" (");
+        open != std::string::npos && stem.size() > open + 3 && stem.back() == ')') {
+        const std::string digits = stem.substr(open + 2, stem.size() - open - 3);
+        if (digits.size() <= 6 && digits.find_first_not_of("0123456789") == std::string::npos &&
+            digits.front() != '0') {
+            first = std::stoi(digits) + 1;
+            stem.resize(open);
+        }
+    }
+    for (int n = first;; ++n) {
         path = folder + stem + " (" + std::to_string(n) + ")" + extension;
         if (isFree(path)) return path;
     }

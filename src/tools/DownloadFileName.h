@@ -11,7 +11,8 @@ namespace velvane {
 std::string safeDownloadName(std::string_view suggested, std::string_view url);
 
 // The first of folder + name, "name (1).ext", "name (2).ext", ... that is not taken; a name is also
-// taken while its ".part" file exists. folder ends with "/".
+// taken while its ".part" file exists. A name ending in its own number counts on from it. folder
+// ends with "/".
 std::string uniqueDownloadPath(const std::string& folder, const std::string& name,
                                const std::function<bool(const std::string& path)>& taken);
 

@@ -18,6 +18,9 @@
 #include "tools/ToolLaunch.h"
 #include "ui/CommandIds.h"
 #include "ui/CommandTable.h"
+#include "ui/DynamicMenus.h"
+#include "ui/MenuCaption.h"
+#include "ui/MenuLayouts.h"
 
 namespace velvane {
 namespace {
@@ -101,6 +104,19 @@ void ExternalPrograms::registerCommands(CommandTable& commands) {
     commands.registerCommand(
         cmd::HtmlEdit, [this] { editPage(); },
         [this] { return hooks.activePage && hooks.activePage(); });
+    const auto hasPage = [this] { return hooks.activePage && hooks.activePage(); };
+    commands.registerRange(cmd::MailProgramBase, cmd::MailProgramCount, [this](int i) {
+        if (i < 0 || i >= static_cast<int>(mailShown_.size())) return;
+        if (!hooks.startProgram || !hooks.startProgram(mailShown_[i].id))
+            messageBox(platform_.dialogs, ids::MailClientFailed,
+                       MessageBox::Ok | MessageBox::IconWarning);
+    });
+    commands.registerRange(
+        cmd::HtmlEditorBase, cmd::HtmlEditorCount,
+        [this](int i) {
+            if (i >= 0 && i < static_cast<int>(editorsShown_.size())) editPage(editorsShown_[i].id);
+        },
+        [hasPage](int) { return hasPage(); });
     commands.registerCommand(
         cmd::OpenInOtherBrowser,
         [this] {
@@ -114,13 +130,30 @@ void ExternalPrograms::registerCommands(CommandTable& commands) {
         [this] { return hooks.activeAddress && !hooks.activeAddress().empty(); });
 }
 
+void ExternalPrograms::registerMenus(DynamicMenus& menus) {
+    const auto fill = [](const std::vector<DesktopProgram>& programs, int base, int count) {
+        std::vector<MenuItem> items;
+        for (int i = 0; i < static_cast<int>(programs.size()) && i < count; ++i)
+            items.push_back(MenuItem::command(base + i, literalMenuCaption(programs[i].name)));
+        return items;
+    };
+    menus.registerFiller(menu_marker::MailPrograms, [this, fill](int, std::vector<MenuItem>& menu) {
+        mailShown_ = hooks.mailPrograms ? hooks.mailPrograms() : std::vector<DesktopProgram>{};
+        menu = fill(mailShown_, cmd::MailProgramBase, cmd::MailProgramCount);
+    });
+    menus.registerFiller(menu_marker::HtmlEditors, [this, fill](int, std::vector<MenuItem>& menu) {
+        editorsShown_ = hooks.htmlEditors ? hooks.htmlEditors() : std::vector<DesktopProgram>{};
+        menu = fill(editorsShown_, cmd::HtmlEditorBase, cmd::HtmlEditorCount);
+    });
+}
+
 std::string ExternalPrograms::sourcePage(const std::string& address, const std::string& source) {
     return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + htmlEscaped(address) +
            "</title></head><body><pre style=\"white-space: pre-wrap\">" + htmlEscaped(source) +
            "</pre></body></html>";
 }
 
-void ExternalPrograms::editPage() {
+void ExternalPrograms::editPage(const std::string& editorId) {
     IPageEngine* page = hooks.activePage ? hooks.activePage() : nullptr;
     if (!page) return;
     std::string address = page->locationUrl();
@@ -130,17 +163,18 @@ void ExternalPrograms::editPage() {
     if (address.empty()) return;
     if (address.rfind("file:", 0) == 0) {
         const std::string path = toolPageAddress(address);
-        if (hooks.htmlEditor && hooks.htmlEditor(path)) return;
+        if (hooks.htmlEditor && hooks.htmlEditor(path, editorId)) return;
     }
     // The page's own text as the engine received it.
     std::weak_ptr<int> alive = alive_;
-    page->fetchResource(address, [this, alive, address](bool ok, std::string content) {
+    page->fetchResource(address, [this, alive, address, editorId](bool ok, std::string content) {
         if (alive.expired() || !ok) return;
-        editSource(address, content);
+        editSource(address, content, editorId);
     });
 }
 
-void ExternalPrograms::editSource(const std::string& address, const std::string& source) {
+void ExternalPrograms::editSource(const std::string& address, const std::string& source,
+                                  const std::string& editorId) {
     const auto writeTemporary = [](const std::string& suffix, const std::string& text) {
         std::string pattern =
             (std::filesystem::temp_directory_path() / ("velvane-page-XXXXXX" + suffix)).string();
@@ -153,7 +187,7 @@ void ExternalPrograms::editSource(const std::string& address, const std::string&
     };
     if (hooks.htmlEditor) {
         const std::string copy = writeTemporary(".html", source);
-        if (!copy.empty() && hooks.htmlEditor(copy)) return;
+        if (!copy.empty() && hooks.htmlEditor(copy, editorId)) return;
         if (!copy.empty()) ::unlink(copy.c_str());
     }
     const std::string page = writeTemporary(".html", sourcePage(address, source));

@@ -433,6 +433,10 @@ inline constexpr int UpListBase = 31232;  // + g: parent page g of the "&Up" dro
 inline constexpr int UpListCount = 10;
 inline constexpr int SortSaveFolderBase = 31488;  // + folder: sorted save into that folder
 inline constexpr int SortSaveFolderCount = 256;
+inline constexpr int MailProgramBase = 31744;  // + i: the E-Mail drop-down's mail program i
+inline constexpr int MailProgramCount = 64;
+inline constexpr int HtmlEditorBase = 31808;  // + i: the Edit drop-down's HTML editor i
+inline constexpr int HtmlEditorCount = 64;
 
 // Commands of the collector window's own tool bar; they never reach the main frame.
 inline constexpr int CollectorOpenCursorLine = 61208;

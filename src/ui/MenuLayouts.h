@@ -20,6 +20,8 @@ inline constexpr int ExternalTools = -9;     // "E&xternal Toolbar": fixed items
 inline constexpr int Skins = -10;            // "S&kin": 3 fixed items, then the skin folders
 inline constexpr int SortSaveFolders = -11;  // "&Save": fixed items, then the sort folders
 inline constexpr int AllSearch = -16;        // "All &Search" of the text drag menu: the engines
+inline constexpr int MailPrograms = -40;     // drop-down of "E-Mail": the desktop's mail programs
+inline constexpr int HtmlEditors = -41;      // drop-down of "E&dit": the desktop's HTML editors
 }  // namespace menu_marker
 
 // The built-in menus, with the captions of the command catalog. Language files translate them

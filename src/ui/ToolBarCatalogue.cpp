@@ -122,6 +122,14 @@ const MenuItem* ToolBarCatalogue::dropDownMenu(const std::vector<MenuItem>& main
             return findHolder(mainMenu, cmd::TextSizeMedium);
         case cmd::EncodingButton:
             return findHolder(mainMenu, cmd::EncodingAutoSelect);
+        case cmd::EMail: {
+            static const MenuItem mail = MenuItem::placeholder(menu_marker::MailPrograms, "");
+            return &mail;
+        }
+        case cmd::HtmlEdit: {
+            static const MenuItem editors = MenuItem::placeholder(menu_marker::HtmlEditors, "");
+            return &editors;
+        }
         default:
             return findHolder(mainMenu, command);
     }

@@ -54,8 +54,11 @@ void CFixedHtmlView::navigate(const NavigateRequest& request, WebProxyUse proxy)
                                : std::nullopt;
     if (rewritten) {
         sent.url = *rewritten;
+        proxiedLoad_ = ProxiedLoad{sent.url, request.url};
     } else if (proxy == WebProxyUse::ProxyOnly) {
         return;
+    } else {
+        proxiedLoad_.reset();
     }
     if (windows_.activeWindow() == &window_)
         services_.platform.frame.setAddressText(request.url == "about:blank" ? std::string()
@@ -68,8 +71,10 @@ void CFixedHtmlView::postClose() {
 }
 
 std::string CFixedHtmlView::location() const {
-    return nav.unsafeAddressMark() || deferredAddress_ ? nav.requestedAddress()
-                                                       : engine_->locationUrl();
+    if (nav.unsafeAddressMark() || deferredAddress_) return nav.requestedAddress();
+    std::string engineAddress = engine_->locationUrl();
+    if (proxiedLoad_ && engineAddress == proxiedLoad_->sent) return proxiedLoad_->requested;
+    return engineAddress;
 }
 
 void CFixedHtmlView::deferLoad(const std::string& address) {

@@ -122,6 +122,13 @@ class CFixedHtmlView : public IPageEngineEvents {
     CChildFrame& window_;
     std::unique_ptr<IPageEngine> engine_;
     std::optional<std::string> deferredAddress_;
+    // The last load sent through the web proxy: the address the engine loads and the one asked
+    // for, which the page keeps showing while the engine is at the first.
+    struct ProxiedLoad {
+        std::string sent;
+        std::string requested;
+    };
+    std::optional<ProxiedLoad> proxiedLoad_;
 };
 
 }  // namespace velvane

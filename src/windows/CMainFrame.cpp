@@ -235,6 +235,7 @@ CMainFrame::CMainFrame(PlatformServices& platform, AppPaths& paths, AppSettings&
         return address_->handOff().otherBrowserCommand(address);
     };
     programs_->registerCommands(commands_);
+    programs_->registerMenus(dynamicMenus_);
     connectSearch();
     connectProxy();
     mouse_ = std::make_unique<MouseGestures>(settings_, *this);
@@ -263,9 +264,15 @@ CMainFrame::CMainFrame(PlatformServices& platform, AppPaths& paths, AppSettings&
     statusBar_->info().hooks.pageCount = [this] { return windows_->windowCount(); };
     statusBar_->info().hooks.filteredCount = [this] { return collectors_->filteredItemCount(); };
     // The running downloads in the message pane, as they change.
-    downloads_->whenChanged([this] {
+    downloads_->whenChanged([this, shown = false]() mutable {
         const DownloadSummary now = downloads_->statusProgress();
-        if (now.running == 0) return;
+        if (now.running == 0) {
+            // The last one ended: its progress must not stay behind in the pane.
+            if (shown) statusBar_->showMessage(std::string());
+            shown = false;
+            return;
+        }
+        shown = true;
         std::string text =
             replaceAll(str(ids::DownloadsRunning), "%1", std::to_string(now.running));
         text = replaceAll(text, "%2", now.percent < 0 ? "?" : std::to_string(now.percent));
@@ -315,6 +322,7 @@ void CMainFrame::connectSearch() {
     search_->registerCommands(commands_);
     search_->registerMenus(dynamicMenus_);
     search_->hooks.addressText = [this] { return address_->editText(); };
+    search_->hooks.openKeywordOptions = [this] { options_->openTypedEntries(); };
     auto& addressHooks = address_->hooks;
     addressHooks.setSearchText = [this](const std::string& text) { search_->setSearchText(text); };
     addressHooks.runSearch = [this](int mode) { search_->runSearch(mode); };

@@ -19,6 +19,7 @@
 #include "mouse/MouseDragOptionsPage.h"
 #include "mouse/MouseGestures.h"
 #include "navigation/AddressOptionsPage.h"
+#include "navigation/CAddressController.h"
 #include "navigation/OtherOptionsPage.h"
 #include "navigation/PageToolsOptionsPage.h"
 #include "pagedata/CCollectors.h"
@@ -26,7 +27,9 @@
 #include "pagedata/SaveOptionsPage.h"
 #include "proxy/CProxy.h"
 #include "proxy/ProxyOptionsPage.h"
+#include "search/CSearch.h"
 #include "search/SearchOptionsPage.h"
+#include "search/TypedEntriesPage.h"
 #include "tools/DownloadManagerHandOff.h"
 #include "tools/ExternalPrograms.h"
 #include "tools/StartCloseOptionsPage.h"
@@ -81,7 +84,13 @@ std::unique_ptr<OptionsModel> OptionsController::buildModel() {
     model->add(std::make_unique<TabOptionsPage>(settings));
     model->add(std::make_unique<TabStyleOptionsPage>(settings));
     model->add(std::make_unique<MouseOptionsPage>(settings, frame_.mainMenu()));
-    auto down = std::make_unique<DownOptionsPage>(settings);
+    DownOptionsPage::Managers managers;
+    const DownloadManagerHandOff& handOff = frame_.downloadManager();
+    for (const DownloadManagerHandOff::Manager& manager : handOff.managers())
+        managers.names.push_back(manager.name);
+    managers.chosen = handOff.chosen();
+    managers.monitoredTypes = handOff.monitoredTypes();
+    auto down = std::make_unique<DownOptionsPage>(settings, managers);
     down->editManagers = [this] { frame_.downloadManager().edit(); };
     model->add(std::move(down));
     model->add(std::make_unique<CollectorOptionsPage>(settings));
@@ -96,6 +105,8 @@ std::unique_ptr<OptionsModel> OptionsController::buildModel() {
     model->add(std::make_unique<PageToolsOptionsPage>(settings));
     model->add(std::make_unique<FavoritesOptionsPage>(settings));
     model->add(std::make_unique<StartCloseOptionsPage>(settings));
+    model->add(std::make_unique<TypedEntriesPage>(frame_.address().typedAddresses().entries(),
+                                                  frame_.search().history().keywords()));
     model->add(std::make_unique<SearchOptionsPage>(settings));
     model->add(std::make_unique<ProxyOptionsPage>(settings));
     model->add(
@@ -107,6 +118,18 @@ std::unique_ptr<OptionsModel> OptionsController::buildModel() {
 
 void OptionsController::open() {
     const auto model = buildModel();
+    run(*model);
+}
+
+void OptionsController::openTypedEntries() {
+    const auto model = buildModel();
+    for (int i = 0; i < model->size(); ++i)
+        if (dynamic_cast<const TypedEntriesPage*>(&model->page(i))) model->setCurrentPage(i);
+    run(*model);
+}
+
+void OptionsController::run(OptionsModel& built) {
+    OptionsModel* model = &built;
     while (dialog_->run(*model)) {
         const auto problem = model->validate();
         if (!problem) {
@@ -183,6 +206,15 @@ void OptionsController::applyEffects(const OptionsModel& model,
         }
     }
     if (settingChanged(changed, "MonitorTrans")) frame_.monitor().setOpacity(settings.monitorTrans);
+    if (const auto* down = model.find<DownOptionsPage>())
+        frame_.downloadManager().apply(down->choiceValue(DownOptionsPage::kManagerChoice),
+                                       down->text(DownOptionsPage::kMonitorTypes));
+    if (const auto* typed = model.find<TypedEntriesPage>()) {
+        if (typed->addresses().changed())
+            frame_.address().replaceTypedAddresses(typed->addresses().entries());
+        if (typed->keywords().changed())
+            frame_.search().replaceKeywords(typed->keywords().entries());
+    }
     if (model.find<FavoritesOptionsPage>() && anyChange)
         frame_.favorites().markChanged(CFavorites::Change::Changed);
     if (anyChange) {

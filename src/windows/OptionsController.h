@@ -43,10 +43,13 @@ class OptionsController {
     std::unique_ptr<OptionsModel> buildModel();
     // The command: the dialog, re-shown on the page of any value that cannot be stored.
     void open();
+    // "Delete Keyword...": the dialog opened on the page of typed addresses and keywords.
+    void openTypedEntries();
     // OK on a checked model: returns the settings that changed.
     std::vector<const SettingDescriptor*> apply(const OptionsModel& model);
 
   private:
+    void run(OptionsModel& model);
     void applyEffects(const OptionsModel& model,
                       const std::vector<const SettingDescriptor*>& changed);
 

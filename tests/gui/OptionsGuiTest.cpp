@@ -7,10 +7,14 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "GuiTestSupport.h"
 #include "ProgramFolder.h"
+#include "app/settings/IniFile.h"
 #include "gtk/GtkProgram.h"
+#include "search/CSearch.h"
+#include "tools/DownloadManagerHandOff.h"
 #include "ui/CommandIds.h"
 #include "windows/CChildFrame.h"
 #include "windows/CMainFrame.h"
@@ -118,6 +122,51 @@ TEST_F(OptionsGuiTest, InvalidNumberKeepsTheDialogAndCancelWritesNothing) {
     EXPECT_EQ(messages, 1);
     EXPECT_EQ(frame().settings().interval, 0);
     EXPECT_EQ(folder_.setting("Interval"), -99);
+}
+
+TEST_F(OptionsGuiTest, DeleteKeywordOpensTheTypedEntriesPageWhoseDeletionsAreStored) {
+    start();
+    frame().search().replaceKeywords({"third", "second", "first"});
+    bool onPage = false;
+    whileOptionsOpen(
+        [&onPage](Gtk::Dialog& dialog) {
+            auto& keywords = named<Gtk::TreeView>(dialog, "typed-keywords");
+            onPage = keywords.is_visible();
+            Gtk::TreePath first, last;
+            first.push_back(0);
+            last.push_back(2);
+            keywords.get_selection()->select(first);
+            keywords.get_selection()->select(last);
+            named<Gtk::Button>(dialog, "typed-keywords-delete-selected").clicked();
+        },
+        Gtk::RESPONSE_OK);
+    frame().onCommand(cmd::DeleteKeyword);
+    EXPECT_TRUE(onPage);
+    EXPECT_EQ(frame().search().history().keywords(), std::vector<std::string>{"second"});
+    const IniFile settings(folder_.settingsFile());
+    EXPECT_EQ(settings.readString("SearchKey", "key0", ""), "second");
+    EXPECT_EQ(settings.readString("SearchKey", "key1", ""), "");
+}
+
+TEST_F(OptionsGuiTest, DownloadPageChoosesTheManagerAndItsTypesInTheirOwnFile) {
+    start();
+    // The managers are read by the delayed start.
+    ASSERT_TRUE(waitUntil([&] { return frame().downloadManager().managers().size() >= 2; }));
+    whileOptionsOpen(
+        [](Gtk::Dialog& dialog) {
+            auto& list = named<Gtk::ListBox>(dialog, "options-page-list");
+            list.select_row(*list.get_row_at_index(5));  // Download
+            auto& managers = named<Gtk::ComboBoxText>(dialog, "option-1016");
+            if (managers.get_active_row_number() != 0) throw std::runtime_error("not on None");
+            managers.set_active(2);  // the second manager of the file
+            named<Gtk::Entry>(dialog, "option-1017").set_text(".exe; .msi");
+        },
+        Gtk::RESPONSE_OK);
+    frame().onCommand(cmd::Options);
+    const IniFile managers(folder_.path() + "User/DownManager.ini");
+    EXPECT_EQ(managers.readInt("DownManager", "ManagerIndex", -1), 2);
+    EXPECT_EQ(managers.readString("DownManager", "MonitorFileType", ""), ".EXE; .MSI");
+    EXPECT_EQ(frame().downloadManager().chosen(), 2);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "GuiTestSupport.h"
 #include "LoopbackServer.h"
@@ -9,6 +10,7 @@
 #include "gtk/GtkProgram.h"
 #include "gtk/MainWindow.h"
 #include "gtk/SearchBar.h"
+#include "search/CSearch.h"
 #include "ui/CommandIds.h"
 #include "windows/CChildFrame.h"
 #include "windows/CMainFrame.h"
@@ -103,6 +105,31 @@ TEST_F(SearchGuiTest, FindSelectsTheMatchesInTurn) {
     frame_->onCommand(cmd::FindKeyword);
     ASSERT_TRUE(waitUntil([&] { return selection() == "\"I:apple\""; })) << selection();
     frame_->settings().searchMatchWhole = 0;
+}
+
+TEST_F(SearchGuiTest, DeleteInTheOpenKeywordListRemovesTheHighlightedKeyword) {
+    frame_->search().replaceKeywords({"one", "two", "three"});
+    SearchBar& bar = program_->window().searchBar();
+    bar.box().popup();
+    ASSERT_TRUE(waitUntil([&] { return bar.box().property_popup_shown().get_value(); }));
+    AtkObject* accessible = gtk_combo_box_get_popup_accessible(GTK_COMBO_BOX(bar.box().gobj()));
+    GtkWidget* menu = gtk_accessible_get_widget(GTK_ACCESSIBLE(accessible));
+    ASSERT_TRUE(menu && GTK_IS_MENU_SHELL(menu));
+    const auto itemAt = [menu](int index) {
+        GList* items = gtk_container_get_children(GTK_CONTAINER(menu));
+        auto* item = static_cast<GtkWidget*>(g_list_nth_data(items, static_cast<guint>(index)));
+        g_list_free(items);
+        return item;
+    };
+    ASSERT_TRUE(waitUntil([&] { return itemAt(1) != nullptr; }));
+    gtk_menu_shell_select_item(GTK_MENU_SHELL(menu), itemAt(1));
+    EXPECT_TRUE(keyEvent(menu, GDK_KEY_Delete));
+    EXPECT_EQ(frame_->search().history().keywords(), (std::vector<std::string>{"one", "three"}));
+    // The entry now at that place is highlighted, so Delete goes on with it.
+    EXPECT_EQ(gtk_menu_shell_get_selected_item(GTK_MENU_SHELL(menu)), itemAt(1));
+    EXPECT_TRUE(keyEvent(menu, GDK_KEY_Delete));
+    EXPECT_EQ(frame_->search().history().keywords(), std::vector<std::string>{"one"});
+    bar.box().popdown();
 }
 
 }  // namespace

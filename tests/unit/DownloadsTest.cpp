@@ -51,11 +51,22 @@ TEST(DownloadFileNameTest, LongNamesKeepTheirExtensionAndWholeCharacters) {
 }
 
 TEST(DownloadFileNameTest, TakenNamesGetTheNextNumber) {
-    const std::set<std::string> taken = {"/d/a.zip", "/d/a (1).zip.part", "/d/README"};
+    const std::set<std::string> taken = {"/d/a.zip",       "/d/a (1).zip.part", "/d/README",
+                                         "/d/r (3).pdf",   "/d/x (0).txt",      "/d/y ().txt",
+                                         "/d/z (1)(2).txt"};
     const auto isTaken = [&](const std::string& path) { return taken.count(path) > 0; };
-    EXPECT_EQ(uniqueDownloadPath("/d/", "a.zip", isTaken), "/d/a (2).zip");
-    EXPECT_EQ(uniqueDownloadPath("/d/", "README", isTaken), "/d/README (1)");
-    EXPECT_EQ(uniqueDownloadPath("/d/", "b.zip", isTaken), "/d/b.zip");
+    const std::pair<const char*, const char*> cases[] = {
+        {"a.zip", "/d/a (2).zip"},
+        {"README", "/d/README (1)"},
+        {"b.zip", "/d/b.zip"},
+        {"a (1).zip", "/d/a (2).zip"},  // its own number counts on, never "a (1) (1).zip"
+        {"r (3).pdf", "/d/r (4).pdf"},
+        {"x (0).txt", "/d/x (0) (1).txt"},  // no number of ours
+        {"y ().txt", "/d/y () (1).txt"},
+        {"z (1)(2).txt", "/d/z (1)(2) (1).txt"},
+    };
+    for (const auto& [name, expected] : cases)
+        EXPECT_EQ(uniqueDownloadPath("/d/", name, isTaken), expected) << name;
 }
 
 class DownloadsTest : public ::testing::Test {
@@ -83,7 +94,7 @@ TEST_F(DownloadsTest, TheFileAppearsUnderItsNameOnlyWhenComplete) {
     IniTestFolder::put(folder_.file("a (1).zip"), "someone else's");
     IniTestFolder::put(folder_.file("a (1).zip.part"), "data");
     downloads_.finished(*id);
-    EXPECT_EQ(IniTestFolder::get(folder_.file("a (1) (1).zip")), "data");
+    EXPECT_EQ(IniTestFolder::get(folder_.file("a (2).zip")), "data");
     EXPECT_EQ(IniTestFolder::get(folder_.file("a (1).zip")), "someone else's");
     EXPECT_EQ(IniTestFolder::get(folder_.file("a.zip")), "older");
     EXPECT_FALSE(exists("a (1).zip.part"));

@@ -157,6 +157,10 @@ TEST_F(ProxyCommandsTest, WebProxyRewritesTheViewsNavigationsUntilSwitchedOff) {
     ASSERT_EQ(engine(page).navigations().size(), 1u);
     EXPECT_EQ(engine(page).navigations()[0].url, "http://web.test/?u=http%3A%2F%2Fsite.test%2Fa");
     EXPECT_TRUE(frame().commands().isChecked(cmd::WebProxyBase));
+    // The page keeps the address asked for once the engine is at the proxied one.
+    ASSERT_EQ(engine(page).locationUrl(), "http://web.test/?u=http%3A%2F%2Fsite.test%2Fa");
+    EXPECT_EQ(page->view().location(), url("a"));
+    EXPECT_EQ(page->view().nav.requestedAddress(), url("a"));
 
     // A window opened from this page takes the web proxy over.
     CChildFrame* child = wm().open({.url = url("c"), .source = &page->view()});
@@ -204,6 +208,67 @@ TEST_F(ProxyCommandsTest, PagesAddProxiesAndTheListIsWrittenOnceChanged) {
     const ProxyList back =
         ProxyList::read(paths_.userFolder + "Proxy.ini", "<local>", ProxyCategoryNames{});
     EXPECT_EQ(back.categories()[0].proxies.back().address, "10.9.9.9:80");
+}
+
+TEST_F(ProxyCommandsTest, SetProxyOkTakesTheChosenServerWithItsCategorysBypassAndTheWebProxy) {
+    proxy();
+    CChildFrame* page = openPage("a", true);
+    EXPECT_FALSE(frame().commands().isEnabled(cmd::SetProxy));
+    bool opened = false;
+    proxy().dialogs.setProxy = [&](SetProxyDialogModel& model) {
+        opened = true;
+        EXPECT_FALSE(model.choice().enableProxy);
+        model.selectCategory(1);  // Far
+        model.selectProxy(0);
+        model.setEnableProxy(true);
+        model.selectCategory(2);  // Web Proxy
+        model.selectProxy(0);
+        model.setEnableWebProxy(true);
+        EXPECT_EQ(model.insertProxy({"Other", "http://o.test/%s", 3, -1}), 0);
+        return true;
+    };
+    ASSERT_TRUE(frame().commands().isEnabled(cmd::SetProxy));
+    command(cmd::SetProxy);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(settings_.enableProxy, 1);
+    EXPECT_EQ(settings_.currentProxy, "10.1.0.1:3128");
+    EXPECT_EQ(settings_.currentProxyName, "Four");
+    EXPECT_EQ(settings_.proxyByPass, "*.far.test <local>");
+    EXPECT_EQ(last().mode, NetworkProxyConfig::Mode::Custom);
+    // The new proxy was inserted after the selected row, which it then is.
+    EXPECT_TRUE(page->view().webProxyOn);
+    EXPECT_EQ(page->view().webProxy, "http://o.test/%s");
+    EXPECT_EQ(settings_.defaultWebProxy, "http://o.test/%s");
+    EXPECT_EQ(proxy().list().webCategory()->proxies.size(), 2u);
+    EXPECT_TRUE(proxy().listSaveTask());
+
+    // Cancel changes nothing.
+    proxy().dialogs.setProxy = [](SetProxyDialogModel& model) {
+        model.setEnableProxy(false);
+        return false;
+    };
+    command(cmd::SetProxy);
+    EXPECT_EQ(settings_.enableProxy, 1);
+}
+
+TEST_F(ProxyCommandsTest, SetProxyWithTheDesktopProxyCurrentOnlySwitchesItOnOrOff) {
+    network_.desktop = {DesktopProxy::Source::Environment, "10.5.5.5:3128", "localhost"};
+    proxy();
+    command(cmd::UsePlatformProxy);
+    ASSERT_EQ(settings_.currentProxyName, "IE Proxy Server");
+    const std::size_t applied = network_.applied.size();
+    proxy().dialogs.setProxy = [](SetProxyDialogModel& model) {
+        EXPECT_EQ(model.choice().proxyServer, "");
+        model.selectCategory(0);
+        model.selectProxy(0);
+        model.setEnableProxy(false);
+        return true;
+    };
+    command(cmd::SetProxy);
+    EXPECT_EQ(settings_.enableProxy, 0);
+    EXPECT_EQ(settings_.currentProxy, "10.5.5.5:3128");
+    ASSERT_EQ(network_.applied.size(), applied + 1);
+    EXPECT_EQ(last().mode, NetworkProxyConfig::Mode::NoProxy);
 }
 
 }  // namespace

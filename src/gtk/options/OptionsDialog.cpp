@@ -12,7 +12,9 @@
 #include "gtk/GtkDialogs.h"
 #include "gtk/options/FieldPageView.h"
 #include "gtk/options/GesturePageView.h"
+#include "gtk/options/TypedEntriesPageView.h"
 #include "mouse/GestureOptionsPage.h"
+#include "search/TypedEntriesPage.h"
 #include "ui/options/FieldOptionsPage.h"
 
 namespace velvane {
@@ -48,6 +50,11 @@ std::pair<std::unique_ptr<Gtk::Widget>, std::string> viewOf(OptionsPage& page) {
     }
     if (auto* gestures = dynamic_cast<GestureOptionsPage*>(&page)) {
         auto view = std::make_unique<GesturePageView>(*gestures);
+        std::string caption = view->texts().caption;
+        return {std::move(view), caption};
+    }
+    if (auto* typed = dynamic_cast<TypedEntriesPage*>(&page)) {
+        auto view = std::make_unique<TypedEntriesPageView>(*typed);
         std::string caption = view->texts().caption;
         return {std::move(view), caption};
     }
