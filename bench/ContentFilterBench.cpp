@@ -15,6 +15,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "LiteralContentScan.h"
 #include "filters/match/ContentFilterIndex.h"
 #include "filters/match/ContentRule.h"
 #include "text/TextFunctions.h"
@@ -51,41 +52,8 @@ const BenchData* benchData() {
     return data ? &*data : nullptr;
 }
 
-// The lists read the literal way: every entry normalised once, then each address tries them all.
-class LiteralScan {
-  public:
-    LiteralScan(const std::vector<std::string>& filter, const std::vector<std::string>& unfilter)
-        : filter_(split(filter)), unfilter_(split(unfilter)) {}
-
-    bool isAdContent(std::string_view address) const {
-        return filter_.matches(address) && !unfilter_.matches(address);
-    }
-
-  private:
-    struct Lists {
-        std::unordered_set<std::string> exact;
-        std::vector<std::string> wildcards;
-        bool matches(std::string_view address) const {
-            if (exact.count(std::string(address))) return true;
-            for (const std::string& entry : wildcards)
-                if (matchesContentRule(entry, address)) return true;
-            return false;
-        }
-    };
-    static Lists split(const std::vector<std::string>& entries) {
-        Lists lists;
-        for (const std::string& raw : entries) {
-            std::string entry = normaliseContentEntry(raw);
-            if (entry.find('*') == std::string::npos)
-                lists.exact.insert(std::move(entry));
-            else
-                lists.wildcards.push_back(std::move(entry));
-        }
-        return lists;
-    }
-    Lists filter_;
-    Lists unfilter_;
-};
+// The oracle the fuzz target of the index uses, here to time and to check the index against.
+using LiteralScan = fuzz::LiteralContentScan;
 
 double nanosecondsBetween(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::nano>(to - from).count();

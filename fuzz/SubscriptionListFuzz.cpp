@@ -43,8 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string_view address :
          {std::string_view("https://ads.example.com/banner/1.gif?x=1"),
           std::string_view("http://[::1]:8080/a^b*c"), std::string_view(lastLine)}) {
-        for (const RequestType type : {RequestType::Script, RequestType::Document,
-                                       RequestType::Popup}) {
+        for (const RequestType type :
+             {RequestType::Script, RequestType::Document, RequestType::Popup}) {
             (void)network->decide(network->request(address, "https://www.b.co.uk/page", type));
             (void)network->decide(network->request(address, lastLine, type));
         }

@@ -26,6 +26,16 @@ inline bool isSeparator(char c) {
     return !(kTokenBytes[byte] || byte == '_' || byte == '-' || byte == '.');
 }
 
+// Tokens in a large share of all addresses: a rule filed under one of them would be tried for
+// most addresses, so any other token of the rule is a better choice.
+inline constexpr std::string_view kCommonAddressTokens[] = {
+    "http",   "https", "www",     "com",    "net",    "org",     "de",      "co",    "uk",  "io",
+    "html",   "htm",   "php",     "asp",    "aspx",   "js",      "css",     "json",  "xml", "jpg",
+    "jpeg",   "png",   "gif",     "webp",   "svg",    "ico",     "woff",    "woff2", "mp4", "cdn",
+    "static", "img",   "image",   "images", "assets", "media",   "content", "api",   "v1",  "v2",
+    "min",    "wp",    "uploads", "files",  "index",  "default", "m",       "s",     "a",   "1",
+};
+
 // FNV-1a over lowercased bytes. Two tokens with one hash only cost an extra rule check.
 inline constexpr std::uint64_t kHashStart = 14695981039346656037ull;
 inline constexpr std::uint64_t kHashFactor = 1099511628211ull;

@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "filters/match/AddressTokens.h"
 #include "filters/match/ContentRule.h"
 
 namespace velvane {
@@ -79,20 +80,11 @@ struct Pattern {
     }
 };
 
-// Tokens found in a large share of all addresses. An entry filed under one of them would be
-// tried for most addresses, so any other bounded token of the entry is a better choice.
-constexpr std::string_view kCommonAddressTokens[] = {
-    "http",   "https", "www",     "com",    "net",    "org",     "de",      "co",    "uk",  "io",
-    "html",   "htm",   "php",     "asp",    "aspx",   "js",      "css",     "json",  "xml", "jpg",
-    "jpeg",   "png",   "gif",     "webp",   "svg",    "ico",     "woff",    "woff2", "mp4", "cdn",
-    "static", "img",   "image",   "images", "assets", "media",   "content", "api",   "v1",  "v2",
-    "min",    "wp",    "uploads", "files",  "index",  "default", "m",       "s",     "a",   "1",
-};
-
 bool isCommonAddressToken(std::uint64_t hash) {
     static const std::unordered_set<std::uint64_t> common = [] {
         std::unordered_set<std::uint64_t> hashes;
-        for (std::string_view token : kCommonAddressTokens) hashes.insert(hashBytes(token));
+        for (std::string_view token : address_tokens::kCommonAddressTokens)
+            hashes.insert(hashBytes(token));
         return hashes;
     }();
     return common.count(hash) != 0;

@@ -18,20 +18,11 @@ using namespace filter_layout;
 using address_tokens::hashText;
 using address_tokens::isTokenByte;
 
-// Tokens in a large share of all addresses: a rule filed under one of them would be tried for
-// most addresses, so any other token of the rule is a better choice.
-constexpr std::string_view kCommonAddressTokens[] = {
-    "http",   "https", "www",     "com",    "net",    "org",     "de",      "co",    "uk",  "io",
-    "html",   "htm",   "php",     "asp",    "aspx",   "js",      "css",     "json",  "xml", "jpg",
-    "jpeg",   "png",   "gif",     "webp",   "svg",    "ico",     "woff",    "woff2", "mp4", "cdn",
-    "static", "img",   "image",   "images", "assets", "media",   "content", "api",   "v1",  "v2",
-    "min",    "wp",    "uploads", "files",  "index",  "default", "m",       "s",     "a",   "1",
-};
-
 bool isCommonToken(std::uint64_t hash) {
     static const std::unordered_set<std::uint64_t> common = [] {
         std::unordered_set<std::uint64_t> hashes;
-        for (std::string_view token : kCommonAddressTokens) hashes.insert(hashText(token));
+        for (std::string_view token : address_tokens::kCommonAddressTokens)
+            hashes.insert(hashText(token));
         return hashes;
     }();
     return common.count(hash) != 0;

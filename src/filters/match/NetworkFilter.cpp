@@ -113,18 +113,19 @@ bool NetworkFilter::regexMatches(std::uint32_t id, std::string_view pattern, boo
 
 bool NetworkFilter::ruleMatches(std::uint32_t id, const FilterRequest& request) const {
     const PackedRule& rule = records_.rules[id];
-    if ((rule.types & requestTypeBit(request.type())) == 0) return false;
-    if (rule.flags & (FirstPartyOnly | ThirdPartyOnly | NoParty)) {
-        if (rule.flags & NoParty) return false;
-        if ((rule.flags & ThirdPartyOnly) && !request.thirdParty()) return false;
-        if ((rule.flags & FirstPartyOnly) && request.thirdParty()) return false;
-    }
-    if (rule.sites != 0 && !sitesAllow(rule, request.pageSites())) return false;
+    if ((rule.types & requestTypeBit(request.type())) == 0 || (rule.flags & NoParty)) return false;
+    // Plain patterns first: most candidates fail there, before the sites of the request and of
+    // its page are worked out. Expressions cost more than the sites, so they come last.
     const std::string_view pattern = records_.pattern(rule);
     const bool matchCase = (rule.flags & MatchCase) != 0;
-    if (rule.flags & Regex) return regexMatches(id, pattern, matchCase, request.address());
-    const std::string_view address = matchCase ? request.address() : request.lowerAddress();
-    return matchesRulePattern(pattern, rule.flags, address, request.host());
+    if (!(rule.flags & Regex) &&
+        !matchesRulePattern(pattern, rule.flags,
+                            matchCase ? request.address() : request.lowerAddress(), request.host()))
+        return false;
+    if ((rule.flags & ThirdPartyOnly) && !request.thirdParty()) return false;
+    if ((rule.flags & FirstPartyOnly) && request.thirdParty()) return false;
+    if (rule.sites != 0 && !sitesAllow(rule, request.pageSites())) return false;
+    return !(rule.flags & Regex) || regexMatches(id, pattern, matchCase, request.address());
 }
 
 std::optional<std::uint32_t> NetworkFilter::firstMatch(const TokenTableView& table,
@@ -175,11 +176,9 @@ NetworkFilter::Verdict NetworkFilter::decide(const FilterRequest& request) const
             more.push_back(hash);
     });
     if (!more.empty()) more.insert(more.begin(), onStack, onStack + count);
-    // A token the address holds twice would try its rules twice.
-    std::uint64_t* first = more.empty() ? onStack : more.data();
-    std::uint64_t* last = more.empty() ? onStack + count : more.data() + more.size();
-    std::sort(first, last);
-    const std::span<const std::uint64_t> tokens(first, std::unique(first, last));
+    // A token the address holds twice tries its rules twice: rarer than sorting them is dear.
+    const std::span<const std::uint64_t> tokens =
+        more.empty() ? std::span<const std::uint64_t>(onStack, count) : more;
 
     if (const auto important =
             firstMatch(Table::Important, Table::ImportantBySite, tokens, request))
