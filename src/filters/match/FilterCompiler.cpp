@@ -310,6 +310,9 @@ std::vector<std::uint64_t> FilterCompiler::compile() const {
         std::vector<Table> tables;
         const NetworkRule& rule = network_[id];
         if (rule.types != 0) tables.push_back(tableOf(rule));
+        // Important rules are blocking rules too: a request no blocking rule matches needs no
+        // look at the important ones.
+        if (rule.types != 0 && rule.important && !rule.exception) tables.push_back(Table::Block);
         if (rule.exception && (rule.elementHidingOff || rule.genericHidingOff))
             tables.push_back(Table::HidingSwitch);
         for (Table table : tables) {
@@ -318,8 +321,10 @@ std::vector<std::uint64_t> FilterCompiler::compile() const {
                 filed[index].emplace_back(best, id);
             } else if (!rule.domains.empty() && table != Table::HidingSwitch) {
                 auto& bySite = filed[static_cast<std::size_t>(bySiteTable(table))];
-                for (const std::string& site : rule.domains)
+                for (const std::string& site : rule.domains) {
                     bySite.emplace_back(site_hash::of(site), id);
+                    stats.filedUnderEntities += site.ends_with(".*");
+                }
             } else {
                 alwaysTried[index].push_back(id);
                 ++stats.alwaysTried;

@@ -33,7 +33,7 @@ enum class FilterSection : std::uint32_t {
 // file is refused rather than read.
 class FilterImage {
   public:
-    static constexpr std::uint32_t kVersion = 1;
+    static constexpr std::uint32_t kVersion = 2;
 
     class Writer {
       public:

@@ -118,6 +118,9 @@ struct ImageStats {
     std::uint32_t cosmeticRules;
     std::uint32_t genericSelectors;
     std::uint32_t alwaysTried;
+    // Rules filed by site under an entity name ("example.*"): only then do the page's entity
+    // names, which need the public suffix list, have to be looked up.
+    std::uint32_t filedUnderEntities;
 };
 
 // A token table read in place.

@@ -46,6 +46,8 @@ class FilterRequest {
     std::string_view lowerAddress() const { return lowerAddress_; }
     HostSpan host() const { return host_; }
     RequestType type() const { return type_; }
+    // The page's host, lowercased.
+    std::string_view pageHost() const { return pageHost_; }
     bool thirdParty() const;
     const PageSites& pageSites() const;
 

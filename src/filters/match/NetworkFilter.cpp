@@ -7,6 +7,7 @@
 
 #include "filters/match/AddressTokens.h"
 #include "filters/match/RulePattern.h"
+#include "filters/match/SiteHash.h"
 
 namespace velvane {
 
@@ -151,6 +152,13 @@ std::optional<std::uint32_t> NetworkFilter::firstMatchBySite(const TokenTableVie
         matched = id;
         return ruleMatches(id, request);
     };
+    // The page's domains need no public suffix list; its entity names only when rules use them.
+    bool found = false;
+    site_hash::forEachDomain(request.pageHost(), [&](std::size_t, std::uint64_t site) {
+        found = found || table.anyFiledUnder(site, tryRule);
+    });
+    if (found) return matched;
+    if (stats_.filedUnderEntities == 0) return std::nullopt;
     for (std::uint64_t site : request.pageSites().hashes())
         if (table.anyFiledUnder(site, tryRule)) return matched;
     return std::nullopt;
@@ -180,11 +188,12 @@ NetworkFilter::Verdict NetworkFilter::decide(const FilterRequest& request) const
     const std::span<const std::uint64_t> tokens =
         more.empty() ? std::span<const std::uint64_t>(onStack, count) : more;
 
+    const auto block = firstMatch(Table::Block, Table::BlockBySite, tokens, request);
+    if (!block) return {};
+    if (records_.rules[*block].flags & Important) return {Decision::Blocked, *block};
     if (const auto important =
             firstMatch(Table::Important, Table::ImportantBySite, tokens, request))
         return {Decision::Blocked, *important};
-    const auto block = firstMatch(Table::Block, Table::BlockBySite, tokens, request);
-    if (!block) return {};
     if (const auto exception =
             firstMatch(Table::Exception, Table::ExceptionBySite, tokens, request))
         return {Decision::Excepted, *exception};
