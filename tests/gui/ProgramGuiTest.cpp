@@ -29,7 +29,10 @@ TEST_F(ProgramGuiTest, PageFromTheCommandLineLoadsAndNamesTheWindow) {
     ASSERT_TRUE(waitUntil([&] {
         return frame.activePage() && frame.activePage()->title == "First Page";
     })) << "no title";
-    EXPECT_EQ(program->window().window().get_title(), "First Page - VelvaneBrowser");
+    // While the page still loads the window's title shows the progress instead.
+    EXPECT_TRUE(waitUntil([&] {
+        return program->window().window().get_title() == "First Page - VelvaneBrowser";
+    })) << program->window().window().get_title();
     EXPECT_EQ(frame.activePage()->view().nav.requestedAddress(), server_.url("/first"));
     EXPECT_EQ(folder_.setting("Running"), 1);
     program->app().exitSequence(true);
