@@ -105,6 +105,8 @@ std::optional<std::string> FormSecrets::decipher(std::string_view stored) {
     if (!isEnciphered(stored)) return letterDecode(stored, letters_.data);
     if (!loadDataKey(false)) return std::nullopt;
     const std::string_view text = stored.substr(kCipherPrefix.size());
+    // Nothing after the prefix holds no cipher text (and the decoder takes no empty buffer).
+    if (text.empty()) return std::nullopt;
     std::vector<unsigned char> sealed(text.size());
     std::size_t length = 0;
     if (sodium_base642bin(sealed.data(), sealed.size(), text.data(), text.size(), nullptr, &length,
