@@ -33,7 +33,7 @@ parser = argparse.ArgumentParser(prog="leak-soak.sh")
 parser.add_argument("--tabs", type=int, default=1000)
 parser.add_argument("--batch", type=int, default=50)
 parser.add_argument("--settle", type=float, default=3.0,
-                    help="seconds after a batch closed before the memory is read")
+                    help="longest wait for memory to hold still and closed tabs' processes to end")
 parser.add_argument("--driver", default=os.path.join(build_dir, "soak_driver"))
 args = parser.parse_args(sys.argv[2:])
 
@@ -161,7 +161,15 @@ def expect(prefix, timeout=600):
 
 
 expect("ready", 120)
-time.sleep(args.settle)
+# The baseline is taken once the process's memory holds still (at most the settle time).
+deadline = time.time() + args.settle
+last = pss_kib(process.pid)
+while time.time() < deadline:
+    time.sleep(0.25)
+    now = pss_kib(process.pid)
+    if abs(now - last) < 256:
+        break
+    last = now
 before_rss, before_pss = rss_kib(process.pid), pss_kib(process.pid)
 before_web = len(web_processes(process.pid))
 print("before the first batch: RSS %.1f MiB, PSS %.1f MiB, %d web processes" % (
@@ -176,9 +184,9 @@ for number in range(1, batches + 1):
     process.stdin.write("next\n")
     process.stdin.flush()
     words = expect("batch ")
-    # The closed tabs' web processes end by themselves; give them the settle time.
+    # The closed tabs' web processes end by themselves: wait for that, at most the settle time.
     deadline = time.time() + args.settle
-    while time.time() < deadline:
+    while len(web_processes(process.pid)) > before_web and time.time() < deadline:
         time.sleep(0.25)
     rss, pss = rss_kib(process.pid), pss_kib(process.pid)
     web = len(web_processes(process.pid))

@@ -407,6 +407,7 @@ void CVelvaneApp::delayedInitialisation() {
     platform_.frame.bringToForeground();
     // The tools started with the browser, by the first instance only.
     frame_->externalTools().autoStart(firstInstance_);
+    delayedInitialisationDone_ = true;
 }
 
 void CVelvaneApp::connectOptions() {

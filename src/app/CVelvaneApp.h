@@ -83,6 +83,8 @@ class CVelvaneApp {
     void openArgument(const std::string& argument, bool activate);
 
     void delayedInitialisation();
+    // Whether the delayed initialisation has run (lists, timers and the collector loaded).
+    bool delayedInitialisationDone() const { return delayedInitialisationDone_; }
     HideShowToggle& hideShow() { return *hideShow_; }
     // The application's idle processing: runs the general writer when a save was requested.
     void onIdle();
@@ -128,6 +130,7 @@ class CVelvaneApp {
     bool firstInstance_ = true;
     bool exitAfterLoad_ = false;
     bool exited_ = false;
+    bool delayedInitialisationDone_ = false;
     int trayIconId_ = 0;
 };
 

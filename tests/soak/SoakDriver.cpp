@@ -48,10 +48,6 @@ bool runUntil(const std::function<bool()>& done, double seconds) {
     return true;
 }
 
-void runFor(double seconds) {
-    runUntil([] { return false; }, seconds);
-}
-
 // Every dialog the start brings up is answered OK; the crash recovery's Page Manager offers the
 // pages of the crashed run, which the script checks.
 void answerDialogs(const std::string& lastVisitFile) {
@@ -81,11 +77,10 @@ int killRound(GtkProgram& program, const std::string& action, const std::string&
     // front shown (the others wait for their first showing).
     runUntil(
         [&] {
-            return frame.activePage() &&
+            return program.app().delayedInitialisationDone() && frame.activePage() &&
                    frame.activePage()->view().nav.loadProgress() == Progress::Complete;
         },
         20);
-    runFor(0.5);
     say("pages " + std::to_string(frame.pageCount()));
     if (action == "close") {
         CChildFrame* page = frame.activePage();
