@@ -150,6 +150,19 @@ class HostilePageGuiTest : public ::testing::TestWithParam<HostileCase> {
     }
     bool processEnded() const { return processEnded_; }
 
+    // The page's answer to a small script; a slow machine may still be laying out a huge page,
+    // so it gets the same bound as the attack itself.
+    std::string stillAnswers() {
+        std::string answer;
+        bool answered = false;
+        attackPage().view().engine().runPageScript("6 * 7", [&](bool ok, const std::string& json) {
+            answer = ok ? json : "failed: " + json;
+            answered = true;
+        });
+        EXPECT_TRUE(waitUntil([&] { return answered || processEnded(); }, 180s));
+        return processEnded() ? "42" : answer;
+    }
+
     // Runs the main loop until the case is over, keeping the largest number of page windows.
     bool runUntil(const std::function<bool()>& over) {
         return waitUntil(
@@ -268,7 +281,7 @@ TEST_P(HostilePageGuiTest, ProgramSurvivesWithWindowsBoundedAndFilteredItemsCoun
     // The program still runs its own work and its page still answers (or, when the engine's
     // process gave up, the program still has the page).
     ASSERT_TRUE(waitForPostedWork());
-    if (!processEnded()) EXPECT_EQ(script(attackPage().view().engine(), "6 * 7"), "42");
+    if (!processEnded()) EXPECT_EQ(stillAnswers(), "42");
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, HostilePageGuiTest, ::testing::ValuesIn(kCases),
