@@ -66,7 +66,8 @@ CAdFilters::CAdFilters(PageServices& services, CWindowManager& windows, CommandT
                                                        services.settings, collectors, *this)),
       popup_(std::make_unique<PopupFilter>(services, windows, collectors, *this)),
       dialogFilter_(
-          std::make_unique<DialogFilter>(services.platform, services.settings, windows, *this)) {
+          std::make_unique<DialogFilter>(services.platform, services.settings, windows, *this)),
+      hidingStyles_(services.settings, subscriptionRules_, windows) {
     // Every rebuilt index reaches the web processes; the first is the load's.
     lists_.setContentIndexRebuilt([this] { contentListsChanged(); });
     requestFilter_.hooks().listsWanted = [this] { loadLists(); };
@@ -115,6 +116,10 @@ void CAdFilters::takePageHooks() {
     page.scriptDialog = [this](CFixedHtmlView& view, ScriptDialogInfo& info) {
         guard("CAdFilters scriptDialog", [&] { dialogFilter_->check(view, info); });
     };
+    page.navigationAccepted = [this](CFixedHtmlView& view, const std::string& address) {
+        guard("CAdFilters navigationAccepted",
+              [&] { hidingStyles_.navigationAccepted(view, address); });
+    };
     page.downloadFinished = [this](CFixedHtmlView& view) {
         guard("CAdFilters downloadFinished", [&] { onDownloadFinished(view); });
     };
@@ -150,6 +155,12 @@ void CAdFilters::contentListsChanged() {
 
 void CAdFilters::switchesChanged() {
     requestFilter_.registerFilter();
+    hidingStyles_.refreshAll();
+}
+
+void CAdFilters::setSubscriptionImage(std::shared_ptr<const FilterImage> image) {
+    subscriptionRules_.setImage(std::move(image));
+    hidingStyles_.refreshAll();
 }
 
 // ---- scripts

@@ -4,9 +4,11 @@
 #include <optional>
 #include <string>
 
+#include "filters/ElementHidingStyles.h"
 #include "filters/FilterListFile.h"
 #include "filters/FilterLists.h"
 #include "filters/FlyingScript.h"
+#include "filters/subscriptions/SubscriptionRules.h"
 
 namespace velvane {
 
@@ -53,6 +55,9 @@ class CAdFilters {
     PopupFilter& popup() { return *popup_; }
     DialogFilter& dialogFilter() { return *dialogFilter_; }
     KillConfirmation& confirmation() { return *confirmation_; }
+    const SubscriptionRules& subscriptionRules() const { return subscriptionRules_; }
+    // The subscriptions' compiled image changed (null: none): popups and element hiding follow.
+    void setSubscriptionImage(std::shared_ptr<const FilterImage> image);
     IFilterDialogs& dialogs() { return *dialogs_; }
     // The toolkit's dialogs; until then every filter dialog is cancelled unseen.
     void setDialogs(std::unique_ptr<IFilterDialogs> dialogs);
@@ -126,6 +131,8 @@ class CAdFilters {
     std::unique_ptr<KillConfirmation> confirmation_;
     std::unique_ptr<PopupFilter> popup_;
     std::unique_ptr<DialogFilter> dialogFilter_;
+    SubscriptionRules subscriptionRules_;
+    ElementHidingStyles hidingStyles_;
 };
 
 }  // namespace velvane

@@ -144,8 +144,10 @@ bool PopupFilter::listCheck(CFixedHtmlView& view, const std::string& address,
     if (!settings.killPop || !settings.killListWin || nav.closing() || nav.blocked() ||
         address.empty() || address == kBlank)
         return false;
-    if (!filters_.lists().popupFiltered(address) ||
-        !filters_.confirmation().confirm(address, false)) {
+    const bool listed = filters_.lists().popupFiltered(address) ||
+                        (nav.popup() && !filters_.lists().inPopupUnfilter(address) &&
+                         filters_.subscriptionRules().popupBlocked(address, view.openerAddress));
+    if (!listed || !filters_.confirmation().confirm(address, false)) {
         if (inBeforeNavigate) startProgress(view, address);
         return false;
     }

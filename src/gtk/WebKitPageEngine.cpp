@@ -400,17 +400,65 @@ void WebKitPageEngine::scrollBy(int dx, int dy, bool smooth) {
 }
 
 void WebKitPageEngine::setUserStyle(UserStyle style, const std::string& css) {
-    WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view_);
-    if (auto found = userStyles_.find(style); found != userStyles_.end()) {
-        webkit_user_content_manager_remove_style_sheet(content, found->second);
-        webkit_user_style_sheet_unref(found->second);
-        userStyles_.erase(found);
-    }
+    removeUserStyle(style);
     if (css.empty()) return;
-    WebKitUserStyleSheet* sheet =
-        webkit_user_style_sheet_new(css.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-                                    WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr);
-    webkit_user_content_manager_add_style_sheet(content, sheet);
+    addUserStyle(style,
+                 webkit_user_style_sheet_new(css.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                             WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr));
+}
+
+namespace {
+
+// The last shared sheet made, so that every page given the same text holds the same sheet
+// instead of a copy of its own (the generic hiding sheet runs to a megabyte).
+struct SharedSheetCache {
+    std::weak_ptr<const void> owner;
+    std::string_view css;
+    WebKitUserStyleSheet* sheet = nullptr;
+};
+
+WebKitUserStyleSheet* sharedSheet(const SharedStyleSheet& wanted) {
+    static SharedSheetCache cache;
+    const auto owner = cache.owner.lock();
+    const bool same = cache.sheet && owner && owner == wanted.owner &&
+                      cache.css.data() == wanted.css.data() &&
+                      cache.css.size() == wanted.css.size();
+    if (!same) {
+        if (cache.sheet) webkit_user_style_sheet_unref(cache.sheet);
+        cache.owner = wanted.owner;
+        cache.css = wanted.css;
+        cache.sheet = webkit_user_style_sheet_new(std::string(wanted.css).c_str(),
+                                                  WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                                  WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr);
+    }
+    return webkit_user_style_sheet_ref(cache.sheet);
+}
+
+}  // namespace
+
+void WebKitPageEngine::setSharedUserStyle(UserStyle style, const SharedStyleSheet& sheet) {
+    if (sheet.css.empty()) return removeUserStyle(style);
+    WebKitUserStyleSheet* shared = sharedSheet(sheet);
+    const auto present = userStyles_.find(style);
+    // Adding it again would make every frame of the page take the whole sheet again.
+    if (present != userStyles_.end() && present->second == shared)
+        return webkit_user_style_sheet_unref(shared);
+    removeUserStyle(style);
+    addUserStyle(style, shared);
+}
+
+void WebKitPageEngine::removeUserStyle(UserStyle style) {
+    const auto found = userStyles_.find(style);
+    if (found == userStyles_.end()) return;
+    webkit_user_content_manager_remove_style_sheet(webkit_web_view_get_user_content_manager(view_),
+                                                   found->second);
+    webkit_user_style_sheet_unref(found->second);
+    userStyles_.erase(found);
+}
+
+void WebKitPageEngine::addUserStyle(UserStyle style, WebKitUserStyleSheet* sheet) {
+    webkit_user_content_manager_add_style_sheet(webkit_web_view_get_user_content_manager(view_),
+                                                sheet);
     userStyles_[style] = sheet;
 }
 

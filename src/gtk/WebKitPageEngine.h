@@ -81,6 +81,7 @@ class WebKitPageEngine : public IPageEngine, private ILoadTrackerHost {
 
     void scrollBy(int dx, int dy, bool smooth) override;
     void setUserStyle(UserStyle style, const std::string& css) override;
+    void setSharedUserStyle(UserStyle style, const SharedStyleSheet& sheet) override;
     void setCustomCharset(const std::string& charset) override;
     void showContextMenu(int x, int y) override;
     std::optional<PagePoint> pointer() const override;
@@ -89,6 +90,9 @@ class WebKitPageEngine : public IPageEngine, private ILoadTrackerHost {
     int height() const override;
 
   private:
+    void removeUserStyle(UserStyle style);
+    // Takes over the reference to sheet.
+    void addUserStyle(UserStyle style, WebKitUserStyleSheet* sheet);
     // ---- signals (WebKitPageEngineSignals.cpp): each becomes an event of the tracker ----
     void connectSignals();
     static gboolean onDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision,

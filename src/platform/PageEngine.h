@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velvane {
@@ -147,7 +148,14 @@ struct PageMenuItem {
 
 // Style sheets the program lays over every page of one engine, each set or removed on its own.
 // They sit at the user's level of the cascade: a page's own rules cannot undo them.
-enum class UserStyle { Background, Animations };
+enum class UserStyle { Background, Animations, HideGeneric, HideSite };
+
+// A style sheet text many pages share: owner keeps the text alive, and the same owner and text
+// are the same sheet, so an engine may keep one copy of it for every page.
+struct SharedStyleSheet {
+    std::shared_ptr<const void> owner;
+    std::string_view css;
+};
 
 // A point in the page engine's window, in pixels from its top left corner.
 struct PagePoint {
@@ -282,6 +290,10 @@ class IPageEngine {
     virtual void scrollBy(int dx, int dy, bool smooth) = 0;
     // Sets (empty css: removes) one of the program's style sheets over the pages.
     virtual void setUserStyle(UserStyle style, const std::string& css) = 0;
+    // The same for a sheet many pages share (an empty one removes it).
+    virtual void setSharedUserStyle(UserStyle style, const SharedStyleSheet& sheet) {
+        setUserStyle(style, std::string(sheet.css));
+    }
     // Reads the page in the named character set and loads it again; empty gives the choice
     // back to the engine's own detection.
     virtual void setCustomCharset(const std::string& charset) = 0;

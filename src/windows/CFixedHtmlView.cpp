@@ -107,6 +107,7 @@ CChildFrame* CFixedHtmlView::openNewWindow(NewWindowInfo& info) {
     }
     view.openerIndex = std::max(windows.findTab(&window_), -1);
     view.nav.startAsPopup();
+    view.openerAddress = location();
     info.adopt = &view.engine();
     info.cancel = false;
     return opened;
@@ -135,8 +136,9 @@ void CFixedHtmlView::onBeforeNavigate2(NavigationInfo& info) {
     guard("CFixedHtmlView::onBeforeNavigate2", [&] {
         if (!PageRefresh::allowNavigation(*this, info)) return;
         BeforeNavigateHandler(*this).run(info);
-        if (info.topLevel && !info.cancel)
-            transitions.navigationAccepted(info.reload, info.redirect);
+        if (!info.topLevel || info.cancel) return;
+        transitions.navigationAccepted(info.reload, info.redirect);
+        if (services_.hooks.navigationAccepted) services_.hooks.navigationAccepted(*this, info.url);
     });
 }
 

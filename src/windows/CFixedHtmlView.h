@@ -92,6 +92,11 @@ class CFixedHtmlView : public IPageEngineEvents {
     bool autoScroll = false;
     // Auto scroll and auto refresh timers, text size and zoom of this page.
     PageToolState tools;
+    // The address of the page that opened this one, when a page did.
+    std::string openerAddress;
+    // The document address the element-hiding sheets were taken for, and the site's sheet.
+    std::string hidingAddress;
+    std::string siteHiding;
     // The status texts of this page pass through here.
     StatusTextFilter statusFilter;
     // How the page it commits next was reached, for the history.

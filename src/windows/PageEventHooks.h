@@ -59,6 +59,8 @@ struct PageEventHooks {
     std::function<void(CFixedHtmlView& view)> autoSetBackground;
     // A new top-level page committed: what belonged to the page before ends.
     std::function<void(CFixedHtmlView& view)> pageCommitted;
+    // A top-level navigation (a redirect too) will go ahead.
+    std::function<void(CFixedHtmlView& view, const std::string& address)> navigationAccepted;
     // The history: a top-level page committed, and the title a page shows.
     std::function<void(CFixedHtmlView& view, const std::string& address)> historyCommitted;
     std::function<void(CFixedHtmlView& view, const std::string& title)> pageTitle;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "CompiledRules.h"
 #include "filters/match/ElementHiding.h"
 #include "filters/match/FilterCompiler.h"
 #include "filters/match/FilterImage.h"
@@ -16,8 +17,7 @@
 namespace velvane {
 namespace {
 
-constexpr std::string_view kSuffixes =
-    "// a few rules of the public suffix list\ncom\norg\nuk\nco.uk\nck\n*.ck\n!www.ck\n";
+constexpr std::string_view kSuffixes = kTestSuffixes;
 
 struct Compiled {
     std::shared_ptr<const FilterImage> image;
@@ -26,14 +26,8 @@ struct Compiled {
 };
 
 Compiled compile(std::initializer_list<std::string_view> lines) {
-    FilterCompiler compiler(kSuffixes);
-    for (std::string_view line : lines) {
-        ParsedFilterLine parsed = parseFilterLine(line);
-        if (parsed.kind == ParsedFilterLine::Kind::Network) compiler.add(parsed.network);
-        if (parsed.kind == ParsedFilterLine::Kind::Cosmetic) compiler.add(parsed.cosmetic);
-    }
     Compiled compiled;
-    compiled.image = FilterImage::fromWords(compiler.compile());
+    compiled.image = compileRules(lines);
     compiled.network = NetworkFilter::open(compiled.image);
     compiled.hiding = ElementHiding::open(compiled.image);
     return compiled;
