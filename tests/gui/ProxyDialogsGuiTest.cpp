@@ -132,7 +132,11 @@ TEST_F(ProxyDialogsGuiTest, ImportIntoANewCategoryAndExportItBack) {
         [](Gtk::Dialog& d) { return dynamic_cast<Gtk::FileChooserDialog*>(&d) != nullptr; },
         [&target](Gtk::Dialog& d) {
             auto& chooser = dynamic_cast<Gtk::FileChooserDialog&>(d);
-            chooser.set_current_folder(target.substr(0, target.rfind('/')));
+            const std::string folder = target.substr(0, target.rfind('/'));
+            chooser.set_current_folder(folder);
+            // The chooser takes the folder in the background; a name answered before that
+            // is checked against no folder.
+            ASSERT_TRUE(waitUntil([&] { return chooser.get_current_folder() == folder; }));
             chooser.set_current_name("exported.txt");
         },
         Gtk::RESPONSE_ACCEPT);
