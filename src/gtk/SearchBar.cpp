@@ -121,11 +121,15 @@ void SearchBar::watchPopup() {
                           : nullptr;
     if (!menu || !GTK_IS_MENU_SHELL(menu) || menu == watchedPopup_) return;
     watchedPopup_ = menu;
-    g_signal_connect(menu, "key-press-event", G_CALLBACK(&SearchBar::onPopupKeyPress), this);
+    // On "event", which comes before "key-press-event": the combo box's own key handler on the
+    // menu takes every key there.
+    g_signal_connect(menu, "event", G_CALLBACK(&SearchBar::onPopupEvent), this);
 }
 
-gboolean SearchBar::onPopupKeyPress(GtkWidget* menu, GdkEventKey* event, gpointer self) {
-    if (event->keyval != GDK_KEY_Delete && event->keyval != GDK_KEY_KP_Delete) return FALSE;
+gboolean SearchBar::onPopupEvent(GtkWidget* menu, GdkEvent* event, gpointer self) {
+    if (event->type != GDK_KEY_PRESS) return FALSE;
+    const guint key = event->key.keyval;
+    if (key != GDK_KEY_Delete && key != GDK_KEY_KP_Delete) return FALSE;
     auto* bar = static_cast<SearchBar*>(self);
     if (!bar->frame_) return FALSE;
     GtkMenuShell* shell = GTK_MENU_SHELL(menu);
@@ -135,7 +139,7 @@ gboolean SearchBar::onPopupKeyPress(GtkWidget* menu, GdkEventKey* event, gpointe
     const int row = g_list_index(items, highlighted);
     g_list_free(items);
     if (row < 0) return FALSE;
-    guard("SearchBar::onPopupKeyPress", [&] {
+    guard("SearchBar::onPopupEvent", [&] {
         const int next = bar->frame_->search().deleteKeyword(row);
         if (next < 0) {
             gtk_menu_shell_cancel(shell);

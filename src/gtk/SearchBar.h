@@ -49,7 +49,7 @@ class SearchBar : public Gtk::Box, public ISearchBarView {
                             const Gtk::SelectionData& data, guint info, guint time);
     bool onEntryKeyPress(GdkEventKey* event);
     void watchPopup();
-    static gboolean onPopupKeyPress(GtkWidget* menu, GdkEventKey* event, gpointer self);
+    static gboolean onPopupEvent(GtkWidget* menu, GdkEvent* event, gpointer self);
 
     CMainFrame* frame_ = nullptr;
     Gtk::ComboBoxText combo_{true};

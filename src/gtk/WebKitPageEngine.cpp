@@ -85,7 +85,9 @@ WebKitPageEngine::WebKitPageEngine(WebKitWebContext* context, WebKitWebView* rel
     input_ = std::make_unique<WebKitPageInput>(
         view_, [this](const PageInput& input) { return events_ && events_->onPageInput(input); });
     drop_ = std::make_unique<WebKitPageDrop>(view_, *input_, [this](const PageDrop& drop) {
-        return events_ && events_->onPageDrop(drop);
+        const bool taken = events_ && events_->onPageDrop(drop);
+        if (taken && !drop.linkAtPress.empty()) releaseDraggedLinkFocus();
+        return taken;
     });
     resources_ = std::make_unique<WebKitPageResources>(view_);
     contextMenu_ = std::make_unique<PageContextMenu>(
@@ -372,6 +374,17 @@ void WebKitPageEngine::fetchResource(const std::string& url, ResourceCallback do
     } catch (const std::exception& error) {
         Log::handlerFailed("WebKitPageEngine::fetchResource", error.what());
     }
+}
+
+void WebKitPageEngine::releaseDraggedLinkFocus() {
+    // The press that began the drag focused the link. Left focused, the next press elsewhere
+    // in the page moves the focus off it, and the engine then drops the page's selection, so
+    // selected text could no longer be dragged. The user only dragged the link; it gives the
+    // focus back.
+    runScript(
+        "(function(){var e=document.activeElement;"
+        "if(e&&(e.tagName==='A'||e.tagName==='AREA')&&e.hasAttribute('href'))e.blur();})()",
+        {});
 }
 
 void WebKitPageEngine::runPageScript(const std::string& code, ScriptCallback done) {

@@ -93,6 +93,9 @@ class WebKitPageEngine : public IPageEngine, private ILoadTrackerHost {
     void removeUserStyle(UserStyle style);
     // Takes over the reference to sheet.
     void addUserStyle(UserStyle style, WebKitUserStyleSheet* sheet);
+    // After a drop the program took from a link drag: the link loses the focus its press gave.
+    void releaseDraggedLinkFocus();
+
     // ---- signals (WebKitPageEngineSignals.cpp): each becomes an event of the tracker ----
     void connectSignals();
     static gboolean onDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision,

@@ -221,10 +221,12 @@ TEST_F(MouseGuiTest, DraggedLinkAndTextOpenByDirection) {
         return false;
     }));
 
-    // Selected text, dragged to the right: opened as typed text. In a page window of its own:
-    // after a drop the program took, the engine no longer starts a drag from a selection in
-    // that page.
-    openPage(server_.url("/drag"), "Drag");
+    // Selected text, dragged to the right in the same page: opened as typed text. The link
+    // dragged before must not hold on to the focus its press gave it: a press that takes the
+    // focus away from it would clear the selection instead of dragging it.
+    for (int i = 0; i < frame().pageCount(); ++i)
+        if (frame().page(i).title == "Drag") frame().activate(i);
+    ASSERT_EQ(title(), "Drag");
     ASSERT_EQ(script(engine(),
                      "window.getSelection().selectAllChildren("
                      "document.getElementById('text')); 1"),

@@ -35,6 +35,9 @@ class ProxyDialogsGuiTest : public ::testing::Test {
         program_ = folder_.startProgram();
         ASSERT_TRUE(program_);
         frame_ = program_->app().frame();
+        // The proxy list is read by the delayed initialisation; a dialog opened before works
+        // on the built-in categories alone.
+        ASSERT_TRUE(waitUntil([&] { return program_->app().delayedInitialisationDone(); }));
     }
     void TearDown() override {
         if (program_) program_->app().exitSequence(true);
@@ -46,8 +49,7 @@ class ProxyDialogsGuiTest : public ::testing::Test {
     CMainFrame* frame_ = nullptr;
 };
 
-// Switched off until settled: under plain Xvfb the run does not come back from the first dialog.
-TEST_F(ProxyDialogsGuiTest, DISABLED_SetProxyAddsAProxyChoosesItAndTheListIsWritten) {
+TEST_F(ProxyDialogsGuiTest, SetProxyAddsAProxyChoosesItAndTheListIsWritten) {
     ASSERT_TRUE(frame_->commands().isEnabled(cmd::SetProxy));
     // The Proxy Item dialog comes up from inside Set Proxy.
     answerDialogWhenShown([](Gtk::Dialog& d) { return isDialog(d, "proxy-item-dialog"); },
@@ -90,8 +92,7 @@ TEST_F(ProxyDialogsGuiTest, DISABLED_SetProxyAddsAProxyChoosesItAndTheListIsWrit
     EXPECT_EQ(servers.bypass, "*.corp.test");
 }
 
-// Switched off for the same reason as the test above.
-TEST_F(ProxyDialogsGuiTest, DISABLED_ImportIntoANewCategoryAndExportItBack) {
+TEST_F(ProxyDialogsGuiTest, ImportIntoANewCategoryAndExportItBack) {
     ASSERT_TRUE(frame_->commands().isEnabled(cmd::ImportProxy));
     const std::string source =
         folder_.writeFile("list.txt", "10.3.3.3:80#First\n10.4.4.4:8080@SOCKS#Second\n");
@@ -131,7 +132,11 @@ TEST_F(ProxyDialogsGuiTest, DISABLED_ImportIntoANewCategoryAndExportItBack) {
         [](Gtk::Dialog& d) { return dynamic_cast<Gtk::FileChooserDialog*>(&d) != nullptr; },
         [&target](Gtk::Dialog& d) {
             auto& chooser = dynamic_cast<Gtk::FileChooserDialog&>(d);
-            chooser.set_current_folder(target.substr(0, target.rfind('/')));
+            const std::string folder = target.substr(0, target.rfind('/'));
+            chooser.set_current_folder(folder);
+            // The chooser takes the folder in the background; a name answered before that
+            // is checked against no folder.
+            ASSERT_TRUE(waitUntil([&] { return chooser.get_current_folder() == folder; }));
             chooser.set_current_name("exported.txt");
         },
         Gtk::RESPONSE_ACCEPT);

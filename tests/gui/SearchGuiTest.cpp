@@ -107,9 +107,8 @@ TEST_F(SearchGuiTest, FindSelectsTheMatchesInTurn) {
     frame_->settings().searchMatchWhole = 0;
 }
 
-// Off: the Delete key sent to the open list does not reach the list's key handler in this test;
-// whether the handler or the test is at fault is not settled yet.
-TEST_F(SearchGuiTest, DISABLED_DeleteInTheOpenKeywordListRemovesTheHighlightedKeyword) {
+// The key goes to the open list's menu, as a user's key does while the list has the keyboard.
+TEST_F(SearchGuiTest, DeleteInTheOpenKeywordListRemovesTheHighlightedKeyword) {
     frame_->search().replaceKeywords({"one", "two", "three"});
     SearchBar& bar = program_->window().searchBar();
     bar.box().popup();
