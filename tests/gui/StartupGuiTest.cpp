@@ -120,7 +120,7 @@ TEST(StartupGuiTest, ReadOnlyProgramFolderShowsItsPageAndSaysOnceThatNothingIsSa
             for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
                 auto* dialog = dynamic_cast<Gtk::MessageDialog*>(window);
                 if (!dialog || !dialog->get_visible()) continue;
-                messages.push_back(dialog->property_text());
+                messages.push_back(dialog->property_text().get_value());
                 dialog->response(Gtk::RESPONSE_OK);
             }
             return true;
