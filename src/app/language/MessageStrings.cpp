@@ -189,6 +189,7 @@ constexpr BuiltinString kMessages[] = {
      "Programs and Script Plug In Files|*|Script Plug In Files (*.ini)|*.ini|All Files (*.*)|*||"},
     {ids::PluginsImported, "%1 plug-ins added."},
     {ids::DownloadManagerCommandFailed, "The download manager %1 could not be started."},
+
     {ids::SettingsNotSaved,
      "The folder %1 cannot be written to: settings, favorites and pages changed in this session "
      "will not be saved."},
