@@ -102,7 +102,7 @@ class Server(http.server.BaseHTTPRequestHandler):
         path = urllib.parse.urlparse(self.path).path
         with requests_lock:
             requests[path] = requests.get(path, 0) + 1
-        if path == "/done":
+        if path in ("/done", "/building"):
             self.send_response(204)
             self.send_header("Content-Length", "0")
             self.end_headers()

@@ -98,9 +98,13 @@ void CVelvaneApp::useLanguageOfSettings(const std::string& programFolder) {
 }
 
 AppPaths CVelvaneApp::pathsFor(const std::string& programFolder) {
-    // A program folder we may not write to (an installed copy) keeps the user's data elsewhere.
-    const std::string dataFolder = folderWritable(programFolder) ? programFolder : userDataFolder();
-    return AppPaths::forProgramFolder(programFolder, dataFolder);
+    // A program folder we may not write to (an installed copy) keeps the user's data elsewhere,
+    // unless it holds a user's settings already (a copy on read-only media): those are the
+    // user's, read as they are, and the program says that it cannot save them.
+    const AppPaths own = AppPaths::forProgramFolder(programFolder, programFolder);
+    std::error_code error;
+    if (folderWritable(programFolder) || fs::is_regular_file(own.settingsFile, error)) return own;
+    return AppPaths::forProgramFolder(programFolder, userDataFolder());
 }
 
 void CVelvaneApp::fixPaths(const std::string& programFolder) {
@@ -390,6 +394,11 @@ bool CVelvaneApp::recoverFromCrash() {
 
 void CVelvaneApp::delayedInitialisation() {
     if (!frame_) return;
+    // Said once, with the frame up: every later write fails quietly into the log.
+    if (!folderWritable(paths_.userFolder))
+        platform_.dialogs.messageBox(
+            replaceAll(str(ids::SettingsNotSaved), "%1", paths_.userFolder), str(ids::AppTitle),
+            MessageBox::Ok | MessageBox::IconWarning);
     copyDefaultFiles({"DownManager.ini", "CollectorScript.txt", "Proxy.ini"});
     frame_->downloadManager().load();
     frame_->proxy().load();

@@ -11,6 +11,7 @@
 #include "platform/Guard.h"
 #include "text/TextFunctions.h"
 #include "ui/CommandIds.h"
+#include "ui/DialogText.h"
 
 namespace velvane {
 namespace {
@@ -72,12 +73,13 @@ std::string fillIn(const std::string& pattern, const std::string& first,
 CExternalObject::CExternalObject(IDialogs& dialogs, std::string programFolder, Hooks hooks)
     : dialogs_(dialogs), programFolder_(std::move(programFolder)), hooks_(std::move(hooks)) {}
 
-void CExternalObject::onCall(const ExternalCall& call) {
+void CExternalObject::onCall(const ExternalCall& call, const MayAsk& mayAsk) {
     if (answering_) {
         Log::warning("external", "dropped " + call.method + " while an earlier call waits");
         return;
     }
     answering_ = true;
+    mayAsk_ = &mayAsk;
     guard("CExternalObject::onCall", [&] {
         // addFavorite answers in any letter case; the extension sends the name as written here.
         if (call.method == "addFavorite")
@@ -87,6 +89,7 @@ void CExternalObject::onCall(const ExternalCall& call) {
         else if (call.method == "vbExec")
             vbExec(call);
     });
+    mayAsk_ = nullptr;
     answering_ = false;
 }
 
@@ -114,14 +117,23 @@ bool CExternalObject::fromProgramFolder(const ExternalCall& call) const {
            isProgramFolderPage(call.viewAddress, programFolder_);
 }
 
+bool CExternalObject::mayAsk() const {
+    if (!mayAsk_ || !*mayAsk_ || (*mayAsk_)()) return true;
+    Log::warning("external", "a question refused unasked: the page asked too many");
+    return false;
+}
+
 bool CExternalObject::askYesNo(const std::string& text) {
+    if (!mayAsk()) return false;
     return dialogs_.messageBox(text, str(ids::AppTitle),
                                MessageBox::YesNo | MessageBox::IconQuestion) == MessageBox::IdYes;
 }
 
 void CExternalObject::addFavorite(const ExternalCall& call) {
-    if (call.arguments.empty() || !hooks_.addFavorite) return;
-    hooks_.addFavorite(call.arguments[0], call.arguments.size() > 1 ? call.arguments[1] : "");
+    if (call.arguments.empty() || !hooks_.addFavorite || !mayAsk()) return;
+    // The name is only a suggestion the dialog shows; the address stays whole.
+    hooks_.addFavorite(call.arguments[0],
+                       call.arguments.size() > 1 ? cutDialogText(call.arguments[1]) : "");
 }
 
 void CExternalObject::addProxy(const ExternalCall& call) {
@@ -132,9 +144,12 @@ void CExternalObject::addProxy(const ExternalCall& call) {
     const auto list = parseInteger(call.arguments[3]);
     if (!speed || !list || *list <= 0) return;
     // A page of the web names a peer the user never chose: the user decides.
+    const std::string shownPeer = name.empty() ? cutDialogText(address, kDialogPartBytes)
+                                               : cutDialogText(name, kDialogPartBytes) + " (" +
+                                                     cutDialogText(address, kDialogPartBytes) + ")";
     if (!fromProgramFolder(call) &&
-        !askYesNo(fillIn(str(ids::AskAddProxyFromPage), call.frameAddress,
-                         name.empty() ? address : name + " (" + address + ")")))
+        !askYesNo(fillIn(str(ids::AskAddProxyFromPage),
+                         cutDialogText(call.frameAddress, kDialogPartBytes), shownPeer)))
         return;
     if (!hooks_.addProxy(address, name, *speed, *list)) return;
     if (hooks_.proxiesChanged) hooks_.proxiesChanged();

@@ -35,10 +35,15 @@ class CExternalObject {
 
     Hooks& hooks() { return hooks_; }
 
+    // Whether the calling page may put one more question to the user (see QuestionBudget);
+    // asked just before each question, an empty one allows all.
+    using MayAsk = std::function<bool()>;
+
     // A call from a page. Failures inside are swallowed: the page never hears of them. A call
     // that comes while an earlier one waits for the user's answer is dropped, so that a page
-    // calling in a loop gets one dialog, not one after another.
-    void onCall(const ExternalCall& call);
+    // calling in a loop gets one dialog, not one after another; a question mayAsk refuses is
+    // not asked and the call does nothing.
+    void onCall(const ExternalCall& call, const MayAsk& mayAsk = {});
 
     // True when the frame address is a file: address of a file inside the program folder,
     // judged on the real paths (escapes decoded, "..", and symbolic links resolved).
@@ -52,12 +57,14 @@ class CExternalObject {
     void addProxy(const ExternalCall& call);
     void vbExec(const ExternalCall& call);
     bool fromProgramFolder(const ExternalCall& call) const;
+    bool mayAsk() const;
     bool askYesNo(const std::string& text);
 
     IDialogs& dialogs_;
     std::string programFolder_;
     Hooks hooks_;
     bool answering_ = false;
+    const MayAsk* mayAsk_ = nullptr;  // of the call being handled
 };
 
 }  // namespace velvane

@@ -98,7 +98,10 @@ void HostInterface::onExtensionMessage(CFixedHtmlView& view, const std::string& 
         if (name == ExternalCall::kMessageName) {
             if (auto call = ExternalCall::decode(payload)) {
                 call->viewAddress = view.engine().locationUrl();
-                external_.onCall(*call);
+                external_.onCall(*call, [this, &view] {
+                    return view.questions.take(services_.platform.clock.monotonicMicros(),
+                                               view.nav.userInputTime());
+                });
             }
         } else if (name == RequestFilterSync::kContentFilteredMessage) {
             requestFilter_.onContentFiltered(payload);

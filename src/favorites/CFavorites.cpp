@@ -23,6 +23,7 @@
 #include "ui/CommandIds.h"
 #include "ui/CommandInfo.h"
 #include "ui/CommandTable.h"
+#include "ui/DialogText.h"
 #include "ui/MenuTranslator.h"
 #include "windows/CChildFrame.h"
 #include "windows/CFixedHtmlView.h"
@@ -231,7 +232,7 @@ void CFavorites::addPage(CChildFrame* window) {
 void CFavorites::addFavorite(const std::string& url, const std::string& title) {
     if (url.empty() || !dialogs.addFavorite) return;
     folder_.ensureExists();
-    AddFavoriteModel model(folder_.favorites(), title.empty() ? url : title, url);
+    AddFavoriteModel model(folder_.favorites(), title.empty() ? cutDialogText(url) : title, url);
     while (dialogs.addFavorite(model))
         if (saveAdded(model)) return;
 }

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/DialogText.h"
+
 namespace velvane {
 
 namespace {
@@ -125,8 +127,14 @@ std::string GtkDialogs::caselessPattern(const std::string& pattern) {
 }
 
 int GtkDialogs::messageBox(const std::string& text, const std::string& caption, int style) {
-    Gtk::MessageDialog dialog(valid(text), false, messageType(style), Gtk::BUTTONS_NONE, true);
-    dialog.set_title(caption.empty() ? Glib::ustring(kAppTitle) : valid(caption));
+    Gtk::MessageDialog dialog(valid(cutDialogText(text)), false, messageType(style),
+                              Gtk::BUTTONS_NONE, true);
+    dialog.set_title(caption.empty() ? Glib::ustring(kAppTitle)
+                                     : valid(cutDialogText(caption, kDialogPartBytes)));
+    // A long address has no spaces to wrap at: its lines break anywhere.
+    for (Gtk::Widget* child : dialog.get_message_area()->get_children())
+        if (auto* label = dynamic_cast<Gtk::Label*>(child))
+            label->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
     placeOver(dialog, parent_);
 
     // Closing the window answers as the button that changes nothing would.

@@ -8,6 +8,7 @@
 #include "navigation/UserInputRecorder.h"
 #include "platform/Guard.h"
 #include "platform/PlatformServices.h"
+#include "text/TextFunctions.h"
 #include "ui/CommandSink.h"
 #include "windows/CChildFrame.h"
 #include "windows/CWindowManager.h"
@@ -16,6 +17,15 @@
 #include "windows/PageServices.h"
 
 namespace velvane {
+
+namespace {
+
+bool isScriptAddress(const std::string& url) {
+    const std::string lower = lowerAscii(trimmedView(url));
+    return lower.starts_with("javascript:") || lower.starts_with("vbscript:");
+}
+
+}  // namespace
 
 CFixedHtmlView::CFixedHtmlView(PageServices& services, CWindowManager& windows, CChildFrame& window,
                                std::unique_ptr<IPageEngine> engine)
@@ -92,6 +102,10 @@ void CFixedHtmlView::startDeferredLoad() {
 CChildFrame* CFixedHtmlView::openNewWindow(NewWindowInfo& info) {
     info.cancel = true;
     info.adopt = nullptr;
+    if (isScriptAddress(info.url)) {
+        Log::debug("CFixedHtmlView", "no new window for a script address");
+        return nullptr;
+    }
     nav.forgetUserInput();
     CWindowManager& windows = windows_;
     CChildFrame* opened = windows.open({.mode = OpenMode::Create, .source = this});

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/QuestionBudget.h"
 #include "history/TransitionTracker.h"
 #include "navigation/PageToolState.h"
 #include "navigation/StatusTextFilter.h"
@@ -60,7 +61,8 @@ class CFixedHtmlView : public IPageEngineEvents {
     void startDeferredLoad();
     // A new page window for the page that asked for one (the new-window procedure's "allow"):
     // created hidden, marked as a popup, its engine handed to info. Nullptr when none could
-    // be made (info then stays cancelled).
+    // be made (info then stays cancelled), and for a script address: the engine would run the
+    // script in an empty window of its own, a page window nobody asked to see.
     CChildFrame* openNewWindow(NewWindowInfo& info);
     // A link the user sends to a new page window (link diversion, a middle click, the page's
     // menu): placed by the open-page operation, the new window inherits this page's download
@@ -75,6 +77,8 @@ class CFixedHtmlView : public IPageEngineEvents {
     }
 
     NavigationState nav;
+    // The questions the page's scripts may still put to the user (window.external).
+    QuestionBudget questions;
 
     // Window-manager state of the view.
     int openerIndex = -1;

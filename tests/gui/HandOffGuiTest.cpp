@@ -59,6 +59,36 @@ TEST_F(HandOffGuiTest, SecondStartOpensItsArgumentInTheFirst) {
     EXPECT_EQ(folder_.setting("Running"), 0);
 }
 
+// The system takes no single argument over 128 KiB: a megabyte of arguments comes as several.
+std::vector<std::string> megabyteOfArguments(const std::string& first) {
+    std::vector<std::string> args{first + std::string(120'000, 'a')};
+    while (args.size() < 9) args.push_back(std::string(120'000, '\xFF'));
+    return args;
+}
+
+TEST_F(HandOffGuiTest, HugeAndInvalidArgumentsOpenWithoutHarm) {
+    // A first start on a megabyte of words and bad bytes: no page to show, but it runs.
+    ProgramProcess first(folder_, megabyteOfArguments("\xFF\xFE\xC0 "));
+    ASSERT_TRUE(waitUntil([&] { return listeningInstances() == 1; }, 20s));
+
+    // Later starts hand such arguments over, cut to what a request holds.
+    const std::vector<std::vector<std::string>> handedOver = {
+        megabyteOfArguments(server_.url("/second") + "?"),
+        {server_.url("/second") + "?\xFF\xFE\xC0\x01\x7F"},
+        {std::string("\xFF\xFE\xC0") + std::string(100'000, '\x01')},
+    };
+    for (const auto& args : handedOver) {
+        ProgramProcess second(folder_, args);
+        EXPECT_TRUE(second.waitForExit()) << "the start should end after handing off";
+        EXPECT_EQ(second.exitCode(), 0);
+    }
+    EXPECT_TRUE(waitUntil([&] { return server_.requestsFor("/second").size() >= 2; }));
+    EXPECT_TRUE(first.running());
+    first.terminate();
+    ASSERT_TRUE(first.waitForExit());
+    EXPECT_EQ(folder_.setting("Running"), 0);
+}
+
 TEST_F(HandOffGuiTest, ForbidMultBringsTheFirstForwardAndEnds) {
     folder_.setSetting("ForbidMult", 1);
     ProgramProcess first(folder_, {server_.url("/first")});

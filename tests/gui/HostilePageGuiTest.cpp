@@ -66,6 +66,12 @@ bool validUtf8(const std::string& text) {
 
 class HostilePageGuiTest;
 
+enum class PageAfter {
+    Answers,
+    // The engine may still be at work on the page: the program's side is what is checked.
+    MayStillWork,
+};
+
 // One attack: the page, what the test does once it is shown, when it is over, and the bounds.
 struct HostileCase {
     const char* name;
@@ -75,8 +81,8 @@ struct HostileCase {
     std::size_t maxWindows;  // page windows at any moment, hidden popups counted
     int filtered;            // items the output collector counts
     std::function<void(HostilePageGuiTest&)> check;
-    // A fault this page shows that is not mended yet: the case is skipped, naming it.
-    const char* openFault = nullptr;
+    // Whether the attacked page must answer a script once the case is over.
+    PageAfter pageAfter = PageAfter::Answers;
 };
 
 void PrintTo(const HostileCase& attack, std::ostream* out) {
@@ -96,7 +102,8 @@ class HostilePageGuiTest : public ::testing::TestWithParam<HostileCase> {
                                                     std::string(4096, 'd'),
                                                     200,
                                                     {{"Content-Disposition", "attachment"}}});
-        server_.serve("/done", LoopbackServer::Page{"text/plain", "", 204, {}});
+        for (const char* path : {"/done", "/building"})
+            server_.serve(path, LoopbackServer::Page{"text/plain", "", 204, {}});
         server_.serve("/big.html", "text/html", bigPage());
         server_.serve("/title.html", "text/html; charset=utf-8", titlePage());
         for (const auto& entry :
@@ -122,6 +129,11 @@ class HostilePageGuiTest : public ::testing::TestWithParam<HostileCase> {
     }
     int dialogsAnswered() const { return dialogsAnswered_; }
     ProgramFolder& folder() { return folder_; }
+    // A page the program opens by itself, in a window of its own.
+    CChildFrame* openPage(const std::string& path) {
+        return frame().windows().open(
+            {.mode = OpenMode::AlwaysNew, .url = server_.url(path), .activate = true});
+    }
 
     void start(const std::string& page) {
         // Any dialog the attack brings up is dismissed and counted.
@@ -173,6 +185,8 @@ class HostilePageGuiTest : public ::testing::TestWithParam<HostileCase> {
             180s);
     }
     std::size_t peakWindows() const { return peakWindows_; }
+    // A window the case opened beside the attacked page.
+    CChildFrame* other = nullptr;
 
   private:
     ProgramFolder folder_;
@@ -213,9 +227,19 @@ const HostileCase kCases[] = {
     {"FiftyMegabytePage", "/big.html", nullptr,
      [](HostilePageGuiTest& t) { return t.done() && t.attackPage().title == "Big"; }, 1, 0,
      nullptr},
-    {"DomNestedAHundredThousandDeep", "/deep-dom.html", nullptr,
-     [](HostilePageGuiTest& t) { return doneWith(1)(t) || t.processEnded(); }, 1, 0, nullptr,
-     "the page neither finishes nor ends its engine process within the time bound"},
+    // Laying out the tree takes the engine minutes, as long in a bare engine view without the
+    // program's scripts and extension: the program stays usable meanwhile, and a page it opens
+    // by itself shows.
+    {"DomNestedAHundredThousandDeep", "/deep-dom.html",
+     [](HostilePageGuiTest& t) {
+         ASSERT_TRUE(t.runUntil([&] { return t.requests("/building") > 0; }));
+         t.other = t.openPage("/next.html");
+         ASSERT_NE(t.other, nullptr);
+     },
+     [](HostilePageGuiTest& t) {
+         return t.done() || t.processEnded() || t.other->title == "next.html";
+     },
+     2, 0, nullptr, PageAfter::MayStillWork},
     {"MegabyteTitleOfBadBytes", "/title.html", nullptr,
      [](HostilePageGuiTest& t) { return t.done() && !t.attackPage().title.empty(); }, 1, 0,
      [](HostilePageGuiTest& t) {
@@ -242,13 +266,10 @@ const HostileCase kCases[] = {
              EXPECT_FALSE(window->view().nav.requestedAddress().starts_with("javascript:"));
              EXPECT_FALSE(window->view().nav.requestedAddress().starts_with("file:"));
          }
-     },
-     "a third page window opens where two are expected"},
+     }},
     {"EveryExternalMethodWithHostileArguments", "/external-calls.html", nullptr, doneWith(1), 1, 0,
      // Thousands of calls would each ask; the page gets a question or a few, not a storm.
-     [](HostilePageGuiTest& t) { EXPECT_LE(t.dialogsAnswered(), 5); },
-     "the page asks hundreds of questions one after another, and a huge argument makes a "
-     "dialog wider than the window system allows"},
+     [](HostilePageGuiTest& t) { EXPECT_LE(t.dialogsAnswered(), 5); }},
     {"DownloadStorm", "/download-storm.html", nullptr,
      [](HostilePageGuiTest& t) {
          const auto& items = t.frame().downloads().list().items();
@@ -270,7 +291,6 @@ const HostileCase kCases[] = {
 
 TEST_P(HostilePageGuiTest, ProgramSurvivesWithWindowsBoundedAndFilteredItemsCounted) {
     const HostileCase& attack = GetParam();
-    if (attack.openFault) GTEST_SKIP() << "open fault: " << attack.openFault;
     start(attack.page);
     if (attack.act) attack.act(*this);
     ASSERT_TRUE(runUntil([&] { return attack.over(*this); }))
@@ -281,7 +301,7 @@ TEST_P(HostilePageGuiTest, ProgramSurvivesWithWindowsBoundedAndFilteredItemsCoun
     // The program still runs its own work and its page still answers (or, when the engine's
     // process gave up, the program still has the page).
     ASSERT_TRUE(waitForPostedWork());
-    if (!processEnded()) EXPECT_EQ(stillAnswers(), "42");
+    if (!processEnded() && attack.pageAfter == PageAfter::Answers) EXPECT_EQ(stillAnswers(), "42");
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, HostilePageGuiTest, ::testing::ValuesIn(kCases),

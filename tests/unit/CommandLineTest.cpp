@@ -42,6 +42,28 @@ TEST(CommandLineTest, FileArgumentAndSwitches) {
     EXPECT_TRUE(CommandLine::parse({"--version"}).version);
 }
 
+TEST(CommandLineTest, HugeAndInvalidArgumentsStayAsGiven) {
+    const std::string huge(1 << 20, 'a');
+    const std::string bad = "\xFF\xFE\xC0/page";
+    const struct {
+        std::string argument;
+        std::string file;
+    } cases[] = {
+        // A name too long for the system is no file there: the words stay as they are.
+        {huge, huge},
+        {huge + "/x", huge + "/x"},
+        {"./" + huge, "/tmp/" + huge},
+        {bad, bad},
+        {"http://a.test/" + bad, "http://a.test/" + bad},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.argument.substr(0, 20));
+        const CommandLine line = CommandLine::parse({c.argument, "--" + huge}, "/tmp");
+        EXPECT_TRUE(line.fileArgument == c.file);
+        EXPECT_TRUE(line.unknownSwitch == "--" + huge);
+    }
+}
+
 TEST(CommandLineTest, UsageNamesTheArgumentAndEverySwitch) {
     const std::string usage = CommandLine::usage("velvane");
     EXPECT_EQ(usage.rfind("Usage: velvane ", 0), 0u) << usage;

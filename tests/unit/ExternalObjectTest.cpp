@@ -199,6 +199,49 @@ TEST_F(ExternalObjectTest, CallsThatComeWhileADialogWaitsAreDropped) {
     EXPECT_EQ(favorites_, (std::vector<std::string>{"http://first.test/", "http://later.test/"}));
 }
 
+TEST_F(ExternalObjectTest, QuestionsThePageMayNotAskAreRefusedUnasked) {
+    int asked = 0;
+    const CExternalObject::MayAsk refuse = [&] {
+        ++asked;
+        return false;
+    };
+    const auto callRefused = [&](const std::string& frame, const std::string& method,
+                                 std::vector<std::string> arguments) {
+        external_->onCall(ExternalCall{frame, method, std::move(arguments), frame}, refuse);
+    };
+    callRefused("http://site.test/", "addFavorite", {"http://fav.test/", "Fav"});
+    callRefused("http://ads.test/p", "addProxy", {"5.6.7.8:3128", "Near2", "1", "2"});
+    callRefused(ownPage(), "vbExec", {std::to_string(cmd::CleanCookies)});
+    EXPECT_EQ(asked, 3);
+    EXPECT_TRUE(favorites_.empty());
+    EXPECT_TRUE(proxies_.empty());
+    EXPECT_TRUE(commands_.empty());
+    EXPECT_TRUE(dialogs_.questions().empty());
+
+    // What asks nothing is not held back: the program's own page adds its proxy.
+    dialogs_.answerMessageBox(MessageBox::IdOk, "The proxy is added successfully.");
+    callRefused(ownPage(), "addProxy", {"1.2.3.4:80", "Near", "3", "1"});
+    EXPECT_EQ(proxies_.size(), 1u);
+    EXPECT_EQ(asked, 3);
+}
+
+TEST_F(ExternalObjectTest, HugeArgumentsAreCutWhereADialogShowsThem) {
+    const std::string huge(1 << 20, 'x');
+    dialogs_.answerMessageBox(MessageBox::IdNo);
+    call("http://ads.test/" + huge, "addProxy", {"5.6.7.8:3128", huge, "1", "2"});
+    ASSERT_EQ(dialogs_.questions().size(), 1u);
+    const std::string& text = dialogs_.questions().back().text;
+    EXPECT_LT(text.size(), 1000u);
+    EXPECT_NE(text.find("xxx... (5.6.7.8:3128)"), std::string::npos) << text;
+
+    // The suggested name is cut; the address stays whole.
+    call("http://site.test/", "addFavorite", {"http://fav.test/" + huge, huge});
+    ASSERT_EQ(favorites_.size(), 1u);
+    EXPECT_EQ(favorites_[0].find('|'), 16 + huge.size());
+    EXPECT_TRUE(favorites_[0].ends_with("x..."));
+    EXPECT_LT(favorites_[0].size() - huge.size(), 2000u);
+}
+
 TEST(ExternalCallTest, DecodesFieldsAndRefusesBrokenPayloads) {
     const auto call = ExternalCall::decode("file:///a%25b\naddProxy\nx%0Ay%0D\n\n3");
     ASSERT_TRUE(call);

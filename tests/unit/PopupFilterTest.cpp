@@ -232,6 +232,32 @@ TEST_F(PopupFilterTest, FailedWindowCreationStaysCancelled) {
     EXPECT_EQ(info.adopt, nullptr);
 }
 
+// The engine runs a script link aimed at a new window in an empty window of its own: a click
+// explains the link, not a page window for it.
+TEST_F(PopupFilterTest, ScriptAddressGetsNoNewWindowEvenOnAClick) {
+    CFixedHtmlView& view = openPage("source", true)->view();
+    const int windows = wm().windowCount();
+    for (int killPop : {1, 0})
+        for (const char* url : {"javascript:void(0)", "JavaScript:alert(1)", " vbscript:x"}) {
+            SCOPED_TRACE(std::string(url) + (killPop ? " filtered" : " unfiltered"));
+            settings_.killPop = killPop;
+            inputAgo(view, 100);
+            NewWindowInfo info;
+            info.url = url;
+            info.userGesture = true;
+            popup().newWindow(view, info);
+            EXPECT_TRUE(info.cancel);
+            EXPECT_EQ(info.adopt, nullptr);
+            EXPECT_EQ(wm().windowCount(), windows);
+        }
+    // An ordinary address under the same click still opens.
+    inputAgo(view, 100);
+    NewWindowInfo info;
+    info.url = "http://site.test/next";
+    popup().newWindow(view, info);
+    EXPECT_FALSE(info.cancel);
+}
+
 // With OutputSaveFilter on, the automatic popup opens hidden and is judged at its first
 // navigation, so that its address reaches the output collector.
 TEST_F(PopupFilterTest, OutputSaveFilterDefersTheDecisionToTheFirstNavigation) {

@@ -190,6 +190,10 @@ constexpr BuiltinString kMessages[] = {
     {ids::PluginsImported, "%1 plug-ins added."},
     {ids::DownloadManagerCommandFailed, "The download manager %1 could not be started."},
 
+    {ids::SettingsNotSaved,
+     "The folder %1 cannot be written to: settings, favorites and pages changed in this session "
+     "will not be saved."},
+
     {ids::PageListLastVisiting, "Last Visiting"},
     {ids::PageListLastClosed, "Last Closed"},
     {ids::PageListCurrentVisiting, "Current Visiting"},

@@ -321,6 +321,8 @@ constexpr int DefaultBrowserFailed = 2616;
 constexpr int ExternalToolFileFilter = 2617;
 constexpr int PluginsImported = 2618;               // %1 how many plug-ins were added
 constexpr int DownloadManagerCommandFailed = 2619;  // %1 the program
+// ---- bad surroundings
+constexpr int SettingsNotSaved = 3050;  // %1 the folder that cannot be written to
 // ---- search and proxies
 constexpr int DesktopProxyFromSettings = 2540;  // where the desktop's proxy was read
 constexpr int DesktopProxyFromEnvironment = 2541;
