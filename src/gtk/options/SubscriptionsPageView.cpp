@@ -79,6 +79,8 @@ SubscriptionsPageView::SubscriptionsPageView(SubscriptionsPageModel& model)
     textColumn(Page::kColumnSkipped, "Skipped", columns_.skipped, false);
     textColumn(Page::kColumnError, "Error", columns_.error, true);
     list_.get_selection()->signal_changed().connect([this] { showSamples(); });
+    // A long error is cut in its column; the whole text shows over the row.
+    list_.set_tooltip_column(7);
     auto* listScroll = scrolled(list_, 170);
     listScroll->set_hexpand(true);
     listBox->pack_start(*listScroll, Gtk::PACK_EXPAND_WIDGET);
@@ -113,7 +115,7 @@ SubscriptionsPageView::SubscriptionsPageView(SubscriptionsPageModel& model)
     // The suggestions, added only when the user picks one.
     auto* suggestionRow = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 6));
     auto* suggestionLabel =
-        Gtk::manage(new Gtk::Label(text(Page::kSuggestions, "&Suggested Lists:"), true));
+        Gtk::manage(new Gtk::Label(mnemonic(Page::kSuggestions, "&Suggested Lists:"), true));
     suggestionLabel->set_mnemonic_widget(suggestions_);
     suggestions_.set_name("subscription-suggestions");
     for (const SuggestedList& list : SubscriptionsPageModel::suggestions())
@@ -129,8 +131,8 @@ SubscriptionsPageView::SubscriptionsPageView(SubscriptionsPageModel& model)
     pack_start(*suggestionRow, Gtk::PACK_SHRINK);
 
     auto* daysRow = Gtk::manage(new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 6));
-    auto* daysLabel = Gtk::manage(
-        new Gtk::Label(text(Page::kUpdateDays, "Update &Every Days (0: only when asked):"), true));
+    auto* daysLabel = Gtk::manage(new Gtk::Label(
+        mnemonic(Page::kUpdateDays, "Update &Every Days (0: only when asked):"), true));
     daysLabel->set_mnemonic_widget(days_);
     days_.set_name("subscription-update-days");
     days_.set_width_chars(5);
@@ -162,9 +164,13 @@ Glib::ustring SubscriptionsPageView::text(int id, const char* fallback) const {
     return Text::valid(Text::of(texts_, id, fallback));
 }
 
+Glib::ustring SubscriptionsPageView::mnemonic(int id, const char* fallback) const {
+    return Text::mnemonic(Text::of(texts_, id, fallback));
+}
+
 Gtk::Button* SubscriptionsPageView::button(Gtk::Box& box, int id, const char* fallback,
                                            const char* name) {
-    auto* made = Gtk::manage(new Gtk::Button(Text::mnemonic(Text::of(texts_, id, fallback)), true));
+    auto* made = Gtk::manage(new Gtk::Button(mnemonic(id, fallback), true));
     made->set_name(name);
     box.pack_start(*made, Gtk::PACK_SHRINK);
     return made;

@@ -25,6 +25,7 @@ class SubscriptionsPageView : public Gtk::Box {
     };
 
     Glib::ustring text(int id, const char* fallback) const;
+    Glib::ustring mnemonic(int id, const char* fallback) const;
     Gtk::Button* button(Gtk::Box& box, int id, const char* fallback, const char* name);
     void showRows();
     void showSamples();
