@@ -88,7 +88,8 @@ TEST_F(SubscriptionsGuiTest, ARefusedDownloadKeepsNothingAndSaysWhy) {
     ASSERT_TRUE(waitUntil(
         [&] { return subscriptions.subscriptions().size() == 2 && !subscriptions.updating(); }));
     EXPECT_EQ(subscriptions.subscriptions()[0].error, "a web page, not a filter list");
-    EXPECT_EQ(subscriptions.subscriptions()[1].error, "the server answered 404");
+    // The engine ends the download with the server's reason.
+    EXPECT_EQ(subscriptions.subscriptions()[1].error, "Not Found");
     for (const Subscription& entry : subscriptions.subscriptions())
         EXPECT_EQ(entry.lastUpdate, 0) << entry.source;
     EXPECT_FALSE(subscriptions.image());
