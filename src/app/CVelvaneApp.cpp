@@ -17,6 +17,7 @@
 #include "app/language/SelectLanguageModel.h"
 #include "app/language/StringIds.h"
 #include "app/settings/IniFile.h"
+#include "filters/subscriptions/CSubscriptions.h"
 #include "mouse/MouseGestures.h"
 #include "pagedata/CCollectors.h"
 #include "pagedata/LinkList.h"
@@ -403,6 +404,8 @@ void CVelvaneApp::delayedInitialisation() {
     frame_->downloadManager().load();
     frame_->proxy().load();
     if (features.loadFilters) features.loadFilters();
+    // Compiling or mapping the subscriptions' image happens off this thread.
+    frame_->subscriptions().load();
     if (features.loadAliases) features.loadAliases();
     frame_->search().loadHistory();
     frame_->statusBar().info().startOnlineTimer();

@@ -36,6 +36,12 @@ void RequestFilterSync::update(std::vector<std::string> contentFilter,
     schedule();
 }
 
+void RequestFilterSync::setSubscriptionImage(std::string path, std::uint64_t generation) {
+    subscriptionImage_ = std::move(path);
+    subscriptionGeneration_ = generation;
+    schedule();
+}
+
 void RequestFilterSync::registerFilter() {
     schedule();
 }
@@ -59,6 +65,8 @@ void RequestFilterSync::send() {
     // vbIsAdContent asks the lists whatever the switches say, so they always go along.
     state.contentFilter = filter_;
     state.contentUnfilter = unfilter_;
+    state.subscriptionImage = subscriptionImage_;
+    state.subscriptionGeneration = subscriptionGeneration_;
     if (everSent_ && state == sent_) return;
     extensions_.broadcast(FilterStateMessage::kName, FilterStateMessage::encode(state));
     sent_ = std::move(state);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -49,6 +50,9 @@ class RequestFilterSync {
     // OutputSaveUrlFilter changed: the delayed initialisation, the options dialog, the filter
     // commands and the master filter switch call it.
     void registerFilter();
+    // The compiled image of the filter subscriptions was written again (empty path: none); the
+    // generation tells the web processes to map it anew.
+    void setSubscriptionImage(std::string path, std::uint64_t generation);
 
     // Whether the filter is registered, as last handed to the extensions.
     bool registered() const { return registered_; }
@@ -70,6 +74,8 @@ class RequestFilterSync {
     Hooks hooks_;
     std::vector<std::string> filter_;
     std::vector<std::string> unfilter_;
+    std::string subscriptionImage_;
+    std::uint64_t subscriptionGeneration_ = 0;
     FilterState sent_;
     bool everSent_ = false;
     bool registered_ = false;

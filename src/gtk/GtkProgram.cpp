@@ -204,7 +204,8 @@ GtkProgram::GtkProgram(const Options& options)
     dialogs_.setParent(&window_.window());
     platform_ = std::make_unique<PlatformServices>(PlatformServices{
         scheduler_, clock_, shell_, clipboard_, keys_, dialogs_, platformValues_, sound_,
-        systemFigures_, screen_, tray_, hotKey_, engines_, window_, engineContext_});
+        systemFigures_, screen_, tray_, hotKey_, engines_, window_, engineContext_,
+        listFetcher_, background_});
 
     CVelvaneApp::UiHooks ui;
     ui.selectLanguage = [this] {

@@ -21,8 +21,10 @@
 #include "gtk/GtkTrayIcon.h"
 #include "gtk/HistoryPanel.h"
 #include "gtk/MainWindow.h"
+#include "gtk/ThreadBackgroundWork.h"
 #include "gtk/ToolProcesses.h"
 #include "gtk/WebKitContext.h"
+#include "gtk/WebKitListFetcher.h"
 #include "gtk/WebKitNetworkProxy.h"
 #include "gtk/WebKitPageEngineFactory.h"
 #include "platform/ProcSystemFigures.h"
@@ -85,6 +87,8 @@ class GtkProgram {
     GtkScreenMetrics screen_;
     GtkTrayIcon tray_;
     GtkHotKey hotKey_;
+    WebKitListFetcher listFetcher_{engineContext_.context()};
+    ThreadBackgroundWork background_;
     MainWindow window_;
     // Outlives the application object, whose history calls it.
     std::unique_ptr<HistoryPanel> historyPanel_;

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/BackgroundWork.h"
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -6,6 +7,7 @@
 #include "platform/FrameView.h"
 #include "platform/HotKey.h"
 #include "platform/Keyboard.h"
+#include "platform/ListFetcher.h"
 #include "platform/PageEngine.h"
 #include "platform/PlatformValues.h"
 #include "platform/Scheduler.h"
@@ -34,6 +36,8 @@ struct PlatformServices {
     IPageEngineFactory& engines;
     IFrameView& frame;
     IExtensionBroadcast& extensions;
+    IListFetcher& listFetcher;
+    IBackgroundWork& background;
 };
 
 }  // namespace velvane

@@ -240,6 +240,7 @@ inline constexpr int EnableDialogFilter = 33242;
 inline constexpr int AddToPopupFilter = 32818;
 inline constexpr int SendToPopupFilter = 32816;
 inline constexpr int AddToContentFilter = 33163;
+inline constexpr int UpdateFilterSubscriptions = 33900;  // free id chosen here
 
 // Mouse gestures and drag actions
 inline constexpr int MouseDragPage = 61206;

@@ -347,6 +347,8 @@ constexpr CommandInfo kCatalog[] = {
     {cmd::SearchBar, "Searc&h Bar", "", "", "\nSearch Bar"},
     {cmd::SystemBar, "S&ystem Bar", "", "", "\nSystem Bar"},
     {cmd::Downloads, "&Downloads\tCtrl+J", "Ctrl+J", "", "\nDownloads"},
+    {cmd::UpdateFilterSubscriptions, "&Update Filter Subscriptions", "", "",
+     "\nUpdate Filter Subscriptions"},
     {cmd::Print, "&Print...\tCtrl+P", "Ctrl+P", "", "\nPrint"},
     {cmd::Copy, "&Copy\tCtrl+C", "", "", "\nCopy"},
     {cmd::Find, "&Find...\tCtrl+F", "Ctrl+F", "", "\nFind"},

@@ -12,6 +12,7 @@
 #include "favorites/CFavorites.h"
 #include "favorites/FavoritesTree.h"
 #include "filters/CAdFilters.h"
+#include "filters/subscriptions/CSubscriptions.h"
 #include "history/HistoryFeature.h"
 #include "mouse/DragActions.h"
 #include "mouse/MouseGestures.h"
@@ -102,6 +103,9 @@ CMainFrame::CMainFrame(PlatformServices& platform, AppPaths& paths, AppSettings&
                                             *collectors_);
     filters_ = std::make_unique<CAdFilters>(*pageServices_, *windows_, commands_,
                                             host_->requestFilter(), *collectors_);
+    subscriptions_ = std::make_unique<CSubscriptions>(platform_, settings_, paths_.userFolder,
+                                                      host_->requestFilter());
+    subscriptions_->registerCommands(commands_);
     groups_ = std::make_unique<CGroups>(platform_, paths_, settings_, *windows_);
     groups_->hooks.externalHandOff = [this](const std::string& url) {
         return address_->handOff().take(url);

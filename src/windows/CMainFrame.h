@@ -19,6 +19,7 @@ namespace velvane {
 class FavoritesTree;
 
 class CAdFilters;
+class CSubscriptions;
 class CCleaning;
 class CDownloads;
 class CExternalTools;
@@ -83,6 +84,7 @@ class CMainFrame : public CommandSink {
     HostInterface& host() { return *host_; }
     // The ad filters: lists, popup and dialog filters, content and flying scripts.
     CAdFilters& filters() { return *filters_; }
+    CSubscriptions& subscriptions() { return *subscriptions_; }
 
     // The options dialog ("&VelvaneBrowser Options...").
     OptionsController& options() { return *options_; }
@@ -296,6 +298,8 @@ class CMainFrame : public CommandSink {
     std::unique_ptr<BandLayout> bands_;
     std::unique_ptr<SystemBarButtons> systemBar_;
     std::unique_ptr<MonitorWindow> monitor_;
+    // Goes first: it hands images to the request filter of host_.
+    std::unique_ptr<CSubscriptions> subscriptions_;
 };
 
 }  // namespace velvane

@@ -14,6 +14,8 @@
 #include "filters/CAdFilters.h"
 #include "filters/ContentFilterPageModel.h"
 #include "filters/PopupFilterPageModel.h"
+#include "filters/subscriptions/CSubscriptions.h"
+#include "filters/subscriptions/SubscriptionsPageModel.h"
 #include "history/HistoryOptionsPage.h"
 #include "mouse/GestureOptionsPage.h"
 #include "mouse/MouseDragOptionsPage.h"
@@ -101,6 +103,8 @@ std::unique_ptr<OptionsModel> OptionsController::buildModel() {
     model->add(std::move(other));
     model->add(std::make_unique<PopupFilterPageModel>(settings, frame_.filters().lists()));
     model->add(std::make_unique<ContentFilterPageModel>(settings, frame_.filters().lists()));
+    model->add(std::make_unique<SubscriptionsPageModel>(settings, frame_.subscriptions(),
+                                                        frame_.platform().dialogs));
     model->add(std::make_unique<SaveOptionsPage>(settings));
     model->add(std::make_unique<PageToolsOptionsPage>(settings));
     model->add(std::make_unique<FavoritesOptionsPage>(settings));
@@ -198,6 +202,7 @@ void OptionsController::applyEffects(const OptionsModel& model,
     if (settingChanged(changed, "Silent")) frame_.host().silentChanged();
     if (settingChanged(changed, "CollectorTrans")) frame_.collectors().applyTransparency();
     if (settingChanged(changed, "ProxyByPass")) frame_.proxy().apply();
+    if (settingChanged(changed, "SubscriptionUpdateDays")) frame_.subscriptions().updateOldLists();
     if (const auto* gestures = model.find<GestureOptionsPage>()) {
         GestureTable table = gestures->table();
         if (table.entries() != frame_.mouse().table().entries()) {

@@ -1,9 +1,11 @@
 #pragma once
+#include "fake/FakeBackgroundWork.h"
 #include "fake/FakeClipboard.h"
 #include "fake/FakeClock.h"
 #include "fake/FakeDialogs.h"
 #include "fake/FakeExtensionBroadcast.h"
 #include "fake/FakeHotKey.h"
+#include "fake/FakeListFetcher.h"
 #include "fake/FakeModifierKeys.h"
 #include "fake/FakePageEngineFactory.h"
 #include "fake/FakePlatformValues.h"
@@ -38,12 +40,15 @@ struct FakePlatform {
     FakeHotKey hotKey;
     FakePageEngineFactory engines;
     FakeExtensionBroadcast extensions;
+    FakeListFetcher listFetcher;
+    FakeBackgroundWork background;
 
     // The services a test hands to the logic, with the given frame window.
     PlatformServices services(IFrameView& frame) {
         return PlatformServices{scheduler, clock,          shell,   clipboard,     modifierKeys,
                                 dialogs,   platformValues, sound,   systemFigures, screenMetrics,
-                                trayIcon,  hotKey,         engines, frame,         extensions};
+                                trayIcon,  hotKey,         engines, frame,         extensions,
+                                listFetcher, background};
     }
 };
 

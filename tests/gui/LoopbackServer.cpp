@@ -19,10 +19,14 @@ std::string lowered(std::string text) {
 
 }  // namespace
 
-LoopbackServer::LoopbackServer() {
+LoopbackServer::LoopbackServer(const std::string& host) : host_(host) {
+    GInetAddress* loopback = g_inet_address_new_from_string(host.c_str());
+    if (!loopback || !g_inet_address_get_is_loopback(loopback)) {
+        if (loopback) g_object_unref(loopback);
+        throw std::runtime_error("not a loopback address: " + host);
+    }
     server_ = soup_server_new(nullptr, nullptr);
     GError* error = nullptr;
-    GInetAddress* loopback = g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4);
     GSocketAddress* address = g_inet_socket_address_new(loopback, 0);
     gboolean listening = soup_server_listen(server_, address, SoupServerListenOptions(0), &error);
     g_object_unref(address);
@@ -76,7 +80,7 @@ void LoopbackServer::redirect(const std::string& path, const std::string& locati
 }
 
 std::string LoopbackServer::url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
+    return "http://" + host_ + ":" + std::to_string(port_) + path;
 }
 
 std::vector<LoopbackServer::Request> LoopbackServer::requestsFor(const std::string& path) const {

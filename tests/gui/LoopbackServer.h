@@ -30,7 +30,9 @@ class LoopbackServer {
         std::map<std::string, std::string> headers;  // names in lower case
     };
 
-    LoopbackServer();
+    LoopbackServer() : LoopbackServer("127.0.0.1") {}
+    // On another loopback address ("127.0.0.2"), for a second site.
+    explicit LoopbackServer(const std::string& host);
     ~LoopbackServer();
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
@@ -42,7 +44,7 @@ class LoopbackServer {
     void redirect(const std::string& path, const std::string& location, int status = 302);
 
     int port() const { return port_; }
-    // "http://127.0.0.1:<port>" followed by path.
+    // "http://<host>:<port>" followed by path.
     std::string url(const std::string& path) const;
 
     const std::vector<Request>& requests() const { return requests_; }
@@ -66,6 +68,7 @@ class LoopbackServer {
     };
 
     SoupServer* server_ = nullptr;
+    std::string host_;
     int port_ = 0;
     std::map<std::string, Page> pages_;
     std::vector<Request> requests_;

@@ -21,8 +21,8 @@ TEST(LanguageDataTest, MessageTableIsSortedUniqueAndInItsRanges) {
         previous = entry.id;
         const bool inRange =
             (entry.id >= 103 && entry.id <= 790) || (entry.id >= 2500 && entry.id <= 2699) ||
-            (entry.id >= 61184 && entry.id <= 61377) || (entry.id >= 61520 && entry.id <= 61549) ||
-            (entry.id >= 3050 && entry.id <= 3079);
+            (entry.id >= 2900 && entry.id <= 3099) || (entry.id >= 61184 && entry.id <= 61377) ||
+            (entry.id >= 61520 && entry.id <= 61549);
         EXPECT_TRUE(inRange) << entry.id;
         ASSERT_NE(entry.text, nullptr);
         EXPECT_NE(std::string_view(entry.text), "") << entry.id;

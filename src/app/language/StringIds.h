@@ -321,6 +321,20 @@ constexpr int DefaultBrowserFailed = 2616;
 constexpr int ExternalToolFileFilter = 2617;
 constexpr int PluginsImported = 2618;               // %1 how many plug-ins were added
 constexpr int DownloadManagerCommandFailed = 2619;  // %1 the program
+// ---- filter subscriptions
+constexpr int SubscriptionUpdating = 3000;        // status bar; %1 the list's title
+constexpr int SubscriptionsUpdated = 3001;        // status bar
+constexpr int SubscriptionsFailed = 3002;         // status bar; %1 how many lists
+constexpr int SubscriptionAddressRefused = 3003;  // %1 what the user entered
+constexpr int SubscriptionAlreadyAdded = 3004;
+constexpr int SubscriptionFileUnreadable = 3005;  // %1 the file
+constexpr int SubscriptionNeverUpdated = 3006;    // the page's last-update column
+constexpr int SubscriptionTooLarge = 3007;        // %1 the size limit in MB
+constexpr int SubscriptionNotWritten = 3008;
+constexpr int SubscriptionAddressPrompt = 3009;
+constexpr int SubscriptionFileTitle = 3010;
+constexpr int SubscriptionFileFilter = 3011;
+constexpr int SubscriptionUpdatingNow = 3012;  // the page's error column while a list is fetched
 // ---- bad surroundings
 constexpr int SettingsNotSaved = 3050;  // %1 the folder that cannot be written to
 // ---- search and proxies

@@ -313,6 +313,8 @@ struct AppSettings {
     int showMonitor = 1;
     int monitorTop = 180;
     int monitorLeft = 653;
+    // Filter subscriptions older than this are fetched again; 0: only when the user asks.
+    int subscriptionUpdateDays = 4;
 
     bool operator==(const AppSettings&) const = default;
 };

@@ -273,6 +273,7 @@ const std::array kDescriptors = std::to_array<SettingDescriptor>({
     {"CloseMode", "CloseCleanUndoClose", &S::closeCleanUndoClose, kGeneral},
     {kSettings, "PreviousDefaultBrowser", &S::previousDefaultBrowser, kGeneral},
     {kSettings, "StatusDispFormat", &S::statusDispFormat, kDelayed},
+    {kSettings, "SubscriptionUpdateDays", &S::subscriptionUpdateDays, kGeneral},
     {kSettings, "MonitorTrans", &S::monitorTrans, kDelayed},
     {"Monitor", "ShowMonitor", &S::showMonitor, kDelayed},
     {"Monitor", "top", &S::monitorTop, kDelayed},

@@ -91,6 +91,18 @@ std::string SubscriptionStore::imagePath() const {
     return folder() + "filters.bin";
 }
 
+std::string SubscriptionStore::samplesPath(const Subscription& subscription) const {
+    return folder() + subscription.fileName + ".skipped";
+}
+
+std::string SubscriptionStore::imageSource() const {
+    return IniFile(userFolder_ + "Subscriptions.ini").find("Image", "Source").value_or("");
+}
+
+bool SubscriptionStore::saveImageSource(const std::string& source) const {
+    return IniFile(userFolder_ + "Subscriptions.ini").writeString("Image", "Source", source);
+}
+
 std::string SubscriptionStore::freeFileName(const std::vector<Subscription>& subscriptions) {
     for (int n = 1;; ++n) {
         const std::string name = "list" + std::to_string(n) + ".txt";

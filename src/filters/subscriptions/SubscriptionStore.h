@@ -21,6 +21,12 @@ class SubscriptionStore {
     std::string folder() const;
     std::string copyPath(const Subscription& subscription) const;
     std::string imagePath() const;
+    // The skipped-rule samples of a list's last compile, one a line, beside its copy.
+    std::string samplesPath(const Subscription& subscription) const;
+    // What the image on disk was built from (the enabled copies' names, sizes and times), so a
+    // start can take it as it is; empty when unknown.
+    std::string imageSource() const;
+    bool saveImageSource(const std::string& source) const;
     // A file name no subscription uses yet.
     static std::string freeFileName(const std::vector<Subscription>& subscriptions);
 

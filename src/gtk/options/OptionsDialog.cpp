@@ -6,12 +6,14 @@
 #include "app/language/Language.h"
 #include "filters/ContentFilterPageModel.h"
 #include "filters/PopupFilterPageModel.h"
+#include "filters/subscriptions/SubscriptionsPageModel.h"
 #include "gtk/AddressDialogText.h"
 #include "gtk/FilterDialogsContentPage.h"
 #include "gtk/FilterDialogsPopupPage.h"
 #include "gtk/GtkDialogs.h"
 #include "gtk/options/FieldPageView.h"
 #include "gtk/options/GesturePageView.h"
+#include "gtk/options/SubscriptionsPageView.h"
 #include "gtk/options/TypedEntriesPageView.h"
 #include "mouse/GestureOptionsPage.h"
 #include "search/TypedEntriesPage.h"
@@ -45,6 +47,11 @@ std::pair<std::unique_ptr<Gtk::Widget>, std::string> viewOf(OptionsPage& page) {
     }
     if (auto* content = dynamic_cast<ContentFilterPageModel*>(&page)) {
         auto view = std::make_unique<FilterDialogsContentPage>(*content);
+        std::string caption = view->texts().caption;
+        return {std::move(view), caption};
+    }
+    if (auto* subscriptions = dynamic_cast<SubscriptionsPageModel*>(&page)) {
+        auto view = std::make_unique<SubscriptionsPageView>(*subscriptions);
         std::string caption = view->texts().caption;
         return {std::move(view), caption};
     }

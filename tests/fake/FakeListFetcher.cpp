@@ -1,0 +1,30 @@
+#include "fake/FakeListFetcher.h"
+
+#include <fstream>
+#include <stdexcept>
+
+namespace velvane {
+
+void FakeListFetcher::fetch(const ListFetchRequest& request,
+                            std::function<void(ListFetchResult)> done) {
+    asked_.push_back(request.address);
+    pending_.push_back({request, std::move(done)});
+}
+
+void FakeListFetcher::answer(const std::string& body) {
+    finish(body, {true, {}});
+}
+
+void FakeListFetcher::fail(const std::string& error, const std::string& partial) {
+    finish(partial, {false, error});
+}
+
+void FakeListFetcher::finish(const std::string& body, ListFetchResult result) {
+    if (pending_.empty()) throw std::logic_error("no fetch is waiting");
+    Pending next = std::move(pending_.front());
+    pending_.erase(pending_.begin());
+    std::ofstream(next.request.destination, std::ios::binary | std::ios::trunc) << body;
+    next.done(std::move(result));
+}
+
+}  // namespace velvane
