@@ -106,6 +106,9 @@ CMainFrame::CMainFrame(PlatformServices& platform, AppPaths& paths, AppSettings&
     subscriptions_ = std::make_unique<CSubscriptions>(platform_, settings_, paths_.userFolder,
                                                       host_->requestFilter());
     subscriptions_->registerCommands(commands_);
+    subscriptions_->hooks.imageChanged = [this] {
+        filters_->setSubscriptionImage(subscriptions_->image());
+    };
     groups_ = std::make_unique<CGroups>(platform_, paths_, settings_, *windows_);
     groups_->hooks.externalHandOff = [this](const std::string& url) {
         return address_->handOff().take(url);
