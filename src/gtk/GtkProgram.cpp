@@ -202,10 +202,10 @@ GtkProgram::GtkProgram(const Options& options)
     // A window destroyed underneath a request must not end the program.
     XErrorTrap::install();
     dialogs_.setParent(&window_.window());
-    platform_ = std::make_unique<PlatformServices>(PlatformServices{
-        scheduler_, clock_, shell_, clipboard_, keys_, dialogs_, platformValues_, sound_,
-        systemFigures_, screen_, tray_, hotKey_, engines_, window_, engineContext_,
-        listFetcher_, background_});
+    platform_ = std::make_unique<PlatformServices>(
+        PlatformServices{scheduler_, clock_, shell_, clipboard_, keys_, dialogs_, platformValues_,
+                         sound_, systemFigures_, screen_, tray_, hotKey_, engines_, window_,
+                         engineContext_, listFetcher_, background_});
 
     CVelvaneApp::UiHooks ui;
     ui.selectLanguage = [this] {

@@ -167,11 +167,10 @@ MenuItem groupsMenu() {
 MenuItem toolsMenu() {
     return submenu(
         "&Tools",
-        {submenu("Ad &Filter",
-                 {item(cmd::EnableFilter), separator(), item(cmd::EnablePopupFilter),
-                  item(cmd::EnableContentFilter), item(cmd::EnableFlyingFilter),
-                  item(cmd::EnableDialogFilter), separator(), item(cmd::AddToPopupFilter),
-                  item(cmd::UpdateFilterSubscriptions)}),
+        {submenu("Ad &Filter", {item(cmd::EnableFilter), separator(), item(cmd::EnablePopupFilter),
+                                item(cmd::EnableContentFilter), item(cmd::EnableFlyingFilter),
+                                item(cmd::EnableDialogFilter), separator(),
+                                item(cmd::AddToPopupFilter), item(cmd::UpdateFilterSubscriptions)}),
          submenu("Auto Fill F&orm",
                  {item(cmd::FillForm), item(cmd::SaveForm), item(cmd::SaveGeneralForm), separator(),
                   item(cmd::SetFormData)}),

@@ -45,9 +45,9 @@ struct FakePlatform {
 
     // The services a test hands to the logic, with the given frame window.
     PlatformServices services(IFrameView& frame) {
-        return PlatformServices{scheduler, clock,          shell,   clipboard,     modifierKeys,
-                                dialogs,   platformValues, sound,   systemFigures, screenMetrics,
-                                trayIcon,  hotKey,         engines, frame,         extensions,
+        return PlatformServices{scheduler,   clock,          shell,   clipboard,     modifierKeys,
+                                dialogs,     platformValues, sound,   systemFigures, screenMetrics,
+                                trayIcon,    hotKey,         engines, frame,         extensions,
                                 listFetcher, background};
     }
 };
