@@ -26,6 +26,7 @@ import argparse
 import atexit
 import http.server
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -186,21 +187,23 @@ def end_session(process):
                 pass
 
 
-def main_window(process, env):
+def main_window(process, env, name="."):
+    """The program's visible window whose title matches name, once there is one."""
     deadline = time.time() + 30
     while time.time() < deadline and process.poll() is None:
         found = subprocess.run(["xdotool", "search", "--pid", str(process.pid), "--onlyvisible",
-                                "--name", "."], env=env, capture_output=True, text=True).stdout
+                                "--name", name], env=env, capture_output=True, text=True).stdout
         if found.split():
             return found.split()[0]
         time.sleep(0.2)
     return None
 
 
-def click_page(process, env, x_share, y_from_bottom):
-    """A real click into the page area: x as a share of the window's width, y in pixels above its
-    bottom edge (the page area fills the lower part of the window)."""
-    window = main_window(process, env)
+def click_page(process, env, title, x_share, y_from_bottom):
+    """A real click into the page area once the page titled title has loaded (the window's title
+    shows the load's progress until then): x as a share of the window's width, y in pixels above
+    its bottom edge (the page area fills the lower part of the window)."""
+    window = main_window(process, env, "^" + re.escape(title) + " - ")
     if window is None:
         return
     shape = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window], env=env,
@@ -213,7 +216,7 @@ def click_page(process, env, x_share, y_from_bottom):
 
 
 def click_storm(process, env):
-    click_page(process, env, 0.5, 200)
+    click_page(process, env, "Popup storm on a click", 0.5, 200)
 
 
 # name, page, what the script does once the page was asked for, when the case is over
@@ -254,6 +257,14 @@ def read_log(path):
     return stall, windows, last
 
 
+def beats_in(path):
+    try:
+        with open(path) as f:
+            return sum(1 for line in f if line.startswith("beat "))
+    except OSError:
+        return 0
+
+
 def run_case(name, page, act, over):
     reset()
     env, root = bench_support.session_env(
@@ -274,16 +285,17 @@ def run_case(name, page, act, over):
         while count(page) == 0 and process.poll() is None and time.time() - begin < args.timeout:
             time.sleep(0.05)
         if act is not None and process.poll() is None:
-            time.sleep(1.0)
             act(process, env)
         while not over() and process.poll() is None:
             if time.time() - begin > args.timeout:
                 hung = True
                 break
             time.sleep(0.05)
-        # Stalls are written when the loop runs again; give the last one the time to arrive.
-        settle = time.time() + 1.0
-        while time.time() < settle and process.poll() is None:
+        # A stall is written when the loop runs again: the next beat after the case is over
+        # comes after it.
+        beats = beats_in(log)
+        while beats_in(log) <= beats and process.poll() is None and \
+                time.time() - begin < args.timeout:
             time.sleep(0.05)
         crashed = process.poll() is not None
         seconds = time.time() - begin

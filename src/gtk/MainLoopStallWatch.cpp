@@ -7,6 +7,7 @@ namespace velvane {
 namespace {
 
 constexpr guint kPeriodMs = 10;
+constexpr gint64 kBeatMicros = 500 * 1000;
 constexpr gint64 kDefaultThresholdMicros = 50 * 1000;
 
 }  // namespace
@@ -24,6 +25,7 @@ MainLoopStallWatch::MainLoopStallWatch(const std::string& file, gint64 threshold
       threshold_(thresholdMicros),
       began_(g_get_monotonic_time()),
       last_(began_),
+      lastBeat_(began_),
       windowCount_(std::move(windowCount)) {
     if (!out_) {
         g_warning("stall watch: cannot write %s", file.c_str());
@@ -51,6 +53,10 @@ gboolean MainLoopStallWatch::tick(gpointer self) {
     const gint64 late = now - watch->last_ - gint64{kPeriodMs} * 1000;
     watch->last_ = now;
     if (late >= watch->threshold_) watch->note("stall", now, late / 1000);
+    if (now - watch->lastBeat_ >= kBeatMicros) {
+        watch->lastBeat_ = now;
+        watch->note("beat", now, 0);
+    }
     if (watch->windowCount_) {
         const std::size_t windows = watch->windowCount_();
         if (windows != watch->windows_) {
