@@ -1,10 +1,14 @@
 """What the benchmark scripts share: an X server of their own, fresh browser sessions, and the
 memory of a browser with its engine processes read from /proc."""
+import atexit
+import http.server
 import os
 import random
+import shutil
 import socket
 import subprocess
 import tempfile
+import threading
 import time
 
 
@@ -39,6 +43,29 @@ def start_xvfb():
             server.terminate()
         server.wait()
     return None
+
+
+def serve_and_start_xvfb(handler, work, fail, server_class=http.server.ThreadingHTTPServer):
+    """A loopback server for handler on a free port, answering from a thread, and an X server of
+    the script's own; both stop, and the work folder goes, when the script ends. Returns (port,
+    display)."""
+    listener = server_class(("127.0.0.1", 0), handler)
+    threading.Thread(target=listener.serve_forever, daemon=True).start()
+    started = start_xvfb()
+    if started is None:
+        listener.shutdown()
+        fail("Xvfb did not start")
+    xvfb, display = started
+
+    def clean_up():
+        listener.shutdown()
+        if xvfb.poll() is None:
+            xvfb.terminate()
+            xvfb.wait()
+        shutil.rmtree(work, ignore_errors=True)
+
+    atexit.register(clean_up)
+    return listener.server_address[1], display
 
 
 def session_env(work, display, velvane, settings):

@@ -20,7 +20,7 @@ build="${VELVANE_BUILD_DIR:-$here/build}"
 
 PYTHONPATH="$here/bench${PYTHONPATH:+:$PYTHONPATH}" exec python3 - "$build" "$@" <<'PY'
 import bench_support
-from bench_support import name_of, process_tree, start_xvfb
+from bench_support import name_of, process_tree
 import argparse
 import atexit
 import http.server
@@ -83,26 +83,8 @@ class Server(http.server.BaseHTTPRequestHandler):
         pass
 
 
-listener = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Server)
-threading.Thread(target=listener.serve_forever, daemon=True).start()
-port = listener.server_address[1]
+port, display = bench_support.serve_and_start_xvfb(Server, work, fail)
 pages = ["http://127.0.0.1:%d/page%02d" % (port, i) for i in range(1, 21)]
-
-started = start_xvfb()
-if started is None:
-    fail("Xvfb did not start")
-xvfb, display = started
-
-
-def clean_up():
-    listener.shutdown()
-    if xvfb.poll() is None:
-        xvfb.terminate()
-        xvfb.wait()
-    shutil.rmtree(work, ignore_errors=True)
-
-
-atexit.register(clean_up)
 
 # ---- the program folder -----------------------------------------------------------------------
 env, root = bench_support.session_env(

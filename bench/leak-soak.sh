@@ -15,7 +15,7 @@ build="${VELVANE_BUILD_DIR:-$here/build}"
 
 PYTHONPATH="$here/bench${PYTHONPATH:+:$PYTHONPATH}" exec python3 - "$build" "$@" <<'PY'
 import bench_support
-from bench_support import name_of, process_tree, pss_kib, start_xvfb
+from bench_support import name_of, process_tree, pss_kib
 import argparse
 import atexit
 import http.server
@@ -82,25 +82,7 @@ class Server(http.server.BaseHTTPRequestHandler):
         pass
 
 
-listener = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Server)
-threading.Thread(target=listener.serve_forever, daemon=True).start()
-port = listener.server_address[1]
-
-started = start_xvfb()
-if started is None:
-    fail("Xvfb did not start")
-xvfb, display = started
-
-
-def clean_up():
-    listener.shutdown()
-    if xvfb.poll() is None:
-        xvfb.terminate()
-        xvfb.wait()
-    shutil.rmtree(work, ignore_errors=True)
-
-
-atexit.register(clean_up)
+port, display = bench_support.serve_and_start_xvfb(Server, work, fail)
 
 env, root = bench_support.session_env(
     work, display, os.path.join(build_dir, "velvane"),

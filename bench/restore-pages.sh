@@ -19,7 +19,7 @@ build="${VELVANE_BUILD_DIR:-$here/build}"
 
 PYTHONPATH="$here/bench${PYTHONPATH:+:$PYTHONPATH}" exec python3 - "$build" "$@" <<'PY'
 import bench_support
-from bench_support import browser_pss, name_of, process_tree, start_xvfb
+from bench_support import browser_pss, name_of, process_tree
 import argparse
 import atexit
 import http.server
@@ -104,25 +104,7 @@ class Server(http.server.BaseHTTPRequestHandler):
         pass
 
 
-listener = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Server)
-threading.Thread(target=listener.serve_forever, daemon=True).start()
-port = listener.server_address[1]
-
-started = start_xvfb()
-if started is None:
-    fail("Xvfb did not start")
-xvfb, display = started
-
-
-def clean_up():
-    listener.shutdown()
-    if xvfb.poll() is None:
-        xvfb.terminate()
-        xvfb.wait()
-    shutil.rmtree(work, ignore_errors=True)
-
-
-atexit.register(clean_up)
+port, display = bench_support.serve_and_start_xvfb(Server, work, fail)
 
 
 def end_session(process):
