@@ -4,6 +4,7 @@ import atexit
 import http.server
 import os
 import random
+import signal
 import shutil
 import socket
 import subprocess
@@ -147,3 +148,26 @@ def browser_pss(pid):
         if name_of(child).startswith("WebKit"):
             total += pss_kib(child)
     return total
+
+
+def end_session(process, engine_grace=5):
+    """Ends a browser we started and the engine processes it started, by their ids: the engine's
+    processes get engine_grace seconds to end by themselves before they are killed."""
+    tree = process_tree(process.pid)
+    if process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+    deadline = time.time() + engine_grace
+    for pid in tree[1:]:
+        while time.time() < deadline and os.path.exists("/proc/%d" % pid) and \
+                name_of(pid).startswith("WebKit"):
+            time.sleep(0.05)
+        if os.path.exists("/proc/%d" % pid) and name_of(pid).startswith("WebKit"):
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except OSError:
+                pass

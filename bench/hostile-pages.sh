@@ -147,28 +147,6 @@ def reset():
         requests.clear()
 
 
-def end_session(process):
-    """Ends the program we started and the engine processes it started, by their ids."""
-    tree = process_tree(process.pid)
-    if process.poll() is None:
-        process.terminate()
-        try:
-            process.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            process.wait()
-    deadline = time.time() + 5
-    for pid in tree[1:]:
-        while time.time() < deadline and os.path.exists("/proc/%d" % pid) and \
-                name_of(pid).startswith("WebKit"):
-            time.sleep(0.05)
-        if os.path.exists("/proc/%d" % pid) and name_of(pid).startswith("WebKit"):
-            try:
-                os.kill(pid, signal.SIGKILL)
-            except OSError:
-                pass
-
-
 def main_window(process, env, name="."):
     """The program's visible window whose title matches name, once there is one."""
     deadline = time.time() + 30
@@ -282,7 +260,7 @@ def run_case(name, page, act, over):
         crashed = process.poll() is not None
         seconds = time.time() - begin
     finally:
-        end_session(process)
+        bench_support.end_session(process)
     stall, peak, last = read_log(log)
     return {"stall": stall, "crashed": crashed, "hung": hung, "peak": peak, "last": last,
             "seconds": seconds, "code": process.returncode if crashed else None}

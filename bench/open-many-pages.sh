@@ -156,26 +156,6 @@ def session_env(session):
 
 
 # ---- processes --------------------------------------------------------------------------------
-def end_session(process):
-    """Ends a browser we started and the engine processes it started, by their ids."""
-    tree = process_tree(process.pid)
-    if process.poll() is None:
-        process.terminate()
-        try:
-            process.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            process.wait()
-    deadline = time.time() + 10
-    for pid in tree[1:]:
-        while time.time() < deadline and os.path.exists("/proc/%d" % pid) and \
-                name_of(pid).startswith("WebKit"):
-            time.sleep(0.05)
-        if os.path.exists("/proc/%d" % pid) and name_of(pid).startswith("WebKit"):
-            try:
-                os.kill(pid, signal.SIGKILL)
-            except OSError:
-                pass
 
 
 def settle(process):
@@ -214,7 +194,7 @@ def one_run(name, program, number):
         memory = settle(process)
         return elapsed, memory
     finally:
-        end_session(process)
+        bench_support.end_session(process, engine_grace=10)
 
 
 browsers = [("MiniBrowser", args.minibrowser)]

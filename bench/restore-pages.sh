@@ -107,28 +107,6 @@ class Server(http.server.BaseHTTPRequestHandler):
 port, display = bench_support.serve_and_start_xvfb(Server, work, fail)
 
 
-def end_session(process):
-    """Ends the program we started and the engine processes it started, by their ids."""
-    tree = process_tree(process.pid)
-    if process.poll() is None:
-        process.terminate()
-        try:
-            process.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            process.wait()
-    deadline = time.time() + 5
-    for pid in tree[1:]:
-        while time.time() < deadline and os.path.exists("/proc/%d" % pid) and \
-                name_of(pid).startswith("WebKit"):
-            time.sleep(0.05)
-        if os.path.exists("/proc/%d" % pid) and name_of(pid).startswith("WebKit"):
-            try:
-                os.kill(pid, signal.SIGKILL)
-            except OSError:
-                pass
-
-
 counter = [0]
 
 
@@ -167,7 +145,7 @@ def run_case(pages, lazy):
         web = [p for p in process_tree(process.pid)[1:] if name_of(p).startswith("WebKitWebProc")]
         return when - begin, browser_pss(process.pid), len(web)
     finally:
-        end_session(process)
+        bench_support.end_session(process)
 
 
 cases = [("single page", 1, True), ("%d lazy" % args.pages, args.pages, True),

@@ -131,26 +131,6 @@ def drop_caches():
 
 
 # ---- processes --------------------------------------------------------------------------------
-def end_session(process):
-    """Ends a browser we started and the engine processes it started, by their ids."""
-    tree = process_tree(process.pid)
-    if process.poll() is None:
-        process.terminate()
-        try:
-            process.wait(timeout=5)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            process.wait()
-    deadline = time.time() + 5
-    for pid in tree[1:]:
-        while time.time() < deadline and os.path.exists("/proc/%d" % pid) and \
-                name_of(pid).startswith("WebKit"):
-            time.sleep(0.05)
-        if os.path.exists("/proc/%d" % pid) and name_of(pid).startswith("WebKit"):
-            try:
-                os.kill(pid, signal.SIGKILL)
-            except OSError:
-                pass
 
 
 # ---- (a) start-up -----------------------------------------------------------------------------
@@ -163,11 +143,11 @@ def timed_start(program):
     try:
         code = process.wait(timeout=args.timeout)
     except subprocess.TimeoutExpired:
-        end_session(process)
+        bench_support.end_session(process)
         fail("%s did not exit within %.0f s of its start: does it support --exit-after-load?"
              % (program, args.timeout))
     elapsed = time.perf_counter() - begin
-    end_session(process)
+    bench_support.end_session(process)
     if code != 0:
         fail("%s --exit-after-load ended with %d" % (program, code))
     return elapsed
@@ -252,7 +232,7 @@ def memory_with(name, program, count):
     try:
         return settle(process, count)
     finally:
-        end_session(process)
+        bench_support.end_session(process)
 
 
 memory = {name: {} for name, _ in browsers}
@@ -260,7 +240,6 @@ for count in (1, args.pages):
     order = browsers if count == 1 else list(reversed(browsers))
     for name, program in order:
         memory[name][count] = memory_with(name, program, count)
-
 
 
 # ---- report -----------------------------------------------------------------------------------
