@@ -18,6 +18,9 @@ InternetShortcut InternetShortcut::read(const std::string& path) {
     InternetShortcut shortcut;
     // The whole address: a long one cut short would open another page.
     shortcut.url = file.find(kSection, "URL").value_or("");
+    // A carriage return alone does not end a line here, but an address never holds one (a web
+    // address drops it when parsed) and it could not be written back.
+    std::erase(shortcut.url, '\r');
     if (const auto flags = file.find(kSection, "Property")) {
         // Written as unsigned decimal; other programs may write a negative number.
         char* end = nullptr;

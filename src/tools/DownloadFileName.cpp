@@ -13,13 +13,26 @@ std::string_view lastSegment(std::string_view text) {
     return slash == std::string_view::npos ? text : text.substr(slash + 1);
 }
 
-// Cuts text to at most max bytes without splitting a UTF-8 sequence.
+// Cuts text to at most max bytes without splitting a UTF-8 sequence. A sequence is at most four
+// bytes long, so a longer run of continuation bytes is not UTF-8 and is cut where it stands.
 std::string cutUtf8(std::string text, std::size_t max) {
     if (text.size() <= max) return text;
     std::size_t end = max;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    while (end > 0 && max - end < 3 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    if ((static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) end = max;
     text.resize(end);
     return text;
+}
+
+// A leading dot would hide the file (or make "." and ".."); trailing dots and blanks are lost
+// on some file systems.
+std::string withoutOuterDotsAndBlanks(std::string name) {
+    const auto first = name.find_first_not_of(". ");
+    if (first == std::string::npos) return {};
+    name.erase(0, first);
+    while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.pop_back();
+    return name;
 }
 
 std::string cleaned(std::string_view raw) {
@@ -29,12 +42,7 @@ std::string cleaned(std::string_view raw) {
         if (byte < 0x20 || byte == 0x7F) continue;
         name += c;
     }
-    // A leading dot would hide the file (or make "." and ".."); trailing dots and blanks are lost
-    // on some file systems.
-    const auto first = name.find_first_not_of(". ");
-    if (first == std::string::npos) return {};
-    name.erase(0, first);
-    while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.pop_back();
+    name = withoutOuterDotsAndBlanks(std::move(name));
     if (name.size() > kMaxNameBytes) {
         const auto dot = name.rfind('.');
         const std::string extension =
@@ -42,6 +50,8 @@ std::string cleaned(std::string_view raw) {
         name = cutUtf8(name.substr(0, name.size() - extension.size()),
                        kMaxNameBytes - extension.size()) +
                extension;
+        // The cut may leave nothing but the extension, which starts with a dot.
+        name = withoutOuterDotsAndBlanks(std::move(name));
     }
     return name;
 }

@@ -48,6 +48,13 @@ TEST(DownloadFileNameTest, LongNamesKeepTheirExtensionAndWholeCharacters) {
         safeDownloadName(std::string(150, 'a') + std::string(100, '\xC3') + ".tar", "");
     EXPECT_LE(name.size(), 200u);
     EXPECT_EQ(name.substr(name.size() - 4), ".tar");
+    // Continuation bytes that are no UTF-8 must not cut the whole stem away and leave a dot first.
+    const std::string notUtf8 = safeDownloadName(std::string(250, '\xB7') + ".\xB7\xB7", "");
+    EXPECT_EQ(notUtf8.size(), 200u);
+    EXPECT_NE(notUtf8.front(), '.');
+    EXPECT_EQ(
+        safeDownloadName(std::string(250, ' ') + std::string(250, '\xB7') + ".x", "").substr(0, 1),
+        "\xB7");
 }
 
 TEST(DownloadFileNameTest, TakenNamesGetTheNextNumber) {

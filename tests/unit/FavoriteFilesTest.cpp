@@ -38,6 +38,8 @@ TEST(InternetShortcutTest, ReadsAddressAndFlagsDefensively) {
         {"binary garbage", std::string("\x00\xff\x13[Intern\x00etShortcut]\nURL\x00=\xfe", 26), "",
          -1},
         {"empty file", "", "", -1},
+        {"carriage return inside the address", "[InternetShortcut]\nURL=http://a.test/\rx\n",
+         "http://a.test/x", -1},
     };
     int n = 0;
     for (const Case& test : cases) {
