@@ -7,7 +7,10 @@
 #   targets: the user-interface process's memory after every batch within 10% of its value after
 #      the first batch; no web process left for a closed tab (the one kept page needs one)
 #
-# Usage: bench/leak-soak.sh [--tabs N] [--batch N] [--settle SECONDS] [--driver PATH]
+# --bare runs the same tabs in bare engine views with nothing of the program's, to tell the
+# engine's own growth from the program's.
+#
+# Usage: bench/leak-soak.sh [--tabs N] [--batch N] [--settle SECONDS] [--driver PATH] [--bare]
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")/.." && pwd)"
@@ -35,6 +38,8 @@ parser.add_argument("--batch", type=int, default=50)
 parser.add_argument("--settle", type=float, default=3.0,
                     help="longest wait for memory to hold still and closed tabs' processes to end")
 parser.add_argument("--driver", default=os.path.join(build_dir, "soak_driver"))
+parser.add_argument("--bare", action="store_true",
+                    help="bare engine views instead of the program, for comparison")
 args = parser.parse_args(sys.argv[2:])
 
 TARGET = 0.10
@@ -111,7 +116,7 @@ def web_processes(pid):
 
 
 process = subprocess.Popen(
-    [args.driver, "leak", env["VELVANE_PROGRAM_FOLDER"], runtime,
+    [args.driver, "leak-bare" if args.bare else "leak", env["VELVANE_PROGRAM_FOLDER"], runtime,
      "http://127.0.0.1:%d/tab" % port, str(args.tabs), str(args.batch)],
     env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
 

@@ -2,6 +2,7 @@
 
 #include <glib/gstdio.h>
 
+#include <optional>
 #include <string>
 
 #include "gtk/GtkDownloads.h"
@@ -17,7 +18,7 @@ struct Fetch {
     std::weak_ptr<int> life;
     WebKitDownload* download = nullptr;
     guint timeout = 0;
-    std::string refusal;  // why the program cancelled it (too big, too slow)
+    std::optional<ListFetchOutcome> refusal;  // why the program cancelled it (too big, too slow)
     bool answered = false;
 
     void answer(ListFetchResult result) {
@@ -25,12 +26,12 @@ struct Fetch {
         answered = true;
         if (timeout) g_source_remove(timeout);
         timeout = 0;
-        if (!result.ok) g_remove(request.destination.c_str());
+        if (!result.ok()) g_remove(request.destination.c_str());
         if (!life.expired()) done(std::move(result));
     }
-    void refuse(std::string why) {
-        if (!refusal.empty() || answered) return;
-        refusal = std::move(why);
+    void refuse(ListFetchOutcome why) {
+        if (refusal || answered) return;
+        refusal = why;
         webkit_download_cancel(download);
     }
 };
@@ -42,7 +43,7 @@ gboolean decideDestination(WebKitDownload* download, gchar*, gpointer data) {
         if (uri) webkit_download_set_destination(download, uri);
         webkit_download_set_allow_overwrite(download, TRUE);
         g_free(uri);
-        if (!uri) fetch->refuse("the file for the list cannot be named");
+        if (!uri) fetch->refuse(ListFetchOutcome::CannotName);
     });
     return TRUE;
 }
@@ -51,18 +52,16 @@ void receivedData(WebKitDownload* download, guint64, gpointer data) {
     auto* fetch = static_cast<Fetch*>(data);
     guard("WebKitListFetcher receivedData", [&] {
         if (webkit_download_get_received_data_length(download) > fetch->request.maxBytes)
-            fetch->refuse("the list is larger than " +
-                          std::to_string(fetch->request.maxBytes / (1024 * 1024)) + " MB");
+            fetch->refuse(ListFetchOutcome::TooLarge);
     });
 }
 
 void failed(WebKitDownload*, GError* error, gpointer data) {
     auto* fetch = static_cast<Fetch*>(data);
     guard("WebKitListFetcher failed", [&] {
-        std::string why = fetch->refusal;
-        if (why.empty()) why = error && error->message ? error->message : "the download failed";
-        Log::warning("WebKitListFetcher", fetch->request.address + ": " + why);
-        fetch->answer({false, why});
+        const std::string message = error && error->message ? error->message : "";
+        Log::warning("WebKitListFetcher", fetch->request.address + ": " + message);
+        fetch->answer({fetch->refusal.value_or(ListFetchOutcome::Failed), message});
     });
 }
 
@@ -73,9 +72,9 @@ void finished(WebKitDownload* download, gpointer data) {
         WebKitURIResponse* response = webkit_download_get_response(download);
         const guint status = response ? webkit_uri_response_get_status_code(response) : 0;
         if (status != 0 && (status < 200 || status > 299))
-            fetch->answer({false, "the server answered " + std::to_string(status)});
+            fetch->answer({ListFetchOutcome::HttpStatus, std::to_string(status)});
         else
-            fetch->answer({true, {}});
+            fetch->answer({ListFetchOutcome::Fetched, {}});
     });
     g_object_unref(download);
 }
@@ -83,10 +82,7 @@ void finished(WebKitDownload* download, gpointer data) {
 gboolean timedOut(gpointer data) {
     auto* fetch = static_cast<Fetch*>(data);
     fetch->timeout = 0;
-    guard("WebKitListFetcher timedOut", [&] {
-        fetch->refuse("no answer within " + std::to_string(fetch->request.timeoutSeconds) +
-                      " seconds");
-    });
+    guard("WebKitListFetcher timedOut", [&] { fetch->refuse(ListFetchOutcome::TimedOut); });
     return G_SOURCE_REMOVE;
 }
 
@@ -100,7 +96,7 @@ void WebKitListFetcher::fetch(const ListFetchRequest& request,
                               std::function<void(ListFetchResult)> done) {
     WebKitDownload* download = webkit_web_context_download_uri(context_, request.address.c_str());
     if (!download) {
-        done({false, "the download could not start"});
+        done({ListFetchOutcome::NotStarted, {}});
         return;
     }
     // The program's own fetch: it stays out of the user's downloads.

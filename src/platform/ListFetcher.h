@@ -13,9 +13,21 @@ struct ListFetchRequest {
     int timeoutSeconds = 0;      // a fetch still running then fails
 };
 
+enum class ListFetchOutcome {
+    Fetched,
+    NotStarted,
+    CannotName,  // the destination has no file address
+    TooLarge,    // longer than maxBytes
+    TimedOut,
+    HttpStatus,  // detail: the status number
+    Failed,      // detail: the engine's own words
+};
+
 struct ListFetchResult {
-    bool ok = false;
-    std::string error;  // what went wrong, for the user; empty when ok
+    ListFetchOutcome outcome = ListFetchOutcome::Failed;
+    std::string detail;
+
+    bool ok() const { return outcome == ListFetchOutcome::Fetched; }
 };
 
 // Fetches filter lists through the engine's network session, so the proxy the user set

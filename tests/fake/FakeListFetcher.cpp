@@ -12,11 +12,11 @@ void FakeListFetcher::fetch(const ListFetchRequest& request,
 }
 
 void FakeListFetcher::answer(const std::string& body) {
-    finish(body, {true, {}});
+    finish(body, {ListFetchOutcome::Fetched, {}});
 }
 
-void FakeListFetcher::fail(const std::string& error, const std::string& partial) {
-    finish(partial, {false, error});
+void FakeListFetcher::fail(ListFetchResult failure, const std::string& partial) {
+    finish(partial, std::move(failure));
 }
 
 void FakeListFetcher::finish(const std::string& body, ListFetchResult result) {

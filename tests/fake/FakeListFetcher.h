@@ -19,9 +19,9 @@ class FakeListFetcher : public IListFetcher {
 
     // The oldest waiting fetch gets body written to its file and succeeds.
     void answer(const std::string& body);
-    // The oldest waiting fetch fails with error, leaving partial (if any) in its file as a
+    // The oldest waiting fetch fails as failure says, leaving partial (if any) in its file as a
     // download cut off half-way would.
-    void fail(const std::string& error, const std::string& partial = {});
+    void fail(ListFetchResult failure, const std::string& partial = {});
 
   private:
     struct Pending {

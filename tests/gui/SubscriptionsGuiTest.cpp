@@ -7,8 +7,11 @@
 #include "GuiTestSupport.h"
 #include "LoopbackServer.h"
 #include "ProgramFolder.h"
+#include "app/language/Language.h"
+#include "app/language/StringIds.h"
 #include "filters/subscriptions/CSubscriptions.h"
 #include "gtk/GtkProgram.h"
+#include "text/TextFunctions.h"
 #include "tools/CDownloads.h"
 #include "windows/CChildFrame.h"
 #include "windows/CFixedHtmlView.h"
@@ -87,9 +90,10 @@ TEST_F(SubscriptionsGuiTest, ARefusedDownloadKeepsNothingAndSaysWhy) {
     ASSERT_FALSE(subscriptions.addAddress(server_.url("/gone.txt")));
     ASSERT_TRUE(waitUntil(
         [&] { return subscriptions.subscriptions().size() == 2 && !subscriptions.updating(); }));
-    EXPECT_EQ(subscriptions.subscriptions()[0].error, "a web page, not a filter list");
+    EXPECT_EQ(subscriptions.subscriptions()[0].error, str(ids::SubscriptionWebPage));
     // The engine ends the download with the server's reason.
-    EXPECT_EQ(subscriptions.subscriptions()[1].error, "Not Found");
+    EXPECT_EQ(subscriptions.subscriptions()[1].error,
+              replaceAll(str(ids::SubscriptionDownloadFailedBecause), "%1", "Not Found"));
     for (const Subscription& entry : subscriptions.subscriptions())
         EXPECT_EQ(entry.lastUpdate, 0) << entry.source;
     EXPECT_FALSE(subscriptions.image());

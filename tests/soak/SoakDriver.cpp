@@ -5,6 +5,8 @@
 //
 //   soak_driver kill <program folder> <runtime folder> <close|option|filter|collector> <tag>
 //   soak_driver leak <program folder> <runtime folder> <page address> <tabs> <batch>
+//   soak_driver leak-bare <program folder> <runtime folder> <page address> <tabs> <batch>
+//     the same tabs in bare engine views, nothing of the program's (folders unused)
 #include <glib-unix.h>
 #include <gtkmm.h>
 #include <unistd.h>
@@ -15,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "BareEngineSoak.h"
 #include "app/settings/AppSettings.h"
 #include "app/settings/GeneralSettingsWriter.h"
 #include "app/settings/SettingsStore.h"
@@ -156,11 +159,14 @@ int leakSoak(GtkProgram& program, const std::string& address, int tabs, int batc
 
 int main(int argc, char** argv) {
     if (argc < 5) {
-        std::cerr << "usage: soak_driver kill|leak <program folder> <runtime folder> ...\n";
+        std::cerr
+            << "usage: soak_driver kill|leak|leak-bare <program folder> <runtime folder> ...\n";
         return 2;
     }
     const std::string mode = argv[1];
     Gtk::Main kit(argc, argv);
+    if (mode == "leak-bare" && argc == 7)
+        return bareEngineLeakSoak(argv[4], std::stoi(argv[5]), std::stoi(argv[6]));
     GtkProgram::Options options;
     options.programFolder = argv[2];
     if (options.programFolder.back() != '/') options.programFolder += '/';

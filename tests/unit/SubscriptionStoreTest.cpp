@@ -78,18 +78,19 @@ TEST(SubscriptionImageBuildTest, CompilesTheCopiesIntoOneImageAndCountsWhatItSki
 TEST(SubscriptionImageBuildTest, RefusesWhatIsNoFilterList) {
     struct Case {
         std::string_view text;
-        bool usable;
+        ListTextProblem problem;
     };
     for (const Case& c : std::vector<Case>{
-             {"", false},
-             {"  \n\n", false},
-             {"<!DOCTYPE html><html><body>Sign in to the network</body></html>", false},
-             {"! only comments\n! here\n", false},
-             {std::string_view("||a.example^\n\0\0", 16), false},
-             {"[Adblock Plus 2.0]\n! Title: T\n||a.example^\n", true},
-             {"\xEF\xBB\xBF##.ad\n", true},
+             {"", ListTextProblem::Empty},
+             {"  \n\n", ListTextProblem::Empty},
+             {"<!DOCTYPE html><html><body>Sign in to the network</body></html>",
+              ListTextProblem::WebPage},
+             {"! only comments\n! here\n", ListTextProblem::NoRules},
+             {std::string_view("||a.example^\n\0\0", 16), ListTextProblem::NotText},
+             {"[Adblock Plus 2.0]\n! Title: T\n||a.example^\n", ListTextProblem::None},
+             {"\xEF\xBB\xBF##.ad\n", ListTextProblem::None},
          }) {
-        EXPECT_EQ(listTextProblem(c.text).empty(), c.usable) << c.text;
+        EXPECT_EQ(listTextProblem(c.text), c.problem) << c.text;
     }
     EXPECT_EQ(listTitle("[Adblock Plus 2.0]\n! Title: EasyList Test \n||a^\n"), "EasyList Test");
     EXPECT_EQ(listTitle("||a^\n"), "");

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <optional>
+
 #include "IniTestFolder.h"
 #include "app/language/Language.h"
 #include "app/language/StringIds.h"
@@ -127,26 +129,33 @@ TEST_F(SubscriptionsTest, AFailedPartialOrRefusedUpdateKeepsThePreviousCopy) {
     const std::uint64_t generation = owner().generation();
     struct Case {
         const char* what;
-        bool fetched;
+        std::optional<ListFetchResult> failure;  // none: the fetch brings body
         std::string body;
         std::string error;  // what the entry shows
     };
     const Case cases[] = {
-        {"cut off half-way", false, "[Adblock Plus 2.0]\n||ads.exa", "connection reset"},
-        {"a login page", true, "  <html><body>Sign in</body></html>",
-         "a web page, not a filter list"},
-        {"an empty answer", true, "", "empty"},
-        {"text without rules", true, "! only a comment\n", "no rules"},
-        {"binary", true, std::string("||a.example^\n\0\1", 15), "not text"},
+        {"cut off half-way", ListFetchResult{ListFetchOutcome::Failed, "connection reset"},
+         "[Adblock Plus 2.0]\n||ads.exa",
+         replaceAll(str(ids::SubscriptionDownloadFailedBecause), "%1", "connection reset")},
+        {"refused as too large", ListFetchResult{ListFetchOutcome::TooLarge, {}}, "||a^\n",
+         replaceAll(str(ids::SubscriptionTooLarge), "%1", "30")},
+        {"a server error", ListFetchResult{ListFetchOutcome::HttpStatus, "503"}, "",
+         replaceAll(str(ids::SubscriptionServerAnswered), "%1", "503")},
+        {"a login page", std::nullopt, "  <html><body>Sign in</body></html>",
+         str(ids::SubscriptionWebPage)},
+        {"an empty answer", std::nullopt, "", str(ids::SubscriptionListEmpty)},
+        {"text without rules", std::nullopt, "! only a comment\n", str(ids::SubscriptionNoRules)},
+        {"binary", std::nullopt, std::string("||a.example^\n\0\1", 15),
+         str(ids::SubscriptionNotText)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         platform_.clock.advanceMs(5000);
         owner().update(entry(0).fileName);
-        if (c.fetched)
-            platform_.listFetcher.answer(c.body);
+        if (c.failure)
+            platform_.listFetcher.fail(*c.failure, c.body);
         else
-            platform_.listFetcher.fail(c.error, c.body);
+            platform_.listFetcher.answer(c.body);
         platform_.background.runAll();
         EXPECT_EQ(IniTestFolder::get(copyOf(0)), kAdsList);
         EXPECT_EQ(entry(0).error, c.error);
@@ -187,7 +196,7 @@ TEST_F(SubscriptionsTest, ALocalFileIsCopiedWithTheSameChecks) {
     EXPECT_EQ(entry(0).title, "mine.txt");
     EXPECT_EQ(IniTestFolder::get(copyOf(0)), "||tracker.example^\n");
     EXPECT_EQ(entry(0).networkRules, 1u);
-    EXPECT_EQ(entry(1).error, "a web page, not a filter list");
+    EXPECT_EQ(entry(1).error, str(ids::SubscriptionWebPage));
     EXPECT_EQ(entry(1).lastUpdate, 0);
     EXPECT_FALSE(IniTestFolder::get(copyOf(1)));
     // The source file is left as it was.
@@ -206,9 +215,9 @@ TEST_F(SubscriptionsTest, TheScheduleFetchesOnlyOldEnabledAddressesOneAfterAnoth
     });
     owner().load();
     EXPECT_EQ(platform_.listFetcher.asked(), std::vector<std::string>{"https://a.example/old.txt"});
-    platform_.listFetcher.fail("offline");
+    platform_.listFetcher.fail({ListFetchOutcome::Failed, "offline"});
     EXPECT_EQ(platform_.listFetcher.asked().back(), "https://a.example/never.txt");
-    platform_.listFetcher.fail("offline");
+    platform_.listFetcher.fail({ListFetchOutcome::Failed, "offline"});
     EXPECT_EQ(platform_.listFetcher.waiting(), 0u);
 
     // The slow timer looks again: the failed ones rest for a while, then are tried again.
@@ -229,7 +238,7 @@ TEST_F(SubscriptionsTest, ZeroDaysNeverFetchesByItselfButTheCommandFetchesAll) {
     platform_.scheduler.advance(CSubscriptions::kCheckPeriodMs * 4);
     EXPECT_TRUE(platform_.listFetcher.asked().empty());
     EXPECT_TRUE(commands.execute(cmd::UpdateFilterSubscriptions));
-    platform_.listFetcher.fail("offline");
+    platform_.listFetcher.fail({ListFetchOutcome::Failed, "offline"});
     EXPECT_EQ(platform_.listFetcher.asked(),
               (std::vector<std::string>{"https://a.example/old.txt", "https://a.example/off.txt"}));
 }

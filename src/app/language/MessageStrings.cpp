@@ -203,6 +203,16 @@ constexpr BuiltinString kMessages[] = {
     {ids::SubscriptionFileTitle, "Add Filter List File"},
     {ids::SubscriptionFileFilter, "Filter Lists (*.txt)|*.txt|All Files (*.*)|*||"},
     {ids::SubscriptionUpdatingNow, "updating..."},
+    {ids::SubscriptionListEmpty, "the list is empty"},
+    {ids::SubscriptionWebPage, "a web page, not a filter list"},
+    {ids::SubscriptionNotText, "the file is not text"},
+    {ids::SubscriptionNoRules, "the list holds no filter rules"},
+    {ids::SubscriptionServerAnswered, "the server answered %1"},
+    {ids::SubscriptionNoAnswer, "no answer within %1 seconds"},
+    {ids::SubscriptionNotStarted, "the download could not start"},
+    {ids::SubscriptionDownloadFailed, "the download failed"},
+    {ids::SubscriptionDownloadFailedBecause, "the download failed: %1"},
+    {ids::SubscriptionCannotName, "the file for the list cannot be named"},
 
     {ids::SettingsNotSaved,
      "The folder %1 cannot be written to: settings, favorites and pages changed in this session "

@@ -335,6 +335,16 @@ constexpr int SubscriptionAddressPrompt = 3009;
 constexpr int SubscriptionFileTitle = 3010;
 constexpr int SubscriptionFileFilter = 3011;
 constexpr int SubscriptionUpdatingNow = 3012;  // the page's error column while a list is fetched
+constexpr int SubscriptionListEmpty = 3013;
+constexpr int SubscriptionWebPage = 3014;
+constexpr int SubscriptionNotText = 3015;
+constexpr int SubscriptionNoRules = 3016;
+constexpr int SubscriptionServerAnswered = 3017;  // %1 the HTTP status
+constexpr int SubscriptionNoAnswer = 3018;        // %1 seconds
+constexpr int SubscriptionNotStarted = 3019;
+constexpr int SubscriptionDownloadFailed = 3020;
+constexpr int SubscriptionDownloadFailedBecause = 3021;  // %1 the network's own words
+constexpr int SubscriptionCannotName = 3022;
 // ---- bad surroundings
 constexpr int SettingsNotSaved = 3050;  // %1 the folder that cannot be written to
 // ---- search and proxies

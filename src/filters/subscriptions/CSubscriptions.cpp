@@ -50,6 +50,45 @@ std::string withNumber(int id, const std::string& value) {
     return replaceAll(str(id), "%1", value);
 }
 
+std::string listProblemText(ListTextProblem problem) {
+    switch (problem) {
+        case ListTextProblem::None:
+            return {};
+        case ListTextProblem::Empty:
+            return str(ids::SubscriptionListEmpty);
+        case ListTextProblem::WebPage:
+            return str(ids::SubscriptionWebPage);
+        case ListTextProblem::NotText:
+            return str(ids::SubscriptionNotText);
+        case ListTextProblem::NoRules:
+            return str(ids::SubscriptionNoRules);
+    }
+    return {};
+}
+
+std::string fetchFailureText(const ListFetchResult& result, const ListFetchRequest& request) {
+    switch (result.outcome) {
+        case ListFetchOutcome::Fetched:
+            return {};
+        case ListFetchOutcome::NotStarted:
+            return str(ids::SubscriptionNotStarted);
+        case ListFetchOutcome::CannotName:
+            return str(ids::SubscriptionCannotName);
+        case ListFetchOutcome::TooLarge:
+            return withNumber(ids::SubscriptionTooLarge,
+                              std::to_string(request.maxBytes / (1024 * 1024)));
+        case ListFetchOutcome::TimedOut:
+            return withNumber(ids::SubscriptionNoAnswer, std::to_string(request.timeoutSeconds));
+        case ListFetchOutcome::HttpStatus:
+            return withNumber(ids::SubscriptionServerAnswered, result.detail);
+        case ListFetchOutcome::Failed:
+            return result.detail.empty()
+                       ? str(ids::SubscriptionDownloadFailed)
+                       : withNumber(ids::SubscriptionDownloadFailedBecause, result.detail);
+    }
+    return {};
+}
+
 // What an image is built from, checked against the image at start.
 struct CompileInput {
     std::vector<std::string> fileNames;
@@ -285,16 +324,16 @@ void CSubscriptions::startNext() {
     request.maxBytes = kMaxListBytes;
     request.timeoutSeconds = kFetchTimeoutSeconds;
     std::weak_ptr<bool> alive = alive_;
-    platform_.listFetcher.fetch(request, [this, alive, fileName = current_,
-                                          part = request.destination](ListFetchResult result) {
-        if (alive.expired()) return;
-        if (result.ok) {
-            install(fileName, part, true);
-            return;
-        }
-        ::unlink(part.c_str());
-        finishAttempt(fileName, result.error, {}, false);
-    });
+    platform_.listFetcher.fetch(
+        request, [this, alive, fileName = current_, request](ListFetchResult result) {
+            if (alive.expired()) return;
+            if (result.ok()) {
+                install(fileName, request.destination, true);
+                return;
+            }
+            ::unlink(request.destination.c_str());
+            finishAttempt(fileName, fetchFailureText(result, request), {}, false);
+        });
 }
 
 // Reads and checks the fetched or chosen file off this thread; only a good one replaces the
@@ -309,6 +348,7 @@ void CSubscriptions::install(const std::string& fileName, const std::string& fro
     }
     struct Outcome {
         std::string error;
+        ListTextProblem problem = ListTextProblem::None;
         std::string title;
         bool installed = false;
     };
@@ -332,8 +372,8 @@ void CSubscriptions::install(const std::string& fileName, const std::string& fro
                 outcome->error = tooLarge;
                 return;
             }
-            outcome->error = listTextProblem(*text);
-            if (!outcome->error.empty()) return;
+            outcome->problem = listTextProblem(*text);
+            if (outcome->problem != ListTextProblem::None) return;
             outcome->title = listTitle(*text);
             if (!AtomicFile::write(copy, *text)) {
                 outcome->error = notWritten;
@@ -345,7 +385,10 @@ void CSubscriptions::install(const std::string& fileName, const std::string& fro
             if (alive.expired()) return;
             // Removed while it was read: the copy written meanwhile goes too.
             if (!find(fileName)) ::unlink(copy.c_str());
-            finishAttempt(fileName, outcome->error, outcome->title, outcome->installed);
+            const std::string error = outcome->problem == ListTextProblem::None
+                                          ? outcome->error
+                                          : listProblemText(outcome->problem);
+            finishAttempt(fileName, error, outcome->title, outcome->installed);
         });
 }
 

@@ -76,17 +76,17 @@ ImageBuildResult SubscriptionImageBuild::run(const std::vector<std::string>& lis
     return result;
 }
 
-std::string listTextProblem(std::string_view text) {
+ListTextProblem listTextProblem(std::string_view text) {
     text = trimmedView(withoutByteOrderMark(text));
-    if (text.empty()) return "empty";
-    if (text.front() == '<') return "a web page, not a filter list";
-    if (text.find('\0') != std::string_view::npos) return "not text";
+    if (text.empty()) return ListTextProblem::Empty;
+    if (text.front() == '<') return ListTextProblem::WebPage;
+    if (text.find('\0') != std::string_view::npos) return ListTextProblem::NotText;
     bool anyRule = false;
     forEachLine(text, [&](std::string_view line) {
         if (!anyRule && parseFilterLine(line).kind != ParsedFilterLine::Kind::Ignored)
             anyRule = true;
     });
-    return anyRule ? std::string() : "no rules";
+    return anyRule ? ListTextProblem::None : ListTextProblem::NoRules;
 }
 
 std::string listTitle(std::string_view text) {

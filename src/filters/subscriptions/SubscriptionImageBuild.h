@@ -33,9 +33,9 @@ class SubscriptionImageBuild {
 };
 
 // What a downloaded or chosen file must look like to replace a list's copy: text with at least
-// one rule, not a web page (a login page of a network, an error page). Empty when it will do,
-// else what is wrong with it.
-std::string listTextProblem(std::string_view text);
+// one rule, not a web page (a login page of a network, an error page).
+enum class ListTextProblem { None, Empty, WebPage, NotText, NoRules };
+ListTextProblem listTextProblem(std::string_view text);
 
 // The "! Title: ..." of a list's header, or empty.
 std::string listTitle(std::string_view text);
