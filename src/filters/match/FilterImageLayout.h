@@ -135,6 +135,14 @@ struct TokenTableView {
         const std::size_t bit = static_cast<std::size_t>(hash >> 40) & (bits.size() * 64 - 1);
         return (bits[bit >> 6] >> (bit & 63)) & 1;
     }
+    // Starts loading what asking about hash reads, so the loads of several hashes overlap
+    // instead of waiting one after another.
+    void prefetch(std::uint64_t hash) const {
+        if (slots.empty()) return;
+        const std::size_t bit = static_cast<std::size_t>(hash >> 40) & (bits.size() * 64 - 1);
+        __builtin_prefetch(&bits[bit >> 6]);
+        __builtin_prefetch(&slots[static_cast<std::size_t>(hash) & (slots.size() - 1)]);
+    }
     // Calls found(id) for each rule id filed under hash until it returns true; says whether it
     // did.
     template <typename Found>

@@ -188,6 +188,8 @@ NetworkFilter::Verdict NetworkFilter::decide(const FilterRequest& request) const
     const std::span<const std::uint64_t> tokens =
         more.empty() ? std::span<const std::uint64_t>(onStack, count) : more;
 
+    for (const std::uint64_t token : tokens)
+        tables_[static_cast<std::size_t>(Table::Block)].prefetch(token);
     const auto block = firstMatch(Table::Block, Table::BlockBySite, tokens, request);
     if (!block) return {};
     if (records_.rules[*block].flags & Important) return {Decision::Blocked, *block};
