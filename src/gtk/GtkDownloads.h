@@ -2,8 +2,11 @@
 #include <webkit2/webkit2.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+
+#include "gtk/DownloadViewKeeper.h"
 
 namespace Gtk {
 class Window;
@@ -27,6 +30,9 @@ class GtkDownloads {
     // Marks a download the program started for itself: it stays out of the list.
     static void markInternal(WebKitDownload* download);
 
+    // A page's load became a download of the list: the view it came from.
+    std::function<void(WebKitWebView* view)> pageBecameDownload;
+
     // The window, once shown.
     DownloadsWindow* window() { return window_.get(); }
     // The engine's downloads not ended yet.
@@ -47,7 +53,12 @@ class GtkDownloads {
     struct Entry {
         int id = 0;
         std::int64_t lastReport = 0;  // monotonic microseconds
+        // The page view that started it (a reference held), or null.
+        WebKitWebView* view = nullptr;
     };
+    // Drops the entry's hold on the view and the download.
+    void forget(WebKitDownload* download, const Entry& entry,
+                DownloadViewKeeper::Destroy releasedView);
 
     WebKitWebContext* context_;
     CDownloads& downloads_;
