@@ -44,19 +44,10 @@ GtkDownloads::GtkDownloads(WebKitWebContext* context, CDownloads& downloads, Gtk
 GtkDownloads::~GtkDownloads() {
     g_signal_handler_disconnect(context_, startedHandler_);
     downloads_.hooks = {};
-    // A view kept for its downloads goes with them.
-    for (auto& [download, entry] : entries_)
-        forget(download, entry, DownloadViewKeeper::Destroy::Now);
-}
-
-void GtkDownloads::forget(WebKitDownload* download, const Entry& entry,
-                          DownloadViewKeeper::Destroy releasedView) {
-    g_signal_handlers_disconnect_by_data(download, this);
-    if (entry.view) {
-        DownloadViewKeeper::downloadEnded(entry.view, releasedView);
-        g_object_unref(entry.view);
+    for (auto& [download, entry] : entries_) {
+        g_signal_handlers_disconnect_by_data(download, this);
+        g_object_unref(download);
     }
-    g_object_unref(download);
 }
 
 void GtkDownloads::markInternal(WebKitDownload* download) {
@@ -68,12 +59,7 @@ void GtkDownloads::onStarted(WebKitWebContext*, WebKitDownload* download, gpoint
     guard("GtkDownloads::onStarted", [&] {
         // Whether it is one of ours is known only when it asks for its file: the mark is set
         // right after the program starts it.
-        Entry entry;
-        if (WebKitWebView* view = webkit_download_get_web_view(download)) {
-            entry.view = WEBKIT_WEB_VIEW(g_object_ref(view));
-            DownloadViewKeeper::downloadStarted(view);
-        }
-        downloads->entries_[download] = entry;
+        downloads->entries_[download] = Entry{};
         g_object_ref(download);
         g_signal_connect(download, "decide-destination",
                          G_CALLBACK(&GtkDownloads::onDecideDestination), self);
@@ -91,7 +77,9 @@ gboolean GtkDownloads::onDecideDestination(WebKitDownload* download, gchar* sugg
         const std::string url =
             text(webkit_uri_request_get_uri(webkit_download_get_request(download)));
         const auto id = downloads->downloads_.begin(url, text(suggested));
-        if (WebKitWebView* view = downloads->entries_[download].view;
+        // Told only now: a view destroyed before its download has started takes the download
+        // with it; from here on the download goes on without the view.
+        if (WebKitWebView* view = webkit_download_get_web_view(download);
             view && downloads->pageBecameDownload)
             downloads->pageBecameDownload(view);
         if (!id) {
@@ -154,9 +142,9 @@ void GtkDownloads::onFinished(WebKitDownload* download, gpointer self) {
             downloads->downloads_.finished(id);
             downloads->removeLeftover(id);
         }
-        const Entry entry = found->second;
-        downloads->entries_.erase(found);
-        downloads->forget(download, entry, DownloadViewKeeper::Destroy::Later);
+        downloads->entries_.erase(download);
+        g_signal_handlers_disconnect_by_data(download, self);
+        g_object_unref(download);
     });
 }
 

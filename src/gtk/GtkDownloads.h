@@ -6,8 +6,6 @@
 #include <map>
 #include <memory>
 
-#include "gtk/DownloadViewKeeper.h"
-
 namespace Gtk {
 class Window;
 }
@@ -30,7 +28,8 @@ class GtkDownloads {
     // Marks a download the program started for itself: it stays out of the list.
     static void markInternal(WebKitDownload* download);
 
-    // A page's load became a download of the list: the view it came from.
+    // A page's load became a download of the list: the view it came from. The download, once
+    // it asks for its file, goes on when that view is destroyed.
     std::function<void(WebKitWebView* view)> pageBecameDownload;
 
     // The window, once shown.
@@ -53,12 +52,7 @@ class GtkDownloads {
     struct Entry {
         int id = 0;
         std::int64_t lastReport = 0;  // monotonic microseconds
-        // The page view that started it (a reference held), or null.
-        WebKitWebView* view = nullptr;
     };
-    // Drops the entry's hold on the view and the download.
-    void forget(WebKitDownload* download, const Entry& entry,
-                DownloadViewKeeper::Destroy releasedView);
 
     WebKitWebContext* context_;
     CDownloads& downloads_;

@@ -9,7 +9,6 @@
 #include "engine/HeaderLines.h"
 #include "engine/PostFormPage.h"
 #include "engine/UrlFixup.h"
-#include "gtk/DownloadViewKeeper.h"
 #include "gtk/PageWatchScript.h"
 #include "gtk/WebKitViewSettings.h"
 #include "platform/Guard.h"
@@ -123,8 +122,8 @@ WebKitPageEngine::~WebKitPageEngine() {
     g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(view_), this);
     g_signal_handlers_disconnect_by_data(webkit_web_view_get_back_forward_list(view_), this);
     g_signal_handlers_disconnect_by_data(view_, this);
-    // A download the view started would end with it.
-    DownloadViewKeeper::release(view_);
+    gtk_widget_destroy(GTK_WIDGET(view_));
+    g_object_unref(view_);
 }
 
 void WebKitPageEngine::setEvents(IPageEngineEvents* events) {

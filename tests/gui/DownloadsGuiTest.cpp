@@ -194,18 +194,17 @@ TEST_F(DownloadsGuiTest, AWindowOpenedForAnAddressThatTurnsIntoADownloadGoesAndT
         const std::size_t windowsBefore = frame_->windows().allWindows().size() - 1;
         ViewWatch view(*opened);
         const auto& items = frame_->downloads().list().items();
-        // The window goes while the file is still on its way, and leaves no undo entry.
+        // The window and its view go while the file is still on its way, and leave no undo
+        // entry; the download goes on without them.
         ASSERT_TRUE(waitUntil([&] {
             return items.size() > downloadsBefore &&
-                   frame_->windows().allWindows().size() == windowsBefore;
+                   frame_->windows().allWindows().size() == windowsBefore && view.destroyed();
         }));
         EXPECT_EQ(items.back().state, DownloadState::Running);
         EXPECT_EQ(frame_->sessions().closedPages().size(), undoBefore);
         EXPECT_EQ(frame_->windows().findTab(links), 0);
         ASSERT_EQ(server_.releaseHeld(), 1);
         expectWhole(ended(), body);
-        // The view kept for the download goes after it.
-        EXPECT_TRUE(waitUntil([&] { return view.destroyed(); }));
         EXPECT_EQ(frameTitle().find('%'), std::string::npos) << frameTitle();
     }
     EXPECT_EQ(frame_->downloads().list().items().size(), 2u);
