@@ -77,6 +77,11 @@ gboolean GtkDownloads::onDecideDestination(WebKitDownload* download, gchar* sugg
         const std::string url =
             text(webkit_uri_request_get_uri(webkit_download_get_request(download)));
         const auto id = downloads->downloads_.begin(url, text(suggested));
+        // Told only now: a view destroyed before its download has started takes the download
+        // with it; from here on the download goes on without the view.
+        if (WebKitWebView* view = webkit_download_get_web_view(download);
+            view && downloads->pageBecameDownload)
+            downloads->pageBecameDownload(view);
         if (!id) {
             webkit_download_cancel(download);
             return;

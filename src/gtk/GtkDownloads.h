@@ -2,6 +2,7 @@
 #include <webkit2/webkit2.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -26,6 +27,10 @@ class GtkDownloads {
 
     // Marks a download the program started for itself: it stays out of the list.
     static void markInternal(WebKitDownload* download);
+
+    // A page's load became a download of the list: the view it came from. The download, once
+    // it asks for its file, goes on when that view is destroyed.
+    std::function<void(WebKitWebView* view)> pageBecameDownload;
 
     // The window, once shown.
     DownloadsWindow* window() { return window_.get(); }

@@ -47,6 +47,7 @@
 #include "ui/CommandIds.h"
 #include "ui/CommandInfo.h"
 #include "ui/SideBar.h"
+#include "windows/CChildFrame.h"
 #include "windows/CFixedHtmlView.h"
 #include "windows/CGroups.h"
 #include "windows/CMainFrame.h"
@@ -276,6 +277,16 @@ GtkProgram::GtkProgram(const Options& options)
         addFavoritesPanel(frame);
         downloads_ = std::make_unique<GtkDownloads>(engineContext_.context(), frame.downloads(),
                                                     &window_.window());
+        downloads_->pageBecameDownload = [&frame](WebKitWebView* view) {
+            CWindowManager& windows = frame.windows();
+            for (const auto& window : windows.allWindows()) {
+                const auto* engine = dynamic_cast<WebKitPageEngine*>(&window->view().engine());
+                if (engine && engine->webView() == view) {
+                    windows.pageBecameDownload(window.get());
+                    return;
+                }
+            }
+        };
         frame.cleaning().operations.engineData = [this](CCleaning::EngineData which, bool wait) {
             return clearEngineData(engineContext_.dataManager(), which, wait, &window_);
         };

@@ -565,7 +565,39 @@ int CWindowManager::closeWhere(
     return posted;
 }
 
-void CWindowManager::onCloseRequest(CChildFrame* window) {
+void CWindowManager::pageBecameDownload(CChildFrame* window) {
+    if (!window || destroying_ || window->view().nav.closing()) return;
+    if (window->view().nav.pageShown() || window->locked) {
+        keepAfterDownload(*window);
+        return;
+    }
+    bool others = false;
+    for (int i = 0; i < tabs_.count() && !others; ++i) {
+        const CChildFrame* each = tabs_.window(i);
+        others = each && each != window && !each->view().nav.closing();
+    }
+    if (!others) {
+        keepAfterDownload(*window);
+        return;
+    }
+    window->view().nav.markClosing();
+    postFor(window, [this](CChildFrame& w) { onCloseRequest(&w, UndoEntry::None); });
+}
+
+void CWindowManager::keepAfterDownload(CChildFrame& window) {
+    NavigationState& nav = window.view().nav;
+    // The address asked for went to the downloads; a window that showed nothing becomes a blank
+    // one, which the next address may reuse.
+    std::string address = nav.completedAddress();
+    if (address.empty() && nav.pageShown()) address = window.view().location();
+    if (address.empty()) address = kBlank;
+    nav.adoptAddress(address);
+    nav.setLoadProgress(nav.pageShown() ? Progress::Complete : Progress::Idle);
+    refreshTabIcon(window);
+    if (&window == active_) updateFrame();
+}
+
+void CWindowManager::onCloseRequest(CChildFrame* window, UndoEntry undo) {
     CFixedHtmlView& view = window->view();
     const std::uint64_t serial = window->serial;
     if (window->locked && settings_.confirmCloseLock) {
@@ -602,8 +634,8 @@ void CWindowManager::onCloseRequest(CChildFrame* window) {
                 --other;
             }
         }
-        if (!view.nav.requestedAddress().empty() && view.nav.requestedAddress() != kBlank &&
-            hooks.undoClose)
+        if (undo == UndoEntry::Add && !view.nav.requestedAddress().empty() &&
+            view.nav.requestedAddress() != kBlank && hooks.undoClose)
             hooks.undoClose(view.nav.requestedAddress(), window->title);
         requestLayout();
         tabs_.refreshTooltips();

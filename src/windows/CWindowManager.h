@@ -124,6 +124,10 @@ class CWindowManager {
     int closeWhere(const std::function<bool(int index, const CChildFrame& window)>& pick);
     // Destroys every page window at once, without questions; used by the exit sequence.
     void closeAllNow();
+    // The window's load was handed to the downloads. A window that never showed a page has
+    // nothing to show: it goes, leaving no undo-close entry (reopening it would fetch the file
+    // again), unless it is locked or the only page window. A window that showed a page keeps it.
+    void pageBecameDownload(CChildFrame* window);
 
     // ---- what the tab bar sets and asks
     void setContext(int tabIndex, int flag);
@@ -172,7 +176,10 @@ class CWindowManager {
     void refuseProtected(CChildFrame& window);
     void refreshTabIcon(CChildFrame& window);
     void selectTabOf(CChildFrame& window);
-    void onCloseRequest(CChildFrame* window);
+    enum class UndoEntry { Add, None };
+    void onCloseRequest(CChildFrame* window, UndoEntry undo = UndoEntry::Add);
+    // A window that stays after its load became a download shows what it showed before.
+    void keepAfterDownload(CChildFrame& window);
     void activateAfterClose(int closedIndex, int openerIndex, bool wasActive);
     void destroy(CChildFrame* window);
     bool alive(const CChildFrame* window, std::uint64_t serial) const;

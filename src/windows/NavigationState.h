@@ -38,13 +38,17 @@ class NavigationState {
         newWindowAllowance_ = 0;
         currentAddress_ = address;
         if (topLevel && !topLevelFrame_) topLevelFrame_ = frame;
+        if (topLevel) pageShown_ = true;
     }
     // A document of the page finished loading.
     void completeDocument(const std::string& address, bool topLevel) {
         if (topLevel) topLevelFrame_ = nullptr;
         currentAddress_ = address;
     }
-    void markDocumentComplete() { loadProgress_ = Progress::Complete; }
+    void markDocumentComplete() {
+        loadProgress_ = Progress::Complete;
+        completedAddress_ = requestedAddress_;
+    }
     void setLoadProgress(int progress) { loadProgress_ = progress; }
     // The page now stands for address: a completed document, a new location behind a title
     // change, a failed load, a window made for it.
@@ -179,6 +183,10 @@ class NavigationState {
     const std::string& frameName() const { return frameName_; }
     const void* topLevelFrame() const { return topLevelFrame_; }
     int loadProgress() const { return loadProgress_; }  // 0..100 while loading
+    // A top-level document has been shown in the view (a page, an error page, a blank page).
+    bool pageShown() const { return pageShown_; }
+    // The address of the last top-level document that completed; empty before the first.
+    const std::string& completedAddress() const { return completedAddress_; }
     bool backEnabled() const { return backEnabled_; }
     bool forwardEnabled() const { return forwardEnabled_; }
     bool programNavigation() const { return programNavigation_; }
@@ -224,6 +232,8 @@ class NavigationState {
     std::string frameName_;
     const void* topLevelFrame_ = nullptr;
     int loadProgress_ = Progress::Idle;
+    bool pageShown_ = false;
+    std::string completedAddress_;
     bool backEnabled_ = false;
     bool forwardEnabled_ = false;
     bool programNavigation_ = true;

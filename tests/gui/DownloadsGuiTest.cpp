@@ -16,12 +16,15 @@
 #include "app/settings/SettingsStore.h"
 #include "gtk/DownloadsWindow.h"
 #include "gtk/GtkProgram.h"
+#include "gtk/WebKitPageEngine.h"
 #include "tools/CDownloads.h"
 #include "tools/CExternalTools.h"
 #include "ui/CommandIds.h"
 #include "windows/CChildFrame.h"
 #include "windows/CFixedHtmlView.h"
 #include "windows/CMainFrame.h"
+#include "windows/CWindowManager.h"
+#include "windows/SessionController.h"
 
 namespace velvane::gui {
 namespace {
@@ -52,6 +55,33 @@ std::string readAll(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// An attachment whose second half the server sends only when the test lets it go.
+LoopbackServer::Page heldAttachment(const std::string& body) {
+    return {.contentType = "application/octet-stream",
+            .body = body,
+            .headers = {{"Content-Disposition", "attachment"}},
+            .holdSecondHalf = true};
+}
+
+// Set to null when the view is destroyed.
+class ViewWatch {
+  public:
+    explicit ViewWatch(CChildFrame& window)
+        : view_(dynamic_cast<WebKitPageEngine&>(window.view().engine()).webView()) {
+        g_object_add_weak_pointer(G_OBJECT(view_), reinterpret_cast<gpointer*>(&view_));
+    }
+    ~ViewWatch() {
+        if (view_)
+            g_object_remove_weak_pointer(G_OBJECT(view_), reinterpret_cast<gpointer*>(&view_));
+    }
+    ViewWatch(const ViewWatch&) = delete;
+    ViewWatch& operator=(const ViewWatch&) = delete;
+    bool destroyed() const { return view_ == nullptr; }
+
+  private:
+    WebKitWebView* view_;
+};
+
 class DownloadsGuiTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -72,6 +102,21 @@ class DownloadsGuiTest : public ::testing::Test {
     }
     void clickLink() {
         script(frame_->activePage()->view().engine(), "document.getElementById('file').click()");
+    }
+    std::string frameTitle() { return program_->window().window().get_title().raw(); }
+    // The last download, once it has ended.
+    const DownloadItem* ended() {
+        const auto& items = frame_->downloads().list().items();
+        if (!waitUntil(
+                [&] { return !items.empty() && items.back().state != DownloadState::Running; }))
+            return nullptr;
+        return &items.back();
+    }
+    void expectWhole(const DownloadItem* item, const std::string& body) {
+        ASSERT_NE(item, nullptr);
+        ASSERT_EQ(item->state, DownloadState::Finished);
+        EXPECT_EQ(checksum(readAll(item->path)), checksum(body));
+        EXPECT_FALSE(fs::exists(item->path + ".part"));
     }
 
     ProgramFolder folder_;
@@ -110,6 +155,80 @@ TEST_F(DownloadsGuiTest, ALinkToAServedFileDownloadsItWhole) {
     EXPECT_TRUE(waitUntil([&] { return window->fractionOf(items.back().id) == 1.0; }));
     // The page stayed where it was, and nothing was opened.
     EXPECT_EQ(frame_->activePage()->title, "Links");
+}
+
+TEST_F(DownloadsGuiTest, AWindowOpenedForAnAddressThatTurnsIntoADownloadGoesAndTheFileArrives) {
+    const std::string body = fileBody(512 * 1024);
+    server_.serve("/handed.bin", heldAttachment(body));
+    server_.serveHtml("/blank-link", "Blank link",
+                      "<a href=\"/handed.bin\" target=\"_blank\" "
+                      "style=\"display:block;height:60px\">file</a>");
+    ASSERT_TRUE(start());
+    CChildFrame* links = frame_->activePage();
+    const struct {
+        const char* name;
+        std::function<CChildFrame*()> open;
+    } cases[] = {
+        {"an address opened in a page window of its own",
+         [&] { return frame_->open({.url = server_.url("/handed.bin"), .activate = true}); }},
+        {"a link with a blank target",
+         [&]() -> CChildFrame* {
+             // The link's page opens beside, and its link is clicked as a user would.
+             CChildFrame* page =
+                 frame_->open({.url = server_.url("/blank-link"), .activate = true});
+             if (!waitUntil([&] { return page->title == "Blank link"; })) return nullptr;
+             auto* engine = dynamic_cast<WebKitPageEngine*>(&page->view().engine());
+             if (!waitForElementAt(*engine, 20, 30, "a")) return nullptr;
+             clickAt(engine->widget(), 20, 30);
+             if (!waitUntil([&] { return frame_->windows().allWindows().size() == 3; }))
+                 return nullptr;
+             return frame_->windows().allWindows().back().get();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int undoBefore = frame_->sessions().closedPages().size();
+        const std::size_t downloadsBefore = frame_->downloads().list().items().size();
+        CChildFrame* opened = c.open();
+        ASSERT_NE(opened, nullptr);
+        const std::size_t windowsBefore = frame_->windows().allWindows().size() - 1;
+        ViewWatch view(*opened);
+        const auto& items = frame_->downloads().list().items();
+        // The window and its view go while the file is still on its way, and leave no undo
+        // entry; the download goes on without them.
+        ASSERT_TRUE(waitUntil([&] {
+            return items.size() > downloadsBefore &&
+                   frame_->windows().allWindows().size() == windowsBefore && view.destroyed();
+        }));
+        EXPECT_EQ(items.back().state, DownloadState::Running);
+        EXPECT_EQ(frame_->sessions().closedPages().size(), undoBefore);
+        EXPECT_EQ(frame_->windows().findTab(links), 0);
+        ASSERT_EQ(server_.releaseHeld(), 1);
+        expectWhole(ended(), body);
+        EXPECT_EQ(frameTitle().find('%'), std::string::npos) << frameTitle();
+    }
+    EXPECT_EQ(frame_->downloads().list().items().size(), 2u);
+}
+
+TEST_F(DownloadsGuiTest, AnAddressThatTurnsIntoADownloadLeavesAUsedPageWindowAsItWas) {
+    const std::string body = fileBody(256 * 1024);
+    server_.serve("/handed.bin", heldAttachment(body));
+    ASSERT_TRUE(start());
+    CChildFrame* links = frame_->activePage();
+    // As an address typed for the current page window.
+    links->view().navigate(server_.url("/handed.bin"));
+    const auto& items = frame_->downloads().list().items();
+    ASSERT_TRUE(waitUntil([&] { return !items.empty(); }));
+    ASSERT_EQ(server_.releaseHeld(), 1);
+    expectWhole(ended(), body);
+    ASSERT_EQ(frame_->windows().windowCount(), 1);
+    EXPECT_EQ(frame_->activePage(), links);
+    EXPECT_EQ(links->view().nav.requestedAddress(), server_.url("/page"));
+    EXPECT_EQ(links->view().engine().locationUrl(), server_.url("/page"));
+    EXPECT_TRUE(links->view().engine().backList(5).empty());
+    EXPECT_TRUE(waitUntil([&] { return frameTitle().find('%') == std::string::npos; }))
+        << frameTitle();
+    EXPECT_NE(frameTitle().find("Links"), std::string::npos) << frameTitle();
 }
 
 TEST_F(DownloadsGuiTest, ACancelledDownloadLeavesNoFile) {

@@ -49,6 +49,7 @@ LoopbackServer::~LoopbackServer() {
         g_object_unref(answer->message);
         delete answer;
     }
+    for (auto& [message, rest] : held_) g_object_unref(message);
     soup_server_disconnect(server_);
     g_object_unref(server_);
 }
@@ -89,6 +90,19 @@ std::vector<LoopbackServer::Request> LoopbackServer::requestsFor(const std::stri
         if (request.path == path) found.push_back(request);
     }
     return found;
+}
+
+int LoopbackServer::releaseHeld() {
+    const int count = static_cast<int>(held_.size());
+    for (auto& [message, rest] : held_) {
+        SoupMessageBody* body = soup_server_message_get_response_body(message);
+        soup_message_body_append(body, SOUP_MEMORY_COPY, rest.data(), rest.size());
+        soup_message_body_complete(body);
+        soup_server_message_unpause(message);
+        g_object_unref(message);
+    }
+    held_.clear();
+    return count;
 }
 
 int LoopbackServer::closedPort() {
@@ -137,7 +151,7 @@ void LoopbackServer::handle(SoupServer*, SoupServerMessage* message, const char*
     }
     const Page& page = found->second;
     if (page.delayMs <= 0) {
-        respond(message, page);
+        server->respond(message, page);
         return;
     }
     soup_server_message_pause(message);
@@ -150,7 +164,7 @@ void LoopbackServer::handle(SoupServer*, SoupServerMessage* message, const char*
 
 gboolean LoopbackServer::answerLater(gpointer data) {
     auto* answer = static_cast<DelayedAnswer*>(data);
-    respond(answer->message, answer->page);
+    answer->server->respond(answer->message, answer->page);
     soup_server_message_unpause(answer->message);
     g_object_unref(answer->message);
     answer->server->delayed_.erase(answer);
@@ -163,6 +177,16 @@ void LoopbackServer::respond(SoupServerMessage* message, const Page& page) {
     SoupMessageHeaders* headers = soup_server_message_get_response_headers(message);
     for (const auto& [name, value] : page.headers)
         soup_message_headers_append(headers, name.c_str(), value.c_str());
+    if (page.holdSecondHalf) {
+        const std::size_t half = page.body.size() / 2;
+        soup_message_headers_replace(headers, "Content-Type", page.contentType.c_str());
+        soup_message_headers_set_content_length(headers, static_cast<goffset>(page.body.size()));
+        soup_message_body_append(soup_server_message_get_response_body(message), SOUP_MEMORY_COPY,
+                                 page.body.data(), half);
+        held_.emplace_back(static_cast<SoupServerMessage*>(g_object_ref(message)),
+                           page.body.substr(half));
+        return;
+    }
     soup_server_message_set_response(message, page.contentType.c_str(), SOUP_MEMORY_COPY,
                                      page.body.data(), page.body.size());
 }

@@ -19,6 +19,9 @@ class LoopbackServer {
         int status = 200;
         std::vector<std::pair<std::string, std::string>> headers;  // extra response headers
         int delayMs = 0;  // the answer waits this long (for loads that must still be running)
+        // Only the first half of the body goes out (with the whole length announced); the rest
+        // waits for releaseHeld, so a transfer stays under way as long as a test needs.
+        bool holdSecondHalf = false;
     };
 
     // One request as the server received it.
@@ -47,6 +50,9 @@ class LoopbackServer {
     // "http://<host>:<port>" followed by path.
     std::string url(const std::string& path) const;
 
+    // Sends the rest of every answer held back so far; how many there were.
+    int releaseHeld();
+
     const std::vector<Request>& requests() const { return requests_; }
     // The requests for this path, oldest first.
     std::vector<Request> requestsFor(const std::string& path) const;
@@ -57,7 +63,7 @@ class LoopbackServer {
   private:
     static void handle(SoupServer* server, SoupServerMessage* message, const char* path,
                        GHashTable* query, gpointer self);
-    static void respond(SoupServerMessage* message, const Page& page);
+    void respond(SoupServerMessage* message, const Page& page);
     static gboolean answerLater(gpointer data);
 
     struct DelayedAnswer {
@@ -73,6 +79,8 @@ class LoopbackServer {
     std::map<std::string, Page> pages_;
     std::vector<Request> requests_;
     std::set<DelayedAnswer*> delayed_;
+    // Answers sent in part: the message (a reference held) and the rest of its body.
+    std::vector<std::pair<SoupServerMessage*, std::string>> held_;
 };
 
 }  // namespace velvane::gui

@@ -7,6 +7,7 @@
 #include "app/language/StringIds.h"
 #include "ui/CommandIds.h"
 #include "ui/MenuLayouts.h"
+#include "windows/SessionController.h"
 #include "windows/WindowListMenu.h"
 
 namespace velvane {
@@ -231,6 +232,62 @@ TEST_F(WindowManagerCloseTest, FiveHundredWindowsListTwoHundredFiftyAndAllClose)
     EXPECT_TRUE(wm().allWindows().empty());
     EXPECT_EQ(wm().activeWindow(), nullptr);
     EXPECT_TRUE(view_.pages.empty());
+}
+
+TEST_F(WindowManagerCloseTest, AWindowWhoseLoadBecameADownloadGoesOnlyWhenItNeverShowedAPage) {
+    const struct {
+        const char* name;
+        bool showedAPage;
+        bool locked;
+        bool onlyWindow;
+        bool goes;
+        const char* addressAfter;  // of a window that stays
+    } cases[] = {
+        {"opened for the address", false, false, false, true, ""},
+        {"showed a page before", true, false, false, false, "http://site.test/shown"},
+        {"locked", false, true, false, false, "about:blank"},
+        {"the only page window", false, false, true, false, "about:blank"},
+        {"the only one, showed a page", true, false, true, false, "http://site.test/shown"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        frame_.reset();
+        fake_.engines.setAutoLoad(true);
+        if (!c.onlyWindow) openPage("other", true);
+        const int undoBefore = frame().sessions().closedPages().size();
+        CChildFrame* window = c.showedAPage
+                                  ? openPage("shown", true)
+                                  : wm().open({.mode = OpenMode::Create, .activate = true});
+        window->locked = c.locked;
+        auto* engine = dynamic_cast<FakePageEngine*>(&window->view().engine());
+        engine->setAutoLoad(false);
+        // The address is asked for, and the engine hands its answer to the downloads.
+        window->view().navigate(url("file.bin"));
+        ASSERT_TRUE(engine->beginLoad(url("file.bin")));
+        engine->raiseProgress(30, 100);
+        ASSERT_EQ(view_.title, "30%-VelvaneBrowser");
+        wm().pageBecameDownload(window);
+        engine->raiseProgress(0, 0);
+        run();
+
+        EXPECT_EQ(frame().sessions().closedPages().size(), undoBefore);
+        if (c.goes) {
+            EXPECT_EQ(wm().windowCount(), 1);
+            EXPECT_EQ(wm().allWindows().size(), 1u);
+            EXPECT_EQ(activeTitle(), "other");
+            EXPECT_EQ(view_.title, "other - VelvaneBrowser");
+            continue;
+        }
+        EXPECT_GE(wm().findTab(window), 0);
+        EXPECT_EQ(window->view().nav.requestedAddress(), c.addressAfter);
+        EXPECT_LT(window->view().nav.loadProgress(), 0);
+        EXPECT_EQ(view_.title.find('%'), std::string::npos) << view_.title;
+        EXPECT_EQ(view_.address, c.showedAPage ? c.addressAfter : "");
+        // An empty window that stays is a blank one, which the next address reuses.
+        if (!c.showedAPage && !c.locked) {
+            EXPECT_EQ(wm().open({.url = url("next")}), window);
+        }
+    }
 }
 
 }  // namespace
