@@ -16,13 +16,20 @@ void escapeInto(std::string& out, char c) {
     appendHex(out, static_cast<unsigned char>(c));
 }
 
+// Blanks at either end of a name would be trimmed away when the file is read again.
+bool isOuterBlank(std::string_view name, std::size_t i) {
+    return (name[i] == ' ' || name[i] == '\t') &&
+           (name.find_first_not_of(" \t") > i || name.find_last_not_of(" \t") < i);
+}
+
 }  // namespace
 
 std::string FormDataFile::sectionFor(std::string_view address) {
     std::string section;
     section.reserve(address.size());
-    for (char c : address) {
-        if (c == ']' || c == '\r' || c == '\n')
+    for (std::size_t i = 0; i < address.size(); ++i) {
+        const char c = address[i];
+        if (c == ']' || c == '\r' || c == '\n' || isOuterBlank(address, i))
             escapeInto(section, c);
         else
             section += c;
@@ -35,7 +42,8 @@ std::string FormDataFile::keyFor(std::string_view name) {
     key.reserve(name.size());
     for (std::size_t i = 0; i < name.size(); ++i) {
         const char c = name[i];
-        if (c == '=' || c == '\r' || c == '\n' || (key.empty() && (c == '[' || c == ';')))
+        if (c == '=' || c == '\r' || c == '\n' || (key.empty() && (c == '[' || c == ';')) ||
+            isOuterBlank(name, i))
             escapeInto(key, c);
         else
             key += c;

@@ -127,6 +127,7 @@ TEST_F(FormDataFileTest, PageAddressesAndNamesCannotAddSectionsOrKeys) {
                             {"[Evil2]", "2"},
                             {";c", "3"},
                             {"line\nbreak", "4"},
+                            {" pad\t", "5"},
                             {"v", "x\r\n[Evil3]"}},
                            true));
     const IniFile raw(file_.path());
@@ -137,8 +138,12 @@ TEST_F(FormDataFileTest, PageAddressesAndNamesCannotAddSectionsOrKeys) {
                                      {"%5BEvil2]", "2"},
                                      {"%3Bc", "3"},
                                      {"line%0Abreak", "4"},
+                                     {"%20pad%09", "5"},
                                      {"v", "x[Evil3]"}}));
     EXPECT_EQ(file_.entryFor(address), FormDataFile::sectionFor(address));
+    // Blanks around an address would be trimmed from the section's name on reading.
+    ASSERT_TRUE(file_.save(FormDataFile::sectionFor("\t"), {{"user", "alice"}}, true));
+    EXPECT_EQ(file_.value(FormDataFile::sectionFor("\t"), "user"), "alice");
     EXPECT_EQ(modeOf(file_.path()), 0600u);
 }
 
