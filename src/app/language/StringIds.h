@@ -337,6 +337,8 @@ constexpr int SubscriptionFileFilter = 3011;
 constexpr int SubscriptionUpdatingNow = 3012;  // the page's error column while a list is fetched
 // ---- bad surroundings
 constexpr int SettingsNotSaved = 3050;  // %1 the folder that cannot be written to
+// %1 the folder whose disk is full
+constexpr int SettingsNotSavedDiskFull = 3060;
 // ---- search and proxies
 constexpr int DesktopProxyFromSettings = 2540;  // where the desktop's proxy was read
 constexpr int DesktopProxyFromEnvironment = 2541;
