@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <sstream>
 #include <system_error>
 
 #include "app/AutostartEntry.h"
@@ -16,6 +17,7 @@
 #include "app/language/Language.h"
 #include "app/language/SelectLanguageModel.h"
 #include "app/language/StringIds.h"
+#include "app/settings/AtomicFile.h"
 #include "app/settings/IniFile.h"
 #include "filters/subscriptions/CSubscriptions.h"
 #include "mouse/MouseGestures.h"
@@ -114,15 +116,23 @@ void CVelvaneApp::fixPaths(const std::string& programFolder) {
     fs::create_directories(paths_.userFolder, error);
     store_ = std::make_unique<SettingsStore>(paths_.settingsFile);
     writer_ = std::make_unique<GeneralSettingsWriter>(paths_.settingsFile);
+    // From here on, a write that finds the data folder's disk full is told to the user.
+    const std::string dataFolder =
+        paths_.userFolder.substr(0, paths_.userFolder.size() - std::string("User/").size());
+    saveProblem_ =
+        std::make_unique<SaveProblemNotice>(platform_.dialogs, dataFolder, paths_.userFolder);
 }
 
 void CVelvaneApp::copyDefaultFiles(std::initializer_list<const char*> names) {
     for (const char* name : names) {
         const std::string target = paths_.userFolder + name;
         if (std::ifstream(target).good()) continue;
-        std::error_code error;
-        // A failed copy leaves the file missing; its reader falls back to built-in defaults.
-        fs::copy_file(paths_.resourceFolder + name + ".default", target, error);
+        // Copied as a whole or not at all: a copy cut short by a full disk would pass for the
+        // user's file at every later start. A missing file's reader falls back to built-in
+        // defaults.
+        std::ifstream source(paths_.resourceFolder + name + ".default", std::ios::binary);
+        std::ostringstream bytes;
+        if (source && (bytes << source.rdbuf())) AtomicFile::write(target, bytes.str());
     }
 }
 
@@ -396,10 +406,7 @@ bool CVelvaneApp::recoverFromCrash() {
 void CVelvaneApp::delayedInitialisation() {
     if (!frame_) return;
     // Said once, with the frame up: every later write fails quietly into the log.
-    if (!folderWritable(paths_.userFolder))
-        platform_.dialogs.messageBox(
-            replaceAll(str(ids::SettingsNotSaved), "%1", paths_.userFolder), str(ids::AppTitle),
-            MessageBox::Ok | MessageBox::IconWarning);
+    saveProblem_->check();
     copyDefaultFiles({"DownManager.ini", "CollectorScript.txt", "Proxy.ini"});
     frame_->downloadManager().load();
     frame_->proxy().load();
@@ -495,6 +502,8 @@ void CVelvaneApp::showTrayIcon() {
 
 void CVelvaneApp::onIdle() {
     if (writer_) writer_->runIfRequested(settings_);
+    // A disk that fills up during the session is told once, with the frame up.
+    if (saveProblem_ && delayedInitialisationDone_) saveProblem_->check();
 }
 
 bool CVelvaneApp::exitSequence(bool sessionEnding) {

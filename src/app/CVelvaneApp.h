@@ -6,6 +6,7 @@
 #include "app/CommandLine.h"
 #include "app/HideShowToggle.h"
 #include "app/InstanceChannel.h"
+#include "app/SaveProblemNotice.h"
 #include "app/settings/AppPaths.h"
 #include "app/settings/AppSettings.h"
 #include "app/settings/GeneralSettingsWriter.h"
@@ -126,6 +127,7 @@ class CVelvaneApp {
     std::unique_ptr<InstanceChannel> channel_;
     std::unique_ptr<CMainFrame> frame_;
     std::unique_ptr<HideShowToggle> hideShow_;
+    std::unique_ptr<SaveProblemNotice> saveProblem_;
     int instanceSocket_ = -1;
     bool firstInstance_ = true;
     bool exitAfterLoad_ = false;

@@ -155,7 +155,12 @@ AddressBar::AddressBar() : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 2) {
 }
 
 AddressBar::~AddressBar() {
+    detach();
+}
+
+void AddressBar::detach() {
     if (controller_) controller_->setView(nullptr);
+    controller_ = nullptr;
 }
 
 void AddressBar::attach(CAddressController& controller, Gtk::Window& window, IDialogs& dialogs) {

@@ -24,6 +24,8 @@ class AddressBar : public Gtk::Box, public IAddressBarView {
     // Connects the bar to the address logic, the window it lives in (its keys are looked at
     // before the window's accelerators) and the dialogs the logic asks for.
     void attach(CAddressController& controller, Gtk::Window& window, IDialogs& dialogs);
+    // Lets go of the address logic before it goes away.
+    void detach();
     // Runs a command of the main frame (Up and its drop-down).
     std::function<void(int id)> runCommand;
     // Puts the keyboard focus into the active page.

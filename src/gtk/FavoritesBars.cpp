@@ -40,7 +40,13 @@ FavoritesBars::FavoritesBars() {
 }
 
 FavoritesBars::~FavoritesBars() {
+    detach();
+}
+
+void FavoritesBars::detach() {
     if (favorites_) favorites_->views.rebuilt = nullptr;
+    favorites_ = nullptr;
+    frame_ = nullptr;
 }
 
 void FavoritesBars::attach(CMainFrame& frame, Gtk::Window& window) {

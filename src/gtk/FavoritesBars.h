@@ -25,6 +25,8 @@ class FavoritesBars {
     FavoritesBars& operator=(const FavoritesBars&) = delete;
 
     void attach(CMainFrame& frame, Gtk::Window& window);
+    // Lets go of the frame's favourites before they go away.
+    void detach();
     Gtk::Toolbar& linksBar() { return linksBar_; }
     Gtk::Toolbar& favoritesBar() { return favoritesBar_; }
     // Called after the bars were filled again (a bar without buttons takes no room).

@@ -377,6 +377,9 @@ GtkProgram::~GtkProgram() {
     for (unsigned source : sources_) g_source_remove(source);
     // Watches outliving the program would call into it after it is gone.
     for (sigc::connection& connection : connections_) connection.disconnect();
+    // The window outlives the application object (a member made before it): its views must not
+    // reach into the frame's parts once those are gone.
+    window_.detach();
 }
 
 CVelvaneApp::StartResult GtkProgram::start(const CommandLine& line) {

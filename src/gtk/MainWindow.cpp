@@ -120,6 +120,11 @@ MainWindow::~MainWindow() {
     topEdgeWatch_.disconnect();
 }
 
+void MainWindow::detach() {
+    addressBar_.detach();
+    favoritesBars_.detach();
+}
+
 void MainWindow::attach(CMainFrame& frame) {
     frame_ = &frame;
     addressBar_.runCommand = [this](int id) {

@@ -34,6 +34,8 @@ class MainWindow : public IFrameView {
     ~MainWindow() override;
 
     void attach(CMainFrame& frame);
+    // Lets go of the parts of the frame the views point into, before the frame goes away.
+    void detach();
     // Called when the frame is destroyed by the exit sequence.
     std::function<void()> onDestroyed;
     Gtk::Window& window() { return window_; }

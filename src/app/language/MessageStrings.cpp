@@ -217,6 +217,9 @@ constexpr BuiltinString kMessages[] = {
     {ids::SettingsNotSaved,
      "The folder %1 cannot be written to: settings, favorites and pages changed in this session "
      "will not be saved."},
+    {ids::SettingsNotSavedDiskFull,
+     "The disk of the folder %1 is full: settings, favorites and pages changed in this session "
+     "will not be saved until space is freed on it."},
 
     {ids::PageListLastVisiting, "Last Visiting"},
     {ids::PageListLastClosed, "Last Closed"},

@@ -347,6 +347,8 @@ constexpr int SubscriptionDownloadFailedBecause = 3021;  // %1 the network's own
 constexpr int SubscriptionCannotName = 3022;
 // ---- bad surroundings
 constexpr int SettingsNotSaved = 3050;  // %1 the folder that cannot be written to
+// %1 the folder whose disk is full
+constexpr int SettingsNotSavedDiskFull = 3060;
 // ---- search and proxies
 constexpr int DesktopProxyFromSettings = 2540;  // where the desktop's proxy was read
 constexpr int DesktopProxyFromEnvironment = 2541;

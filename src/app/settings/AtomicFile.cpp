@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <mutex>
 #include <vector>
 
 namespace velvane {
@@ -44,6 +45,17 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
+std::mutex noSpaceMutex;
+AtomicFile::NoSpaceFailures noSpace;
+
+// Called with errno of the step that failed.
+void noteFailure(const std::string& path, int error) {
+    if (error != ENOSPC && error != EDQUOT) return;
+    std::lock_guard lock(noSpaceMutex);
+    ++noSpace.count;
+    noSpace.lastPath = path;
+}
+
 void syncFolder(const std::string& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
@@ -64,21 +76,35 @@ bool AtomicFile::write(const std::string& path, std::string_view bytes) {
     std::vector<char> pattern(tempName.begin(), tempName.end());
     pattern.push_back('\0');
     const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) return false;
+    if (fd < 0) {
+        noteFailure(target, errno);
+        return false;
+    }
     tempName.assign(pattern.data());
 
-    bool ok = true;
+    // The first step that fails decides, by its errno, why the write failed.
+    int error = 0;
+    auto step = [&error](bool done) {
+        if (!done && error == 0) error = errno != 0 ? errno : EIO;
+        return done;
+    };
     struct stat existing {};
-    if (::stat(target.c_str(), &existing) == 0) ok = ::fchmod(fd, existing.st_mode & 07777) == 0;
-    ok = ok && writeAll(fd, bytes) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(tempName.c_str(), target.c_str()) == 0;
-    if (!ok) {
+    if (::stat(target.c_str(), &existing) == 0) step(::fchmod(fd, existing.st_mode & 07777) == 0);
+    if (error == 0 && step(writeAll(fd, bytes))) step(::fsync(fd) == 0);
+    step(::close(fd) == 0);
+    if (error == 0) step(::rename(tempName.c_str(), target.c_str()) == 0);
+    if (error != 0) {
+        noteFailure(target, error);
         ::unlink(tempName.c_str());
         return false;
     }
     syncFolder(folder);
     return true;
+}
+
+AtomicFile::NoSpaceFailures AtomicFile::noSpaceFailures() {
+    std::lock_guard lock(noSpaceMutex);
+    return noSpace;
 }
 
 }  // namespace velvane

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,15 @@ namespace velvane {
 class AtomicFile {
   public:
     static bool write(const std::string& path, std::string_view bytes);
+
+    // The writes of this process that failed for lack of space (a full disk or quota), counted
+    // since it started, with the path of the last one: the program tells the user when its own
+    // folder is full. Any thread may write; any may ask.
+    struct NoSpaceFailures {
+        std::uint64_t count = 0;
+        std::string lastPath;
+    };
+    static NoSpaceFailures noSpaceFailures();
 };
 
 }  // namespace velvane
