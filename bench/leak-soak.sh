@@ -4,8 +4,10 @@
 #
 #   -> after each batch is closed: RSS and PSS of the user-interface process (from /proc), the
 #      number of its web processes and of its page windows
+#      and the closed tabs' engine views not yet finalized
 #   targets: the user-interface process's memory after every batch within 10% of its value after
-#      the first batch; no web process left for a closed tab (the one kept page needs one)
+#      the first batch; no web process and no engine view left for a closed tab (the one kept
+#      page needs one)
 #
 # --bare runs the same tabs in bare engine views with nothing of the program's, to tell the
 # engine's own growth from the program's.
@@ -162,9 +164,9 @@ before_web = len(web_processes(process.pid))
 print("before the first batch: RSS %.1f MiB, PSS %.1f MiB, %d web processes" % (
     before_rss / 1024.0, before_pss / 1024.0, before_web))
 print()
-print("%6s %6s %10s %10s %8s %13s %8s" % ("batch", "tabs", "RSS (MiB)", "PSS (MiB)", "vs 1st",
-                                          "web processes", "windows"))
-print("-" * 68)
+print("%6s %6s %10s %10s %8s %13s %8s %11s" % ("batch", "tabs", "RSS (MiB)", "PSS (MiB)",
+                                               "vs 1st", "web processes", "windows", "views alive"))
+print("-" * 80)
 rows = []
 batches = (args.tabs + args.batch - 1) // args.batch
 for number in range(1, batches + 1):
@@ -178,11 +180,12 @@ for number in range(1, batches + 1):
     rss, pss = rss_kib(process.pid), pss_kib(process.pid)
     web = len(web_processes(process.pid))
     windows = int(words[words.index("windows") + 1])
-    rows.append((number, rss, pss, web, windows, words[2]))
+    alive = int(words[words.index("views-alive") + 1])
+    rows.append((number, rss, pss, web, windows, words[2], alive))
     first = rows[0][2]
-    print("%6d %6d %10.1f %10.1f %7.1f%% %13d %8d%s" % (
+    print("%6d %6d %10.1f %10.1f %7.1f%% %13d %8d %11d%s" % (
         number, min(number * args.batch, args.tabs), rss / 1024.0, pss / 1024.0,
-        100.0 * (pss - first) / first if first else 0.0, web, windows,
+        100.0 * (pss - first) / first if first else 0.0, web, windows, alive,
         "" if words[2] == "loaded" else "  (not every page loaded)"), flush=True)
 
 process.stdin.write("next\n")
@@ -196,7 +199,8 @@ print()
 print("largest change against the first batch: PSS %.1f%%, RSS %.1f%% (target within %d%%)" % (
     100 * worst_pss, 100 * worst_rss, 100 * TARGET))
 print("web processes after a batch beyond those before it: %d (target 0)" % max(extra_web, 0))
-met = worst_pss <= TARGET and extra_web <= 0
+print("engine views of closed tabs alive after the last batch: %d (target 0)" % rows[-1][6])
+met = worst_pss <= TARGET and extra_web <= 0 and rows[-1][6] == 0
 print("target " + ("met" if met else "MISSED"))
 sys.exit(0 if met else 2)
 PY

@@ -27,6 +27,8 @@ bool runUntil(const std::function<bool()>& done, double seconds) {
     return true;
 }
 
+int viewsAlive = 0;
+
 bool loaded(const std::vector<WebKitWebView*>& views) {
     for (WebKitWebView* view : views)
         if (webkit_web_view_is_loading(view)) return false;
@@ -70,10 +72,16 @@ int bareEngineLeakSoak(const std::string& address, int tabs, int batch) {
         for (; static_cast<int>(views.size()) < batch && opened < tabs; ++opened)
             views.push_back(open(address + "?tab=" + std::to_string(opened)));
         const bool allLoaded = runUntil([&] { return loaded(views); }, 300);
-        for (WebKitWebView* view : views) gtk_widget_destroy(GTK_WIDGET(view));
+        for (WebKitWebView* view : views) {
+            ++viewsAlive;
+            g_object_weak_ref(
+                G_OBJECT(view), +[](gpointer, GObject*) { --viewsAlive; }, nullptr);
+            gtk_widget_destroy(GTK_WIDGET(view));
+        }
         runUntil([] { return !g_main_context_pending(nullptr); }, 60);
         say("batch " + std::to_string(round) + (allLoaded ? " loaded" : " not-loaded") +
-            " pages 1 windows " + std::to_string(gtk_notebook_get_n_pages(GTK_NOTEBOOK(notebook))));
+            " pages 1 windows " + std::to_string(gtk_notebook_get_n_pages(GTK_NOTEBOOK(notebook))) +
+            " views-alive " + std::to_string(viewsAlive));
     }
     runUntil([&] { return go; }, 3600);
     say("end");

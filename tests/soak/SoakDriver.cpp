@@ -24,6 +24,7 @@
 #include "filters/CAdFilters.h"
 #include "filters/FilterLists.h"
 #include "gtk/GtkProgram.h"
+#include "gtk/WebKitPageEngine.h"
 #include "pagedata/CCollectors.h"
 #include "pagedata/CollectorPage.h"
 #include "windows/CChildFrame.h"
@@ -118,6 +119,18 @@ int killRound(GtkProgram& program, const std::string& action, const std::string&
     return 0;
 }
 
+// Engine views made for the soak's tabs and not yet finalized: a closed tab's view that lives on
+// keeps its engine's whole page state with it.
+int viewsAlive = 0;
+
+void watchView(CChildFrame& page) {
+    auto* engine = dynamic_cast<WebKitPageEngine*>(&page.view().engine());
+    if (!engine) return;
+    ++viewsAlive;
+    g_object_weak_ref(
+        G_OBJECT(engine->widget()), +[](gpointer, GObject*) { --viewsAlive; }, nullptr);
+}
+
 int leakSoak(GtkProgram& program, const std::string& address, int tabs, int batch) {
     CMainFrame& frame = *program.app().frame();
     runUntil([&] { return frame.pageCount() > 0 && pagesLoaded(frame); }, 30);
@@ -143,12 +156,16 @@ int leakSoak(GtkProgram& program, const std::string& address, int tabs, int batc
             frame.open({.url = address + "?tab=" + std::to_string(opened), .activate = false});
         const bool loaded =
             runUntil([&] { return frame.pageCount() == 1 + count && pagesLoaded(frame); }, 300);
-        for (int i = frame.pageCount() - 1; i >= 0; --i)
-            if (&frame.page(i) != home) frame.closePage(&frame.page(i));
+        for (int i = frame.pageCount() - 1; i >= 0; --i) {
+            if (&frame.page(i) == home) continue;
+            watchView(frame.page(i));
+            frame.closePage(&frame.page(i));
+        }
         runUntil([&] { return frame.pageCount() == 1 && program.pageWindowCount() == 1; }, 60);
         say("batch " + std::to_string(round) + (loaded ? " loaded" : " not-loaded") + " pages " +
             std::to_string(frame.pageCount()) + " windows " +
-            std::to_string(program.pageWindowCount()));
+            std::to_string(program.pageWindowCount()) + " views-alive " +
+            std::to_string(viewsAlive));
     }
     runUntil([&] { return go; }, 3600);
     say("end");
