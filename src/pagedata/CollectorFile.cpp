@@ -69,9 +69,7 @@ std::string CollectorFile::unloadedPart() const {
 
 bool CollectorFile::save(const std::string& text) {
     const std::size_t hash = hashOf(text);
-    // An unchanged empty page that has no file needs none: an empty file would pass for the
-    // user's at the next start, and keep the default script of a failed first copy out for good.
-    if (savedKnown_ && hash == savedHash_ && (text.empty() || regularFile(path_))) return true;
+    if (savedKnown_ && hash == savedHash_ && regularFile(path_)) return true;
     std::string bytes = CollectorText::withCrLf(text);
     const std::size_t pageBytes = bytes.size();
     bytes += unloadedPart();
