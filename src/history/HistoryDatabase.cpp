@@ -125,8 +125,15 @@ bool HistoryDatabase::exec(const char* sql) const {
 
 HistoryOpenResult HistoryDatabase::open(const std::string& path) {
     close();
+    std::error_code error;
+    const bool existed = std::filesystem::exists(path, error);
     const HistoryOpenResult first = openChecked(path);
-    if (first == HistoryOpenResult::Busy || first == HistoryOpenResult::Failed) close();
+    if (first == HistoryOpenResult::Busy || first == HistoryOpenResult::Failed) {
+        close();
+        // The empty file the open made (its disk full, say) is no history: nothing stays behind.
+        if (!existed && std::filesystem::is_empty(path, error) && !error)
+            std::filesystem::remove(path, error);
+    }
     if (first != HistoryOpenResult::Replaced) return first;
     close();
     moveAside(path);

@@ -1,6 +1,7 @@
 #include "pagedata/CollectorFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 
 #include "app/settings/AtomicFile.h"
 #include "pagedata/CollectorText.h"
+#include "platform/Log.h"
 
 namespace velvane {
 namespace fs = std::filesystem;
@@ -80,8 +82,15 @@ bool CollectorFile::save(const std::string& text) {
 
 bool CollectorFile::append(const std::string& path, const std::string& bytes) {
     // These files hold browsing data: a new one is readable by its owner only.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    bool created = false;
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) {
+        fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        created = fd >= 0;
+    }
     if (fd < 0) return false;
+    struct stat before {};
+    const bool sized = ::fstat(fd, &before) == 0;
     std::size_t written = 0;
     while (written < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
@@ -89,8 +98,14 @@ bool CollectorFile::append(const std::string& path, const std::string& bytes) {
         if (n <= 0) break;
         written += static_cast<std::size_t>(n);
     }
+    // A full disk takes part of a line: the file goes back to its last whole line, and one this
+    // call made goes away again.
+    const bool whole = written == bytes.size();
+    if (!whole && sized && ::ftruncate(fd, before.st_size) != 0)
+        Log::warning("CollectorFile", "a cut line stays in " + path);
     const bool closed = ::close(fd) == 0;
-    return closed && written == bytes.size();
+    if (!whole && created) ::unlink(path.c_str());
+    return closed && whole;
 }
 
 bool CollectorFile::writeText(const std::string& path, const std::string& text) {
