@@ -1,31 +1,18 @@
 #include "BareEngineSoak.h"
 
-#include <glib-unix.h>
+#include "SoakLoop.h"
+
 #include <gtk/gtk.h>
-#include <unistd.h>
 #include <webkit2/webkit2.h>
 
-#include <cstdlib>
-#include <functional>
-#include <iostream>
+#include <string>
 #include <vector>
 
 namespace velvane {
 namespace {
 
-void say(const std::string& line) {
-    std::cout << line << std::endl;
-}
-
-bool runUntil(const std::function<bool()>& done, double seconds) {
-    const gint64 end = g_get_monotonic_time() + static_cast<gint64>(seconds * 1e6);
-    while (!done()) {
-        if (g_get_monotonic_time() > end) return false;
-        g_main_context_iteration(nullptr, FALSE);
-        if (!g_main_context_pending(nullptr)) g_usleep(2000);
-    }
-    return true;
-}
+using soak::runUntil;
+using soak::say;
 
 int viewsAlive = 0;
 
@@ -55,15 +42,7 @@ int bareEngineLeakSoak(const std::string& address, int tabs, int batch) {
     WebKitWebView* home = open(address + "?tab=home");
     runUntil([&] { return !webkit_web_view_is_loading(home); }, 30);
     bool go = false;
-    g_unix_fd_add(
-        0, G_IO_IN,
-        +[](gint fd, GIOCondition, gpointer flag) {
-            char buffer[64];
-            if (::read(fd, buffer, sizeof buffer) <= 0) std::exit(0);
-            *static_cast<bool*>(flag) = true;
-            return gboolean{G_SOURCE_CONTINUE};
-        },
-        &go);
+    soak::setOnEachInputLine(go);
     say("ready");
     for (int opened = 0, round = 1; opened < tabs; ++round) {
         runUntil([&] { return go; }, 3600);

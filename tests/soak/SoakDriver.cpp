@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "BareEngineSoak.h"
+#include "SoakLoop.h"
 #include "app/settings/AppSettings.h"
 #include "app/settings/GeneralSettingsWriter.h"
 #include "app/settings/SettingsStore.h"
@@ -37,20 +38,8 @@ namespace {
 
 using namespace velvane;
 
-void say(const std::string& line) {
-    std::cout << line << std::endl;
-}
-
-// Runs the main loop until done() holds or seconds pass; false on time-out.
-bool runUntil(const std::function<bool()>& done, double seconds) {
-    const gint64 end = g_get_monotonic_time() + static_cast<gint64>(seconds * 1e6);
-    while (!done()) {
-        if (g_get_monotonic_time() > end) return false;
-        g_main_context_iteration(nullptr, FALSE);
-        if (!g_main_context_pending(nullptr)) g_usleep(2000);
-    }
-    return true;
-}
+using soak::runUntil;
+using soak::say;
 
 // Every dialog the start brings up is answered OK; the crash recovery's Page Manager offers the
 // pages of the crashed run, which the script checks.
@@ -136,15 +125,7 @@ int leakSoak(GtkProgram& program, const std::string& address, int tabs, int batc
     runUntil([&] { return frame.pageCount() > 0 && pagesLoaded(frame); }, 30);
     // The script asks for each batch with a line on standard input.
     bool go = false;
-    g_unix_fd_add(
-        0, G_IO_IN,
-        +[](gint fd, GIOCondition, gpointer data) {
-            char buffer[64];
-            if (::read(fd, buffer, sizeof buffer) <= 0) std::exit(0);
-            *static_cast<bool*>(data) = true;
-            return gboolean{G_SOURCE_CONTINUE};
-        },
-        &go);
+    soak::setOnEachInputLine(go);
     say("ready");
     CChildFrame* home = frame.activePage();
     for (int opened = 0, round = 1; opened < tabs; ++round) {
