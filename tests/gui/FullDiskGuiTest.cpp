@@ -18,6 +18,7 @@
 
 #include "GuiTestSupport.h"
 #include "LoopbackServer.h"
+#include "MessageRecorder.h"
 #include "ProgramFolder.h"
 #include "app/settings/IniCache.h"
 #include "gtk/GtkProgram.h"
@@ -105,25 +106,16 @@ TEST(FullDiskGuiTest, BrowsingOnAFullDiskSaysOnceThatNothingIsSavedAndKeepsEvery
     if (!full.why().empty()) GTEST_SKIP() << full.why();
     const std::map<std::string, std::string> before = filesBelow(folder.path());
 
-    std::vector<std::string> messages;
-    sigc::connection watch = Glib::signal_timeout().connect(
-        [&messages] {
-            for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
-                auto* dialog = dynamic_cast<Gtk::MessageDialog*>(window);
-                if (!dialog || !dialog->get_visible()) continue;
-                messages.push_back(dialog->property_text().get_value());
-                dialog->response(Gtk::RESPONSE_OK);
-            }
-            return true;
-        },
-        50);
+    MessageRecorder messages;
     auto program = folder.startProgram(server.url("/page"));
     CMainFrame& frame = *program->app().frame();
     ASSERT_TRUE(waitUntil([&] {
-        return frame.activePage() && frame.activePage()->title == "Page" && !messages.empty();
+        return frame.activePage() && frame.activePage()->title == "Page" &&
+               !messages.texts().empty();
     }));
-    EXPECT_NE(messages[0].find(folder.path() + "User/"), std::string::npos) << messages[0];
-    EXPECT_NE(messages[0].find("full"), std::string::npos) << messages[0];
+    EXPECT_NE(messages.texts()[0].find(folder.path() + "User/"), std::string::npos)
+        << messages.texts()[0];
+    EXPECT_NE(messages.texts()[0].find("full"), std::string::npos) << messages.texts()[0];
 
     // A page window opened and closed, an option changed in the dialog, and the exit.
     CChildFrame* second = frame.windows().open(
@@ -146,8 +138,7 @@ TEST(FullDiskGuiTest, BrowsingOnAFullDiskSaysOnceThatNothingIsSavedAndKeepsEvery
     EXPECT_TRUE(program->app().exitSequence(true));
     ASSERT_TRUE(waitForPostedWork());
     program.reset();
-    watch.disconnect();
-    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages.texts().size(), 1u);
 
     // Nothing could be written: every file is as it was, and none was added but the collector's
     // pages, which the exit writes as they are (empty, which takes no space); no empty copy of a

@@ -10,6 +10,7 @@
 
 #include "GuiTestSupport.h"
 #include "LoopbackServer.h"
+#include "MessageRecorder.h"
 #include "ProgramFolder.h"
 #include "app/HomePage.h"
 #include "gtk/GtkProgram.h"
@@ -114,25 +115,16 @@ TEST(StartupGuiTest, ReadOnlyProgramFolderShowsItsPageAndSaysOnceThatNothingIsSa
     server.serveHtml("/page", "Page", "<p>page</p>");
     ReadOnlyFolder readOnly(folder.path());
     if (!readOnly.why().empty()) GTEST_SKIP() << readOnly.why();
-    std::vector<std::string> messages;
-    sigc::connection watch = Glib::signal_timeout().connect(
-        [&messages] {
-            for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
-                auto* dialog = dynamic_cast<Gtk::MessageDialog*>(window);
-                if (!dialog || !dialog->get_visible()) continue;
-                messages.push_back(dialog->property_text().get_value());
-                dialog->response(Gtk::RESPONSE_OK);
-            }
-            return true;
-        },
-        50);
+    MessageRecorder messages;
     auto program = folder.startProgram(server.url("/page"));
     CMainFrame& frame = *program->app().frame();
     ASSERT_TRUE(waitUntil([&] {
-        return frame.activePage() && frame.activePage()->title == "Page" && !messages.empty();
+        return frame.activePage() && frame.activePage()->title == "Page" &&
+               !messages.texts().empty();
     }));
     EXPECT_EQ(program->app().paths().userFolder, folder.path() + "User/");
-    EXPECT_NE(messages[0].find(folder.path() + "User/"), std::string::npos) << messages[0];
+    EXPECT_NE(messages.texts()[0].find(folder.path() + "User/"), std::string::npos)
+        << messages.texts()[0];
 
     // Work that writes: a second page, a closed one, the settings and every file at exit.
     CChildFrame* second = frame.windows().open(
@@ -142,8 +134,7 @@ TEST(StartupGuiTest, ReadOnlyProgramFolderShowsItsPageAndSaysOnceThatNothingIsSa
     ASSERT_TRUE(waitUntil([&] { return frame.pageCount() == 1; }));
     program->app().exitSequence(true);
     ASSERT_TRUE(waitForPostedWork());
-    watch.disconnect();
-    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages.texts().size(), 1u);
 }
 
 }  // namespace
