@@ -13,13 +13,18 @@ void say(const std::string& line) {
 }
 
 bool runUntil(const std::function<bool()>& done, double seconds) {
-    const gint64 end = g_get_monotonic_time() + static_cast<gint64>(seconds * 1e6);
-    while (!done()) {
-        if (g_get_monotonic_time() > end) return false;
-        g_main_context_iteration(nullptr, FALSE);
-        if (!g_main_context_pending(nullptr)) g_usleep(2000);
-    }
-    return true;
+    // Each pass blocks until the loop has something to do; the deadline is one more such thing.
+    bool late = false;
+    const guint deadline = g_timeout_add(
+        static_cast<guint>(seconds * 1000),
+        +[](gpointer flag) {
+            *static_cast<bool*>(flag) = true;
+            return gboolean{G_SOURCE_REMOVE};
+        },
+        &late);
+    while (!done() && !late) g_main_context_iteration(nullptr, TRUE);
+    if (!late) g_source_remove(deadline);
+    return done();
 }
 
 void setOnEachInputLine(bool& go) {
