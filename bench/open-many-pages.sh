@@ -22,7 +22,7 @@ build="${VELVANE_BUILD_DIR:-$here/build}"
 
 PYTHONPATH="$here/bench${PYTHONPATH:+:$PYTHONPATH}" exec python3 - "$build" "$@" <<'PY'
 import bench_support
-from bench_support import browser_pss, name_of, process_tree, start_xvfb
+from bench_support import browser_pss, name_of, process_tree
 import argparse
 import atexit
 import http.server
@@ -90,9 +90,8 @@ class Beacon(http.server.BaseHTTPRequestHandler):
         pass
 
 
-listener = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Beacon)
-threading.Thread(target=listener.serve_forever, daemon=True).start()
-port = listener.server_address[1]
+# One X server for everything, started with the listener; both stop when the script ends.
+port, display = bench_support.serve_and_start_xvfb(Beacon, work, fail)
 
 # ---- the pages: local files of the same content, each reporting its own number ----------------
 paragraph = ("<p>Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod tempor "
@@ -117,24 +116,6 @@ def addresses(session):
                         "});</script></body></html>"
                         % (i + 1, i + 1, body, rows, port, session, i + 1))
     return ["file://%s/page%03d.html" % (folder, i + 1) for i in range(args.pages)]
-
-
-# ---- one X server for everything --------------------------------------------------------------
-started = start_xvfb()
-if started is None:
-    fail("Xvfb did not start")
-xvfb, display = started
-
-
-def clean_up():
-    listener.shutdown()
-    if xvfb.poll() is None:
-        xvfb.terminate()
-        xvfb.wait()
-    shutil.rmtree(work, ignore_errors=True)
-
-
-atexit.register(clean_up)
 
 
 def session_env(session):
